@@ -1,0 +1,327 @@
+#include "platform/engine/Texture.h"
+
+#include "platform/engine/ContentError.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include <jerror.h>
+#include <jpeglib.h>
+#include <png.h>
+
+namespace zq {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& file, const std::string& message)
+{
+    throw ContentError(ContentProblem{SourcePos{file, 0, 0}, "", "", message});
+}
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        fail(path.string(), std::filesystem::exists(path, ec) ? "not a regular file" : "file not found");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        fail(path.string(), "cannot open file");
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        fail(path.string(), "cannot read file");
+    return bytes;
+}
+
+bool sideOk(long long side)
+{
+    return side >= 1 && side <= Texture::kMaxSide;
+}
+
+std::string sizeMessage(long long w, long long h)
+{
+    return "picture size " + std::to_string(w) + "x" + std::to_string(h) + " is outside 1.." +
+           std::to_string(Texture::kMaxSide) + " per side";
+}
+
+// ---- PNG, through libpng's simplified API, which reports errors without longjmp into our code.
+
+Texture decodePng(std::span<const std::uint8_t> bytes, const std::string& file, std::string name)
+{
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
+        std::string msg = img.message;
+        png_image_free(&img);
+        fail(file, "PNG: " + msg);
+    }
+    if (!sideOk(img.width) || !sideOk(img.height)) {
+        png_image_free(&img);
+        fail(file, "PNG: " + sizeMessage(img.width, img.height));
+    }
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) {
+        std::string msg = img.message;
+        png_image_free(&img);
+        fail(file, "PNG: " + msg);
+    }
+    png_image_free(&img);
+    return Texture(std::move(name), static_cast<int>(img.width), static_cast<int>(img.height),
+                   std::move(pixels));
+}
+
+// ---- JPEG. libjpeg reports fatal errors by a callback that must not return, so the decoder
+// below is written C-style: nothing with a destructor lives in its frame across setjmp.
+
+// A progressive file may hold any number of scans, each costing a pass over the whole
+// picture; real encoders use a dozen or so.
+constexpr int kMaxJpegScans = 500;
+
+struct JpegErrorManager
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpegErrorExit(j_common_ptr cinfo)
+{
+    auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+void jpegEmitMessage(j_common_ptr cinfo, int level)
+{
+    // Most warnings concern recoverable damage and are ignored like other viewers do, but a
+    // file that ends early would otherwise come back silently padded with grey.
+    if (level == -1 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
+        auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+        std::snprintf(err->message, sizeof err->message, "truncated JPEG data");
+        std::longjmp(err->jump, 1);
+    }
+}
+
+void jpegOutputMessage(j_common_ptr) {}
+
+void jpegProgress(j_common_ptr cinfo)
+{
+    if (!cinfo->is_decompressor)
+        return;
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxJpegScans) {
+        auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+        std::snprintf(err->message, sizeof err->message, "more than %d scans", kMaxJpegScans);
+        std::longjmp(err->jump, 1);
+    }
+}
+
+// Returns false with message filled in on failure.
+bool decodeJpegInto(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out, int& width,
+                    int& height, char (&message)[JMSG_LENGTH_MAX])
+{
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager err;
+    jpeg_progress_mgr progress;
+    std::memset(&progress, 0, sizeof progress);
+    progress.progress_monitor = jpegProgress;
+
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = jpegErrorExit;
+    err.pub.emit_message = jpegEmitMessage;
+    err.pub.output_message = jpegOutputMessage;
+    err.message[0] = '\0';
+
+    if (setjmp(err.jump)) {
+        std::memcpy(message, err.message, sizeof message);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    if (!sideOk(cinfo.image_width) || !sideOk(cinfo.image_height)) {
+        std::snprintf(message, sizeof message, "%s",
+                      sizeMessage(cinfo.image_width, cinfo.image_height).c_str());
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    cinfo.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != 4) {
+        std::snprintf(message, sizeof message, "unexpected output of %d components", cinfo.output_components);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    width = static_cast<int>(cinfo.output_width);
+    height = static_cast<int>(cinfo.output_height);
+    try {
+        out.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    } catch (const std::bad_alloc&) {
+        std::snprintf(message, sizeof message, "out of memory");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out.data() + static_cast<std::size_t>(cinfo.output_scanline) * width * 4;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+Texture decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& file, std::string name)
+{
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    char message[JMSG_LENGTH_MAX] = {};
+    if (!decodeJpegInto(bytes.data(), bytes.size(), pixels, width, height, message))
+        fail(file, std::string("JPEG: ") + message);
+    return Texture(std::move(name), width, height, std::move(pixels));
+}
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> magic)
+{
+    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
+// Exact area weights: output index i covers [i*srcN, (i+1)*srcN) and source index j covers
+// [j*dstN, (j+1)*dstN), both in units of 1/dstN source pixels, so every weight is an integer
+// and the weights of one output sum to srcN.
+struct Tap
+{
+    int index;
+    std::int64_t weight;
+};
+
+std::vector<std::vector<Tap>> boxTaps(int srcN, int dstN)
+{
+    std::vector<std::vector<Tap>> taps(dstN);
+    for (int i = 0; i < dstN; ++i) {
+        const std::int64_t start = std::int64_t(i) * srcN, end = std::int64_t(i + 1) * srcN;
+        for (std::int64_t j = start / dstN; j * dstN < end; ++j) {
+            const std::int64_t lo = std::max(start, j * dstN), hi = std::min(end, (j + 1) * dstN);
+            if (hi > lo)
+                taps[i].push_back(Tap{static_cast<int>(j), hi - lo});
+        }
+    }
+    return taps;
+}
+
+} // namespace
+
+Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
+    : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba))
+{
+    if (!sideOk(width) || !sideOk(height))
+        throw std::invalid_argument("Texture: " + sizeMessage(width, height));
+    if (pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        throw std::invalid_argument("Texture: pixel buffer holds " + std::to_string(pixels_.size()) +
+                                    " bytes, expected width * height * 4");
+}
+
+Texture Texture::load(const std::filesystem::path& path)
+{
+    const std::vector<std::uint8_t> bytes = readFile(path);
+    return decode(bytes, path.string());
+}
+
+Texture Texture::decode(std::span<const std::uint8_t> bytes, const std::string& fileName)
+{
+    std::string name = std::filesystem::path(fileName).stem().string();
+    if (startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}))
+        return decodePng(bytes, fileName, std::move(name));
+    if (startsWith(bytes, {0xff, 0xd8, 0xff}))
+        return decodeJpeg(bytes, fileName, std::move(name));
+    fail(fileName, "not a PNG or JPEG picture");
+}
+
+void Texture::savePng(const std::filesystem::path& path) const
+{
+    if (empty())
+        throw std::invalid_argument("Texture: cannot save an empty texture");
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = static_cast<png_uint_32>(width_);
+    img.height = static_cast<png_uint_32>(height_);
+    img.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&img, nullptr, &size, 0, pixels_.data(), 0, nullptr))
+        fail(path.string(), std::string("PNG: ") + img.message);
+    std::vector<std::uint8_t> encoded(size);
+    if (!png_image_write_to_memory(&img, encoded.data(), &size, 0, pixels_.data(), 0, nullptr))
+        fail(path.string(), std::string("PNG: ") + img.message);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out)
+        fail(path.string(), "cannot write file");
+}
+
+Texture::Pixel Texture::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        throw std::out_of_range("Texture::pixel: (" + std::to_string(x) + ", " + std::to_string(y) +
+                                ") outside " + std::to_string(width_) + "x" + std::to_string(height_));
+    const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+    return Pixel{p[0], p[1], p[2], p[3]};
+}
+
+Texture::Pixel Texture::averageColor() const
+{
+    if (empty())
+        return Pixel{};
+    std::uint64_t sum[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < pixels_.size(); i += 4)
+        for (int c = 0; c < 4; ++c)
+            sum[c] += pixels_[i + c];
+    const std::uint64_t n = pixels_.size() / 4;
+    auto avg = [n](std::uint64_t s) { return static_cast<std::uint8_t>((s + n / 2) / n); };
+    return Pixel{avg(sum[0]), avg(sum[1]), avg(sum[2]), avg(sum[3])};
+}
+
+Texture Texture::resized(int width, int height) const
+{
+    if (empty())
+        throw std::invalid_argument("Texture::resized: texture is empty");
+    if (!sideOk(width) || !sideOk(height))
+        throw std::invalid_argument("Texture::resized: " + sizeMessage(width, height));
+
+    const auto xTaps = boxTaps(width_, width);
+    const auto yTaps = boxTaps(height_, height);
+
+    // One output row at a time: blend the source rows it covers (sums scaled by height_), then
+    // the columns (scaled by width_), then divide by the total weight with rounding. Only one
+    // row of sums is held, whatever the sizes.
+    const std::int64_t total = std::int64_t(width_) * height_;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
+    std::vector<std::int64_t> column(static_cast<std::size_t>(width_) * 4);
+    for (int y = 0; y < height; ++y) {
+        std::fill(column.begin(), column.end(), 0);
+        for (const Tap& t : yTaps[y]) {
+            const std::uint8_t* src = pixels_.data() + static_cast<std::size_t>(t.index) * width_ * 4;
+            for (std::size_t i = 0; i < column.size(); ++i)
+                column[i] += t.weight * src[i];
+        }
+        std::uint8_t* dst = out.data() + static_cast<std::size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                std::int64_t sum = 0;
+                for (const Tap& t : xTaps[x])
+                    sum += t.weight * column[static_cast<std::size_t>(t.index) * 4 + c];
+                dst[x * 4 + c] = static_cast<std::uint8_t>((sum + total / 2) / total);
+            }
+        }
+    }
+    return Texture(name_, width, height, std::move(out));
+}
+
+} // namespace zq
