@@ -184,6 +184,11 @@ std::string jsonQuoted(std::string_view s)
     return out;
 }
 
+[[noreturn]] void throwDuplicateKey(std::string_view key, const SourcePos& at, const SourcePos& first)
+{
+    throwAt(at, "duplicate key " + jsonQuoted(key) + " (first at " + where(first) + ")");
+}
+
 // The exact integer a decimal literal denotes, if it is whole and within int64. Works on the
 // digits rather than the double so that "12345678901234567.0" stays exact.
 std::optional<std::int64_t> exactInteger(bool negative, std::string_view intDigits,
@@ -277,8 +282,7 @@ JsonValue JsonValue::object(std::vector<JsonMember> members, SourcePos pos)
         for (std::size_t i = 1; i < ms.size(); ++i)
             for (std::size_t j = 0; j < i; ++j)
                 if (ms[j].key == ms[i].key)
-                    throwAt(ms[i].keyPos, "duplicate key " + jsonQuoted(ms[i].key) + " (first at " +
-                                              where(ms[j].keyPos) + ")");
+                    throwDuplicateKey(ms[i].key, ms[i].keyPos, ms[j].keyPos);
         return v;
     }
     v.rebuildIndex();
@@ -290,8 +294,7 @@ JsonValue JsonValue::object(std::vector<JsonMember> members, SourcePos pos)
         if (ms[idx[k - 1]].key == ms[idx[k]].key && (!first || idx[k] < first->second))
             first = std::pair{idx[k - 1], idx[k]};
     if (first)
-        throwAt(ms[first->second].keyPos, "duplicate key " + jsonQuoted(ms[first->second].key) +
-                                              " (first at " + where(ms[first->first].keyPos) + ")");
+        throwDuplicateKey(ms[first->second].key, ms[first->second].keyPos, ms[first->first].keyPos);
     return v;
 }
 
@@ -432,7 +435,7 @@ void JsonValue::push(JsonValue item)
 void JsonValue::addMember(std::string key, JsonValue value, SourcePos keyPos)
 {
     if (const JsonMember* prior = findMember(key))
-        throwAt(keyPos, "duplicate key " + jsonQuoted(key) + " (first at " + where(prior->keyPos) + ")");
+        throwDuplicateKey(key, keyPos, prior->keyPos);
     auto& obj = std::get<Object>(data_);
     obj.members.push_back(JsonMember{std::move(key), std::move(keyPos), std::move(value)});
     if (!obj.byKey.empty()) {
@@ -685,7 +688,7 @@ private:
             return;
         auto prior =
             std::find_if(members.begin(), members.end(), [&](const JsonMember& m) { return m.key == key; });
-        throwAt(keyPos, "duplicate key " + jsonQuoted(key) + " (first at " + where(prior->keyPos) + ")");
+        throwDuplicateKey(key, keyPos, prior->keyPos);
     }
 
     unsigned readHex4(std::size_t escapeAt)
