@@ -1,0 +1,5 @@
+#include "app/GameTypes.h"
+
+#include "platform/engine/Registry.h"
+
+void registerGameTypes(zq::Registry&) {}

@@ -1,0 +1,16 @@
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Transform.h"
+
+namespace zq {
+
+void registerEngineTypes(Registry& r)
+{
+    r.object<GameObject>("GameObject", [](TypeInfo<GameObject>& t) {
+        t.method("SetActive", &GameObject::setActive).method("Show", &GameObject::show).method("Hide", &GameObject::hide);
+    });
+    r.component<Component>("Component");
+    r.component<Transform, Component>("Transform");
+}
+
+} // namespace zq
