@@ -21,6 +21,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A failed `expect`: the game did not do what the script says (exit status 1; other script errors
+// give 2).
+class ExpectationFailed : public ScriptError
+{
+public:
+    using ScriptError::ScriptError;
+};
+
+struct ScriptLine;
+// "play.zqs:12: message", the form of every script error.
+std::string scriptWhere(const ScriptLine& line, const std::string& message);
+ScriptError scriptError(const ScriptLine& line, const std::string& message);
+ExpectationFailed expectationFailed(const ScriptLine& line, const std::string& message);
+
 // One line of a play script, split into words ("quoted words" keep their spaces).
 struct ScriptLine
 {
@@ -28,6 +42,9 @@ struct ScriptLine
     int number = 0;
     std::string text;
     std::vector<std::string> words; // words[0] is the command
+    // How many words name the command: 2 for two-word commands such as "expect log", whose
+    // arguments then start at words[2]. Set by the runner when it finds the command.
+    size_t commandWords = 1;
 };
 
 // What a command can do with the running game.
@@ -46,7 +63,22 @@ public:
     // (a player cannot act on what is not on the screen).
     virtual GameObject& visibleObject(const ScriptLine& line, const std::string& path) = 0;
     virtual bool verbose() const = 0;
+    // Writes one transcript line stamped with the game time ("[   12.033] TAG  text"); every
+    // line of a multi-line text gets the stamp.
+    virtual void print(const std::string& tag, const std::string& text) { out() << tag << "  " << text << "\n"; }
+    // Where the next `expect log` starts looking: just past the line the last one matched.
+    size_t& logCursor() { return logCursor_; }
+
+private:
+    size_t logCursor_ = 0;
 };
+
+// Checks the number of arguments (words after the command) against the usage; a ScriptError if wrong.
+void requireArgs(const ScriptLine& line, size_t min, size_t max, const std::string& usage);
+// A number of seconds (>= 0); a ScriptError naming the line otherwise.
+double secondsArg(const ScriptLine& line, size_t index);
+// A whole number (>= 0); a ScriptError naming the line otherwise.
+int countArg(const ScriptLine& line, size_t index);
 
 using CommandFn = std::function<void(RunnerContext&, const ScriptLine&)>;
 
@@ -57,7 +89,8 @@ struct CommandDesc
     CommandFn run;
 };
 
-// The script commands. Each subsystem adds its own in app/<Subsystem>Commands.cpp, through an
+// The script commands. A name may be two words ("expect text"): the runner looks for the first
+// two words of a line before the first one alone. Each subsystem adds its own in app/<Subsystem>Commands.cpp, through an
 // explicit add...Commands(ScriptCommands&) function called from registerScriptCommands.
 class ScriptCommands
 {

@@ -1,0 +1,60 @@
+#include "app/ScriptCommands.h"
+
+#include "app/CoreCommands.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace zq::app {
+
+std::string scriptWhere(const ScriptLine& line, const std::string& message)
+{
+    std::string s = line.file;
+    if (line.number > 0)
+        s += ":" + std::to_string(line.number);
+    return s + ": " + message;
+}
+
+ScriptError scriptError(const ScriptLine& line, const std::string& message)
+{
+    return ScriptError(scriptWhere(line, message));
+}
+
+ExpectationFailed expectationFailed(const ScriptLine& line, const std::string& message)
+{
+    return ExpectationFailed(scriptWhere(line, message));
+}
+
+void requireArgs(const ScriptLine& line, size_t min, size_t max, const std::string& usage)
+{
+    size_t n = line.words.size() > line.commandWords ? line.words.size() - line.commandWords : 0;
+    if (n < min || n > max)
+        throw scriptError(line, "usage: " + usage);
+}
+
+double secondsArg(const ScriptLine& line, size_t index)
+{
+    const std::string& w = line.words.at(index);
+    char* end = nullptr;
+    double v = std::strtod(w.c_str(), &end);
+    if (w.empty() || *end != '\0' || !std::isfinite(v) || v < 0)
+        throw scriptError(line, "'" + w + "' is not a number of seconds");
+    return v;
+}
+
+int countArg(const ScriptLine& line, size_t index)
+{
+    const std::string& w = line.words.at(index);
+    char* end = nullptr;
+    long v = std::strtol(w.c_str(), &end, 10);
+    if (w.empty() || *end != '\0' || v < 0 || v > 1000000000)
+        throw scriptError(line, "'" + w + "' is not a whole number");
+    return static_cast<int>(v);
+}
+
+void registerScriptCommands(ScriptCommands& c)
+{
+    addCoreCommands(c);
+}
+
+} // namespace zq::app
