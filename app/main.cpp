@@ -1,1 +1,82 @@
-int main() { return 0; }
+#include "app/GameTypes.h"
+#include "app/QuestLoading.h"
+#include "app/QuestRunner.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace {
+
+// A registry with every type, for the commands that only describe content.
+std::unique_ptr<zq::Engine> describingEngine()
+{
+    auto engine = std::make_unique<zq::Engine>();
+    engine->log().setSink(&zq::Log::toStderr);
+    registerGameTypes(engine->registry());
+    return engine;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App cli{"Zandor Quest: plays, checks and describes quests"};
+    cli.require_subcommand(1);
+
+    zq::app::RunOptions run;
+    std::string script, dataDir;
+    auto* runCmd = cli.add_subcommand("run", "play a quest headless, printing what the player sees");
+    runCmd->add_option("QUEST_DIR", run.questDir, "the quest folder")->required();
+    runCmd->add_option("--script", script, "a play script: what the player does and what must follow");
+    runCmd->add_option("--fps", run.fps, "frames per second of the fixed-step clock")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000));
+    runCmd->add_option("--seed", run.seed, "seed of the random source")->capture_default_str();
+    runCmd->add_option("--data-dir", dataDir,
+                       "folder of the preferences file (default: a temporary one, removed afterwards)");
+    runCmd->add_option("--seconds", run.seconds, "without a script: game seconds to play")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
+
+    std::string checkDir;
+    auto* checkCmd = cli.add_subcommand("check", "report every problem of a quest folder");
+    checkCmd->add_option("QUEST_DIR", checkDir, "the quest folder")->required();
+
+    auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+
+    try {
+        if (*runCmd) {
+            if (!script.empty())
+                run.script = script;
+            if (!dataDir.empty())
+                run.dataDir = dataDir;
+            zq::app::QuestRunner runner(run, std::cout, std::cerr);
+            return runner.run();
+        }
+        if (*checkCmd) {
+            auto engine = describingEngine();
+            int problems = zq::app::checkQuestFolder(engine->registry(), checkDir, std::cout);
+            return problems == 0 ? 0 : 1;
+        }
+        if (*schemaCmd) {
+            auto engine = describingEngine();
+            std::cout << zq::app::sceneSchemaText(engine->registry()) << "\n";
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,169 @@
+#include "app/CoreCommands.h"
+
+#include "app/LabelText.h"
+#include "app/QuestLoading.h"
+#include "app/ScriptCommands.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace zq::app {
+
+namespace {
+
+const std::string& arg(const ScriptLine& l, size_t i) { return l.words.at(l.commandWords + i); }
+
+// A player cannot act on an app that has quit.
+void requireRunning(RunnerContext& cx, const ScriptLine& l)
+{
+    if (cx.engine().quitRequested())
+        throw scriptError(l, "the app has quit");
+}
+
+std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+
+void addWaits(ScriptCommands& c)
+{
+    c.add("wait", {"wait SECONDS | wait N frames",
+                   "plays on for that much game time, or that many frames",
+                   [](RunnerContext& cx, const ScriptLine& l) {
+                       requireArgs(l, 1, 2, "wait SECONDS | wait N frames");
+                       if (l.words.size() == 3) {
+                           if (arg(l, 1) != "frames" && arg(l, 1) != "frame")
+                               throw scriptError(l, "usage: wait SECONDS | wait N frames");
+                           cx.runFrames(countArg(l, 1));
+                           return;
+                       }
+                       double s = secondsArg(l, 1);
+                       try {
+                           cx.runSeconds(s);
+                       } catch (const ExpectationFailed&) {
+                           throw;
+                       } catch (const ScriptError& e) {
+                           throw scriptError(l, e.what());
+                       }
+                   }});
+}
+
+void addInput(ScriptCommands& c)
+{
+    // Input commands run the next frame, in which the input is delivered, so that the line after
+    // them sees what the game made of it.
+    c.add("press", {"press KEY", "presses a key (F1..F12, Escape, Back, Enter, Space) in the next frame",
+                    [](RunnerContext& cx, const ScriptLine& l) {
+                        requireArgs(l, 1, 1, "press KEY");
+                        requireRunning(cx, l);
+                        Key k;
+                        if (!keyFromName(arg(l, 0), k))
+                            throw scriptError(l, "unknown key '" + arg(l, 0) +
+                                                     "' (keys: F1..F12, Escape, Back, Enter, Space)");
+                        cx.engine().pressKey(k);
+                        cx.runFrames(1);
+                    }});
+    c.add("focus", {"focus", "the app gains focus in the next frame", [](RunnerContext& cx, const ScriptLine& l) {
+                        requireArgs(l, 0, 0, "focus");
+                        requireRunning(cx, l);
+                        cx.engine().setFocus(true);
+                        cx.runFrames(1);
+                    }});
+    c.add("unfocus", {"unfocus", "the app loses focus in the next frame",
+                      [](RunnerContext& cx, const ScriptLine& l) {
+                          requireArgs(l, 0, 0, "unfocus");
+                          requireRunning(cx, l);
+                          cx.engine().setFocus(false);
+                          cx.runFrames(1);
+                      }});
+    c.add("leave", {"leave SECONDS",
+                    "the player leaves the app for that much real time and comes back (game time stands still)",
+                    [](RunnerContext& cx, const ScriptLine& l) {
+                        requireArgs(l, 1, 1, "leave SECONDS");
+                        requireRunning(cx, l);
+                        cx.engine().leaveApp(secondsArg(l, 1));
+                        cx.runFrames(1);
+                    }});
+}
+
+void addExpectations(ScriptCommands& c)
+{
+    c.add("expect log",
+          {"expect log \"TEXT\"",
+           "a debug-log line containing TEXT was written after the line the previous `expect log` matched",
+           [](RunnerContext& cx, const ScriptLine& l) {
+               requireArgs(l, 1, 1, "expect log \"TEXT\"");
+               const auto& lines = cx.engine().log().lines();
+               for (size_t i = cx.logCursor(); i < lines.size(); ++i)
+                   if (lines[i].text.find(arg(l, 0)) != std::string::npos) {
+                       cx.logCursor() = i + 1;
+                       return;
+                   }
+               throw expectationFailed(l, "no debug-log line contains " + inQuotes(arg(l, 0)) +
+                                              (cx.logCursor() > 0 ? " since the last matched one" : ""));
+           }});
+    c.add("expect message", {"expect message \"TEXT\"", "the on-screen message log shows TEXT now",
+                             [](RunnerContext& cx, const ScriptLine& l) {
+                                 requireArgs(l, 1, 1, "expect message \"TEXT\"");
+                                 auto text = messageLogText(cx.engine());
+                                 if (!text)
+                                     throw expectationFailed(l, "there is no message log on the screen "
+                                                                "(no active object \"info\" with a label)");
+                                 if (text->find(arg(l, 0)) == std::string::npos)
+                                     throw expectationFailed(l, "the message log does not show " +
+                                                                    inQuotes(arg(l, 0)) + "; it shows " +
+                                                                    inQuotes(*text));
+                             }});
+    auto activeCheck = [](bool wantActive) {
+        return [wantActive](RunnerContext& cx, const ScriptLine& l) {
+            requireArgs(l, 1, 1, wantActive ? "expect active PATH" : "expect hidden PATH");
+            const std::string& path = arg(l, 0);
+            GameObject* g = path.starts_with("/") ? cx.engine().scene().findPath(path) : nullptr;
+            if (!g)
+                throw expectationFailed(l, "there is no object " + path);
+            if (g->activeInHierarchy() != wantActive)
+                throw expectationFailed(l, path + " is " + (wantActive ? "hidden" : "active") + ", expected " +
+                                               (wantActive ? "active" : "hidden"));
+        };
+    };
+    c.add("expect active", {"expect active PATH", "the object is active in the scene", activeCheck(true)});
+    c.add("expect hidden", {"expect hidden PATH", "the object exists and is not active in the scene",
+                            activeCheck(false)});
+    c.add("expect text", {"expect text PATH \"TEXT\"", "the object's label shows exactly TEXT",
+                          [](RunnerContext& cx, const ScriptLine& l) {
+                              requireArgs(l, 2, 2, "expect text PATH \"TEXT\"");
+                              const std::string& path = arg(l, 0);
+                              GameObject* g = path.starts_with("/") ? cx.engine().scene().findPath(path) : nullptr;
+                              if (!g)
+                                  throw expectationFailed(l, "there is no object " + path);
+                              auto text = labelText(cx.engine().registry(), *g);
+                              if (!text)
+                                  throw expectationFailed(l, path + " has no label");
+                              if (*text != arg(l, 1))
+                                  throw expectationFailed(l, path + " shows " + inQuotes(*text) + ", expected " +
+                                                                 inQuotes(arg(l, 1)));
+                          }});
+    c.add("expect quit", {"expect quit", "the app has quit", [](RunnerContext& cx, const ScriptLine& l) {
+                              requireArgs(l, 0, 0, "expect quit");
+                              if (!cx.engine().quitRequested())
+                                  throw expectationFailed(l, "the app has not quit");
+                          }});
+}
+
+void addDump(ScriptCommands& c)
+{
+    c.add("dump", {"dump [PATH]", "prints the live object tree (below PATH) with every field",
+                   [](RunnerContext& cx, const ScriptLine& l) {
+                       requireArgs(l, 0, 1, "dump [PATH]");
+                       const GameObject* root = l.words.size() > 1 ? &cx.object(l, arg(l, 0)) : nullptr;
+                       cx.print("dump", (root ? root->path() : std::string("/")) + "\n" + dumpLive(cx.engine(), root));
+                   }});
+}
+
+} // namespace
+
+void addCoreCommands(ScriptCommands& c)
+{
+    addWaits(c);
+    addInput(c);
+    addExpectations(c);
+    addDump(c);
+}
+
+} // namespace zq::app

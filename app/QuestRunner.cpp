@@ -1,0 +1,220 @@
+#include "app/QuestRunner.h"
+
+#include "app/GameTypes.h"
+#include "app/LabelText.h"
+#include "app/QuestLoading.h"
+#include "app/ScriptParser.h"
+#include "platform/engine/ContentError.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/services/PreferencesCommitter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+
+namespace zq::app {
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l))
+        lines.push_back(l);
+    return lines;
+}
+
+// The lines of next that are not already shown by prev: a log that grows keeps the old lines at
+// its start, one that scrolls drops some from the start; either way the overlap is not repeated.
+std::vector<std::string> newLines(const std::vector<std::string>& prev, const std::vector<std::string>& next)
+{
+    for (size_t k = std::min(prev.size(), next.size()); k > 0; --k)
+        if (std::equal(prev.end() - static_cast<long>(k), prev.end(), next.begin()))
+            return {next.begin() + static_cast<long>(k), next.end()};
+    return next;
+}
+
+std::filesystem::path makeTempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zandor-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary data folder");
+    return pattern;
+}
+
+} // namespace
+
+QuestRunner::QuestRunner(RunOptions options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err)
+{
+    registerScriptCommands(commands_);
+}
+
+QuestRunner::~QuestRunner()
+{
+    engine_.reset(); // commits the preferences before their folder goes
+    if (!tempDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir_, ec);
+    }
+}
+
+Engine& QuestRunner::engine() { return *engine_; }
+
+void QuestRunner::printAt(double time, const std::string& tag, const std::string& text)
+{
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%9.3f] ", time);
+    std::string pad(std::string(stamp).size() + 6, ' ');
+    std::string head = tag;
+    head.resize(std::max<size_t>(head.size(), 5), ' ');
+    auto lines = splitLines(text);
+    if (lines.empty())
+        lines.emplace_back();
+    out_ << stamp << head << ' ' << lines[0] << '\n';
+    for (size_t i = 1; i < lines.size(); ++i)
+        out_ << pad << lines[i] << '\n';
+    out_.flush();
+}
+
+void QuestRunner::print(const std::string& tag, const std::string& text)
+{
+    printAt(engine_ ? engine_->time() : 0.0, tag, text);
+}
+
+void QuestRunner::pollMessages()
+{
+    auto text = messageLogText(*engine_);
+    auto lines = text ? splitLines(*text) : std::vector<std::string>{};
+    for (const std::string& l : newLines(messageLines_, lines))
+        if (!l.empty())
+            print("msg", l);
+    messageLines_ = std::move(lines);
+}
+
+void QuestRunner::oneFrame()
+{
+    engine_->frame();
+    pollMessages();
+}
+
+void QuestRunner::runFrames(int n)
+{
+    for (int i = 0; i < n && !engine_->quitRequested(); ++i)
+        oneFrame();
+}
+
+void QuestRunner::runSeconds(double s)
+{
+    const double end = engine_->time() + s - 1e-9;
+    // With the time scale at 0 game time stands still; give up after ten minutes of real time.
+    const long stallLimit = 600L * std::max(1, options_.fps);
+    long stalled = 0;
+    while (engine_->time() < end && !engine_->quitRequested()) {
+        double before = engine_->time();
+        oneFrame();
+        stalled = engine_->time() > before ? 0 : stalled + 1;
+        if (stalled > stallLimit)
+            throw ScriptError("game time has stopped (time scale 0) during a wait of " + std::to_string(s) +
+                              " s");
+    }
+}
+
+GameObject& QuestRunner::object(const ScriptLine& line, const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        throw scriptError(line, "'" + path + "' is not an object path (they start with /)");
+    GameObject* g = engine_->scene().findPath(path);
+    if (!g)
+        throw scriptError(line, "there is no object " + path);
+    return *g;
+}
+
+GameObject& QuestRunner::visibleObject(const ScriptLine& line, const std::string& path)
+{
+    GameObject& g = object(line, path);
+    if (!g.activeInHierarchy())
+        throw scriptError(line, path + " is not on the screen (it is hidden)");
+    return g;
+}
+
+void QuestRunner::setUp()
+{
+    auto clock = std::make_unique<FixedStepClock>(options_.fps);
+    engine_ = std::make_unique<Engine>(std::move(clock));
+    engine_->setTargetFrameRate(options_.fps);
+    engine_->random().setSeed(options_.seed);
+    engine_->log().setSink([this](const LogLine& l) {
+        printAt(l.time, "log", std::string(logLevelName(l.level)) + ": " + l.text);
+    });
+    registerGameTypes(engine_->registry());
+
+    std::filesystem::path dataDir;
+    if (options_.dataDir) {
+        dataDir = *options_.dataDir;
+    } else {
+        tempDir_ = makeTempDir();
+        dataDir = tempDir_;
+    }
+    OpenedQuest quest = openQuest(*engine_, options_.questDir);
+    std::string id = quest.id.empty() ? options_.questDir.filename().string() : quest.id;
+    auto store = std::make_shared<PreferencesStore>(dataDir / (id + ".prefs"),
+                                                    [this](const std::string& m) { engine_->log().warning(m); });
+    PreferencesCommitter::install(*engine_, std::move(store));
+}
+
+void QuestRunner::runScript(const std::vector<ScriptLine>& script)
+{
+    for (const ScriptLine& line : script) {
+        if (verbose())
+            print(">", line.text.substr(line.text.find_first_not_of(" \t")));
+        ScriptLine l = line;
+        const CommandDesc* cmd = nullptr;
+        if (l.words.size() >= 2 && (cmd = commands_.find(l.words[0] + " " + l.words[1])))
+            l.commandWords = 2;
+        else
+            cmd = commands_.find(l.words[0]);
+        cmd->run(*this, l);
+    }
+}
+
+int QuestRunner::run()
+{
+    try {
+        std::vector<ScriptLine> script;
+        if (options_.script) {
+            script = ScriptParser::parseFile(*options_.script);
+            // Unknown commands are found before anything is played.
+            for (const ScriptLine& l : script)
+                if (!(l.words.size() >= 2 && commands_.find(l.words[0] + " " + l.words[1])) &&
+                    !commands_.find(l.words[0]))
+                    throw scriptError(l, "unknown command '" + l.words[0] + "'");
+        }
+        setUp();
+        oneFrame(); // the first frame: start hooks run, the scene is on the screen
+        if (options_.script)
+            runScript(script);
+        else
+            runSeconds(options_.seconds);
+        engine_->shutdown();
+        return 0;
+    } catch (const ExpectationFailed& e) {
+        err_ << e.what() << "\n";
+        return 1;
+    } catch (const ScriptError& e) {
+        err_ << e.what() << "\n";
+        return 2;
+    } catch (const ContentError& e) {
+        err_ << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err_ << "error: " << e.what() << "\n";
+        return 2;
+    }
+}
+
+} // namespace zq::app

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/ScriptCommands.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zq {
+class Engine;
+}
+
+namespace zq::app {
+
+struct RunOptions
+{
+    std::filesystem::path questDir;
+    std::optional<std::filesystem::path> script;
+    int fps = 30;
+    uint64_t seed = 1;
+    // Where the preferences file goes; a fresh temporary folder, removed afterwards, when unset,
+    // so that a headless run never depends on an earlier one.
+    std::optional<std::filesystem::path> dataDir;
+    bool verbose = false;
+    // Without a script: how much game time to play before stopping, unless the game quits first.
+    double seconds = 10;
+};
+
+// Plays a quest headless: a fixed-step clock, the seeded random source, the first scene of the
+// quest, then the script's commands (or a stretch of plain frames). Prints the transcript: the
+// debug log and the on-screen message log as they grow, each line stamped with game time, and
+// what `dump` shows.
+//
+// The message log is the text of the label on the active scene object named "info". It is read
+// after every frame; the lines it gained are printed.
+//
+// Exit status of run(): 0 when everything held, 1 for a failed expectation, 2 for a script error
+// or content that cannot be loaded.
+class QuestRunner : public RunnerContext
+{
+public:
+    QuestRunner(RunOptions options, std::ostream& out, std::ostream& err);
+    ~QuestRunner() override;
+
+    int run();
+
+    // RunnerContext
+    Engine& engine() override;
+    std::ostream& out() override { return out_; }
+    void runFrames(int n) override;
+    void runSeconds(double s) override;
+    GameObject& object(const ScriptLine& line, const std::string& path) override;
+    GameObject& visibleObject(const ScriptLine& line, const std::string& path) override;
+    bool verbose() const override { return options_.verbose; }
+    void print(const std::string& tag, const std::string& text) override;
+
+private:
+    void printAt(double time, const std::string& tag, const std::string& text);
+    void oneFrame();
+    void pollMessages();
+    void setUp();
+    void runScript(const std::vector<ScriptLine>& lines);
+
+    RunOptions options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    ScriptCommands commands_;
+    std::unique_ptr<Engine> engine_;
+    std::filesystem::path tempDir_;
+    std::vector<std::string> messageLines_;
+};
+
+} // namespace zq::app
