@@ -1,6 +1,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/UiTypes.h"
 
 namespace zq {
 
@@ -11,6 +12,7 @@ void registerEngineTypes(Registry& r)
     });
     r.component<Component>("Component");
     r.component<Transform, Component>("Transform");
+    registerUiTypes(r);
 }
 
 } // namespace zq

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+
+namespace zq {
+
+// The root of a UI tree. A canvas object that has no UI parent covers the screen (see
+// RectTransform); nested canvases only group. sortingOrder orders root canvases when drawn and hit.
+class Canvas : public Component
+{
+public:
+    int sortingOrder() const { return sortingOrder_; }
+    void setSortingOrder(int o) { sortingOrder_ = o; }
+
+    static void describe(TypeInfo<Canvas>& t);
+
+private:
+    int sortingOrder_ = 0;
+};
+
+} // namespace zq
