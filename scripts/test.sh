@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds and runs every test twice over: warnings as errors (ci), then under the address and
+# undefined-behaviour sanitizers (asan). Ends non-zero when anything fails.
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+bash scripts/ensure-packages.sh || exit 1
+jobs="$(bash scripts/jobs.sh)"
+
+failed=()
+for preset in ci asan; do
+    echo "=== $preset: build"
+    if ! bash scripts/build-preset.sh "$preset"; then
+        failed+=("$preset build")
+        continue
+    fi
+    echo "=== $preset: tests"
+    if ! ctest --preset "$preset" -j "$jobs"; then
+        failed+=("$preset tests")
+    fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAILED: ${failed[*]}" >&2
+    exit 1
+fi
+echo "All builds and tests passed."
