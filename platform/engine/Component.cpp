@@ -32,6 +32,9 @@ void Component::setEnabled(bool e)
     if (e == enabled_)
         return;
     enabled_ = e;
+    // A component not yet attached (a template copy being built) has nothing more to do.
+    if (!gameObject_)
+        return;
     GameObject& g = *gameObject_;
     if (!g.activeInHierarchy_ || !g.scene_)
         return;
