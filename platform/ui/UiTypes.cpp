@@ -1,6 +1,11 @@
 #include "platform/ui/UiTypes.h"
 
+#include "platform/engine/Collider.h"
 #include "platform/engine/Registry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -30,6 +35,11 @@ void registerUiTypes(Registry& r)
     r.component<RichText, Graphic>("RichText");
     r.component<Image, Graphic>("Image");
     r.component<RawImage, Graphic>("RawImage");
+    r.component<Button, Component>("Button");
+    r.component<InputField, Component>("InputField");
+    r.component<Slider, Component>("Slider");
+    r.component<ScrollRect, Component>("ScrollRect");
+    r.component<Collider, Component>("Collider");
 }
 
 } // namespace zq

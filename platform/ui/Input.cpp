@@ -1,0 +1,200 @@
+#include "platform/ui/Input.h"
+
+#include "platform/engine/Collider.h"
+#include "platform/engine/List.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+
+namespace zq {
+
+const char* touchPhaseName(TouchPhase p)
+{
+    switch (p) {
+    case TouchPhase::Began: return "Began";
+    case TouchPhase::Moved: return "Moved";
+    case TouchPhase::Stationary: return "Stationary";
+    case TouchPhase::Ended: return "Ended";
+    case TouchPhase::Canceled: return "Canceled";
+    }
+    return "?";
+}
+
+const Touch& Input::touch(int i) const
+{
+    if (i < 0 || i >= touchCount())
+        throw IndexOutOfRange("touch index " + std::to_string(i) + " is out of range for " +
+                              std::to_string(touchCount()) + " touches");
+    return touch_;
+}
+
+double Input::pressDuration(const Engine& e) const { return pressed_ ? e.time() - pressedAt_ : 0; }
+
+void Input::inputPhase(Engine& e)
+{
+    advanceTouch(e);
+    // Hooks may queue more input; that waits for the next frame.
+    std::vector<PointerEvent> events;
+    events.swap(pointerQueue_);
+    for (auto& ev : events)
+        deliver(e, ev);
+}
+
+void Input::advanceTouch(Engine& e)
+{
+    if (touchActive_ && (touch_.phase == TouchPhase::Ended || touch_.phase == TouchPhase::Canceled))
+        touchActive_ = false;
+    if (touchQueue_.empty()) {
+        if (touchActive_) {
+            touch_.phase = TouchPhase::Stationary;
+            touch_.deltaPosition = {};
+        }
+        return;
+    }
+    TouchChange c = touchQueue_.front();
+    touchQueue_.pop_front();
+    double now = e.time();
+    if (c.phase == TouchPhase::Began) {
+        // A new finger while one is down reads as that finger moving: only one is modelled.
+        if (!touchActive_) {
+            touchActive_ = true;
+            touch_ = Touch{0, TouchPhase::Began, c.position, {}, 0};
+            touchChangedAt_ = now;
+            pointerPosition_ = c.position;
+            return;
+        }
+        c.phase = TouchPhase::Moved;
+    }
+    if (!touchActive_)
+        return; // a move or end without a touch down: nothing a screen would report
+    if (c.phase == TouchPhase::Canceled)
+        c.position = touch_.position;
+    touch_.phase = c.phase;
+    touch_.deltaPosition = c.position - touch_.position;
+    touch_.position = c.position;
+    touch_.deltaTime = now - touchChangedAt_;
+    touchChangedAt_ = now;
+    pointerPosition_ = c.position;
+}
+
+void Input::deliver(Engine& e, const PointerEvent& ev)
+{
+    GameObject* g = ev.target.get();
+    if (!g || !g->activeInHierarchy() || g->destroyPending())
+        return;
+    if (ev.kind == PointerKind::Type || ev.kind == PointerKind::Submit) {
+        auto* f = g->getComponent<InputField>();
+        if (!f || !f->editable())
+            return;
+        if (ev.kind == PointerKind::Type)
+            e.dispatch("typing", f, [&] { f->setText(ev.text); });
+        else
+            e.dispatch("submit", f, [&] { f->submit(); });
+        return;
+    }
+    if (ev.kind == PointerKind::TouchDown) {
+        auto* col = g->getComponent<Collider>();
+        if (!col || !col->touchable())
+            return;
+    } else {
+        Vec3 p = g->transform().position();
+        pointerPosition_ = {p.x, p.y};
+        if (ev.kind == PointerKind::Down) {
+            pressed_ = Ref<GameObject>(g);
+            pressedAt_ = e.time();
+        } else if (ev.kind == PointerKind::Up && pressed_.get() == g) {
+            pressed_ = nullptr;
+        }
+    }
+    // A hook may add, remove or hide; take the list first and check each one as it comes.
+    std::vector<Ref<Component>> targets;
+    for (auto& c : g->components())
+        targets.emplace_back(c.get());
+    for (auto& r : targets) {
+        Component* c = r.get();
+        if (!c || !c->isActiveAndEnabled())
+            continue;
+        switch (ev.kind) {
+        case PointerKind::Down: e.dispatch("onPointerDown", c, [c] { c->onPointerDown(); }); break;
+        case PointerKind::Up: e.dispatch("onPointerUp", c, [c] { c->onPointerUp(); }); break;
+        case PointerKind::Click: e.dispatch("onPointerClick", c, [c] { c->onPointerClick(); }); break;
+        case PointerKind::TouchDown: e.dispatch("onTouchDown", c, [c] { c->onTouchDown(); }); break;
+        default: break;
+        }
+    }
+}
+
+void Input::onSceneUnload(Engine&, Scene&)
+{
+    // Input aimed at the old scene's objects has nowhere to go; a finger on the screen stays.
+    pointerQueue_.clear();
+    pressed_ = nullptr;
+}
+
+namespace {
+
+std::string hidden(const GameObject& g)
+{
+    return g.activeInHierarchy() && !g.destroyPending() ? std::string{} : g.path() + " is not shown";
+}
+
+} // namespace
+
+std::string Input::whyNotClickable(const GameObject& g)
+{
+    if (auto why = hidden(g); !why.empty())
+        return why;
+    auto* b = g.getComponent<Button>();
+    if (!b)
+        return g.path() + " has no button";
+    if (!b->enabled())
+        return "the button of " + g.path() + " is disabled";
+    if (!b->interactable())
+        return "the button of " + g.path() + " is not interactable";
+    return {};
+}
+
+std::string Input::whyNotPressable(const GameObject& g)
+{
+    if (auto why = hidden(g); !why.empty())
+        return why;
+    if (!dynamic_cast<const RectTransform*>(&g.transform()))
+        return g.path() + " is not a UI object";
+    return {};
+}
+
+std::string Input::whyNotTouchable(const GameObject& g)
+{
+    if (auto why = hidden(g); !why.empty())
+        return why;
+    auto* c = g.getComponent<Collider>();
+    if (!c)
+        return g.path() + " has no collider";
+    if (!c->enabled())
+        return "the collider of " + g.path() + " is disabled";
+    return {};
+}
+
+std::string Input::whyNotTypable(const GameObject& g)
+{
+    if (auto why = hidden(g); !why.empty())
+        return why;
+    auto* f = g.getComponent<InputField>();
+    if (!f)
+        return g.path() + " has no input field";
+    if (!f->enabled())
+        return "the input field of " + g.path() + " is disabled";
+    if (!f->interactable())
+        return "the input field of " + g.path() + " is not interactable";
+    return {};
+}
+
+void installUi(Engine& e)
+{
+    Screen::of(e);
+    if (!e.findService<Input>())
+        e.installService(std::make_shared<Input>());
+}
+
+} // namespace zq

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Touch.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace zq {
+
+// Pointer and touch input. The host (the headless runner, a window, a test) queues what the player
+// does; the engine's input phase delivers it at the start of the next frame:
+//
+//   pointer down, up and click on a UI object  ->  onPointerDown / onPointerUp / onPointerClick of
+//     the object's enabled components, in component order (a Button raises onClick from its
+//     click hook while interactable). An object that is not shown when the input is delivered
+//     receives nothing.
+//   typing and submitting                     ->  the object's InputField, when it is enabled and
+//     interactable: setText (onValueChanged) and submit (onSubmit).
+//   a touch on an object with a Collider      ->  onTouchDown of the object's enabled components,
+//     when the collider is enabled and the object is shown.
+//   the first finger's touch                  ->  touchCount() and touch(0) during that frame: one
+//     queued change per frame (Began, Moved, Ended, Canceled); a frame without a change while the
+//     finger is down reads Stationary; the frame after Ended or Canceled has no touch.
+//
+// A second finger is not modelled. The pointer position follows the touch, and a pointer press
+// on a UI object moves it to that object's world position (UI world units are screen pixels).
+class Input : public EngineSystem
+{
+public:
+    // The engine's input, installed by installUi.
+    static Input& of(Engine& e) { return e.service<Input>(); }
+
+    void pointerDown(GameObject& g) { queue(PointerKind::Down, g); }
+    void pointerUp(GameObject& g) { queue(PointerKind::Up, g); }
+    void click(GameObject& g) { queue(PointerKind::Click, g); }
+    void touchObject(GameObject& g) { queue(PointerKind::TouchDown, g); }
+    // Replaces the text of the object's input field, as the player typing it.
+    void typeText(GameObject& g, std::string text) { queue(PointerKind::Type, g, std::move(text)); }
+    void submit(GameObject& g) { queue(PointerKind::Submit, g); }
+
+    void beginTouch(Vec2 screenPos) { touchQueue_.push_back({TouchPhase::Began, screenPos}); }
+    void moveTouch(Vec2 screenPos) { touchQueue_.push_back({TouchPhase::Moved, screenPos}); }
+    void endTouch(Vec2 screenPos) { touchQueue_.push_back({TouchPhase::Ended, screenPos}); }
+    void cancelTouch() { touchQueue_.push_back({TouchPhase::Canceled, {}}); }
+    // Touch changes still waiting for a frame (the host runs that many frames to see them all).
+    int pendingTouchChanges() const { return static_cast<int>(touchQueue_.size()); }
+
+    int touchCount() const { return touchActive_ ? 1 : 0; }
+    // Throws IndexOutOfRange unless 0 <= i < touchCount().
+    const Touch& touch(int i) const;
+
+    Vec2 pointerPosition() const { return pointerPosition_; }
+    // The UI object the pointer went down on and has not come up from; null if none.
+    GameObject* pressedObject() const { return pressed_.get(); }
+    // Game time since the pointer went down on pressedObject(); 0 when nothing is pressed.
+    double pressDuration(const Engine& e) const;
+
+    // Whether a player could do this now; empty when so, else why not (for the script runner).
+    static std::string whyNotClickable(const GameObject& g);
+    static std::string whyNotPressable(const GameObject& g);
+    static std::string whyNotTouchable(const GameObject& g);
+    static std::string whyNotTypable(const GameObject& g);
+
+    void inputPhase(Engine& e) override;
+    void onSceneUnload(Engine& e, Scene& s) override;
+
+private:
+    enum class PointerKind { Down, Up, Click, TouchDown, Type, Submit };
+    struct PointerEvent
+    {
+        PointerKind kind;
+        Ref<GameObject> target;
+        std::string text;
+    };
+    struct TouchChange
+    {
+        TouchPhase phase;
+        Vec2 position;
+    };
+
+    void queue(PointerKind k, GameObject& g, std::string text = {})
+    {
+        pointerQueue_.push_back({k, Ref<GameObject>(g), std::move(text)});
+    }
+    void deliver(Engine& e, const PointerEvent& ev);
+    void advanceTouch(Engine& e);
+
+    std::vector<PointerEvent> pointerQueue_;
+    std::deque<TouchChange> touchQueue_;
+    Touch touch_;
+    bool touchActive_ = false;
+    double touchChangedAt_ = 0;
+    Vec2 pointerPosition_{};
+    Ref<GameObject> pressed_;
+    double pressedAt_ = 0;
+};
+
+// Installs the UI services on an engine: the screen size (unless one is already set) and Input.
+void installUi(Engine& e);
+
+} // namespace zq

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/ui/RectTransform.h"
+
+namespace zq {
+
+// A scrolling list: the content rectangle (where list entries are made as children) moves behind
+// this object's rectangle, the viewport. The normalised position is 0..1 on each axis: x 0 shows
+// the content's left edge, y 1 its top edge. Along an axis where the content fits, it reads 0.
+class ScrollRect : public Component
+{
+public:
+    Ref<RectTransform> content;
+
+    bool horizontal() const { return horizontal_; }
+    void setHorizontal(bool h) { horizontal_ = h; }
+    bool vertical() const { return vertical_; }
+    void setVertical(bool v) { vertical_ = v; }
+
+    Vec2 normalizedPosition() const;
+    // Moves the content along the axes that scroll; values are clamped to 0..1.
+    void setNormalizedPosition(Vec2 p);
+    float verticalNormalizedPosition() const { return normalizedPosition().y; }
+    void setVerticalNormalizedPosition(float y) { setNormalizedPosition({normalizedPosition().x, y}); }
+    float horizontalNormalizedPosition() const { return normalizedPosition().x; }
+    void setHorizontalNormalizedPosition(float x) { setNormalizedPosition({x, normalizedPosition().y}); }
+
+    static void describe(TypeInfo<ScrollRect>& t);
+
+private:
+    RectTransform& viewport() const;
+
+    bool horizontal_ = false;
+    bool vertical_ = true;
+};
+
+} // namespace zq
