@@ -1,6 +1,7 @@
 #include "app/ScriptCommands.h"
 
 #include "app/CoreCommands.h"
+#include "app/UiCommands.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -55,6 +56,7 @@ int countArg(const ScriptLine& line, size_t index)
 void registerScriptCommands(ScriptCommands& c)
 {
     addCoreCommands(c);
+    addUiCommands(c);
 }
 
 } // namespace zq::app
