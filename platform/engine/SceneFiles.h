@@ -1,0 +1,61 @@
+#pragma once
+
+// The scene-file tools the command line offers: checking a quest, the JSON Schema of the scene
+// format, and a readable dump of a live scene.
+
+#include "platform/engine/ContentError.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zq {
+
+class Engine;
+class GameObject;
+class QuestFolder;
+class Registry;
+class ResourceStore;
+class Scene;
+
+// What a quest check added by game code sees: every scene's objects as loaded (free-standing,
+// no hook has run) and every template.
+struct QuestCheckContext
+{
+    const QuestFolder& quest;
+    Engine& engine;
+    ResourceStore& resources;
+    // By build index; a scene that could not be read has no roots.
+    const std::vector<std::vector<std::unique_ptr<GameObject>>>& scenes;
+    // Adds a problem at the place the object was written.
+    void problem(const GameObject& at, std::string field, std::string message);
+
+    std::vector<ContentProblem>& problems;
+    const std::unordered_map<const GameObject*, SourcePos>& positions;
+};
+
+using QuestCheck = std::function<void(QuestCheckContext&)>;
+
+// Adds a check that checkQuest runs after loading everything; returns an id for removeQuestCheck.
+int addQuestCheck(QuestCheck check);
+void removeQuestCheck(int id);
+
+// Every problem of the quest at once: the manifest, each scene, each template in resources/
+// (also those no scene names), then the added checks. Uses the engine's registry; the engine's
+// scene and services are left alone. Empty when the quest is sound.
+std::vector<ContentProblem> checkQuest(const std::filesystem::path& questFolder, Engine& engine);
+
+// A JSON Schema (draft 2020-12) of scene and template files, generated from the registry: every
+// component type that can be created, with its fields; records under $defs. The manifest's
+// schema is under $defs/Quest.
+nlohmann::json sceneSchema(const Registry& registry);
+
+// The live tree with every component's fields, in the scene-file shape (references as paths).
+nlohmann::ordered_json dumpScene(const Scene& scene);
+nlohmann::ordered_json dumpObject(const GameObject& object);
+
+} // namespace zq
