@@ -14,6 +14,7 @@
 
 namespace zq {
 
+class AssetCache;
 class Component;
 class GameObject;
 class JsonValue;
@@ -73,6 +74,11 @@ public:
     virtual GameObject* resolveObject(const JsonValue& v) = 0;
     // A reference to a component of the given class, on the object the value names.
     virtual Component* resolveComponent(const JsonValue& v, const TypeDesc& want) = 0;
+    // The quest folder's pictures and sounds; null when loading without a folder.
+    virtual AssetCache* assets() { return nullptr; }
+    // Nested field names (record members, list items) for problem messages.
+    virtual void pushField(const std::string& /*name*/) {}
+    virtual void popField() {}
 };
 
 // Implemented by the scene dump: how to name objects.
@@ -92,6 +98,8 @@ public:
     virtual ~RemapContext() = default;
     virtual GameObject* map(GameObject* g) const = 0;
     virtual Component* map(Component* c) const = 0;
+    // The registry, for values whose layout is described there (records); may be null.
+    virtual const Registry* registry() const { return nullptr; }
 };
 
 // Implemented by the schema writer.

@@ -43,6 +43,8 @@ class CloneMap final : public RemapContext
 public:
     std::unordered_map<const GameObject*, GameObject*> objects;
     std::unordered_map<const Component*, Component*> components;
+    const Registry* reg = nullptr;
+    const Registry* registry() const override { return reg; }
     GameObject* map(GameObject* g) const override
     {
         auto it = objects.find(g);
@@ -119,6 +121,7 @@ void remapTree(const Registry& reg, GameObject& g, const CloneMap& map)
 GameObject& Scene::instantiate(const GameObject& original, GameObject* parent)
 {
     CloneMap map;
+    map.reg = &engine_.registry();
     auto copy = cloneTree(engine_.registry(), original, map);
     remapTree(engine_.registry(), *copy, map);
     copy->setName(original.name() + "(Clone)");

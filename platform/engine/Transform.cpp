@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
 
 namespace zq {
 
@@ -56,6 +57,13 @@ void Transform::copyPoseFrom(const Transform& o)
     localPosition_ = o.localPosition_;
     localRotation_ = o.localRotation_;
     localScale_ = o.localScale_;
+}
+
+void Transform::describe(TypeInfo<Transform>& t)
+{
+    t.field("localPosition", &Transform::localPosition_)
+        .field("localRotation", &Transform::localRotation_)
+        .field("localScale", &Transform::localScale_);
 }
 
 } // namespace zq

@@ -5,6 +5,8 @@
 
 namespace zq {
 
+template <class T> class TypeInfo;
+
 // Position, rotation and scale of a scene object relative to its parent. The rotation is kept as a
 // quaternion; Euler angles in degrees are offered at the interface. World values are composed
 // through the parents on demand.
@@ -42,6 +44,9 @@ public:
 
     // Copies the local pose (used when a RectTransform takes over).
     virtual void copyPoseFrom(const Transform& o);
+
+    // The local pose as scene-file fields: localPosition, localRotation (Euler degrees), localScale.
+    static void describe(TypeInfo<Transform>& t);
 
 protected:
     Vec3 localPosition_{};
