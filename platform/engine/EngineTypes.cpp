@@ -1,3 +1,4 @@
+#include "platform/ar/ArTypes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Transform.h"
@@ -12,6 +13,7 @@ void registerEngineTypes(Registry& r)
     });
     r.component<Component>("Component");
     r.component<Transform, Component>("Transform");
+    registerArTypes(r);
     registerUiTypes(r);
 }
 

@@ -1,0 +1,36 @@
+#include "platform/ar/ImageTargetBehaviour.h"
+
+#include "platform/ar/DataSet.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+
+namespace zq {
+
+void ImageTargetBehaviour::reportStatus(TrackingStatus next)
+{
+    if (next == status_)
+        return;
+    StatusChangeResult r{status_, next};
+    status_ = next;
+    Engine& e = engine();
+    e.log().debug("tracking " + targetName() + " (" + gameObject().path() +
+                  "): " + trackingStatusName(r.previous) + " -> " + trackingStatusName(r.current));
+    handlers_.forEach([&](const auto& fn, const Component* owner) {
+        e.dispatch("status change handler", owner ? owner : this, [&] { fn(r); });
+    });
+}
+
+void ImageTargetBehaviour::onDestroy()
+{
+    if (DataSet* ds = dataSet_.get())
+        ds->forget(*this);
+    handlers_.clear();
+}
+
+void ImageTargetBehaviour::describe(TypeInfo<ImageTargetBehaviour>& t)
+{
+    t.doc("An image target: reports how well the tracker sees its sign.");
+}
+
+} // namespace zq
