@@ -28,17 +28,18 @@ struct Wait
 // The state of one started routine: the scheduler's entry, shared with its handles.
 struct RoutineTask
 {
-    RoutineScheduler* scheduler = nullptr;
-    Component* owner = nullptr;
-    std::string name;
-    std::coroutine_handle<> root;    // owned: destroyed when the task ends
+    // What the routine phase reads for every routine every frame comes first, on one cache line.
     std::coroutine_handle<> current; // innermost frame, the one to resume
-    Wait wait;
-    double due = 0;   // for time waits: the time at which it resumes
+    std::coroutine_handle<> root;    // owned: destroyed when the task ends
+    RoutineScheduler* scheduler = nullptr;
     long sinceFrame = 0; // frame in which the wait began
+    double due = 0;   // for time waits: the time at which it resumes
     bool done = false;
     bool stopRequested = false;
     bool running = false;
+    Wait wait;
+    Component* owner = nullptr;
+    std::string name;
 };
 
 // A cooperative routine: a C++20 coroutine started on a component. `co_await` one of the waits

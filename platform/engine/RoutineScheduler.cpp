@@ -44,19 +44,28 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine r, std::string n
     t->root = h;
     t->current = h;
     tasks_.push_back(t);
+    byOwner_[&owner].push_back(t.get());
     ++owner.routineCount_;
     resume(*t);
     return RoutineHandle(std::move(t));
 }
 
-void RoutineScheduler::beginWait(RoutineTask& t, Wait w)
+void RoutineScheduler::beginWait(RoutineTask& t, Wait&& w)
 {
-    t.wait = std::move(w);
+    // Called at every wait of every routine: only the members a wait uses are moved.
+    t.wait.kind = w.kind;
+    t.wait.seconds = w.seconds;
+    if (w.kind == Wait::Until || t.wait.condition)
+        t.wait.condition = std::move(w.condition);
+    if (w.kind == Wait::Routine || t.wait.other)
+        t.wait.other = std::move(w.other);
     t.sinceFrame = engine_.frameCount();
-    if (t.wait.kind == Wait::GameSeconds)
-        t.due = engine_.time() + t.wait.seconds;
-    else if (t.wait.kind == Wait::RealSeconds)
-        t.due = engine_.realtimeSinceStartup() + t.wait.seconds;
+    if (w.kind == Wait::GameSeconds)
+        t.due = engine_.time() + w.seconds;
+    else if (w.kind == Wait::RealSeconds)
+        t.due = engine_.realtimeSinceStartup() + w.seconds;
+    else if (w.kind == Wait::EndOfFrame)
+        endOfFrameWaits_ = true;
 }
 
 void RoutineScheduler::resume(RoutineTask& t)
@@ -80,8 +89,7 @@ void RoutineScheduler::finish(RoutineTask& t)
     t.root = t.current = {};
     t.done = true;
     t.wait = {};
-    --t.owner->routineCount_;
-    ++doneCount_;
+    ended(t);
     if (err) {
         std::string what = "routine '" + (t.name.empty() ? std::string("(unnamed)") : t.name) + "'";
         try {
@@ -107,27 +115,46 @@ void RoutineScheduler::stop(RoutineTask& t)
     auto root = t.root;
     t.root = t.current = {};
     t.wait = {};
-    --t.owner->routineCount_;
-    ++doneCount_;
+    ended(t);
     if (root)
         root.destroy(); // also ends the routines it was running inside itself
 }
 
+void RoutineScheduler::ended(RoutineTask& t)
+{
+    --t.owner->routineCount_;
+    ++doneCount_;
+    auto it = byOwner_.find(t.owner);
+    if (it == byOwner_.end())
+        return;
+    std::erase(it->second, &t);
+    if (it->second.empty())
+        byOwner_.erase(it);
+}
+
 void RoutineScheduler::stopAll(Component& owner)
 {
-    for (size_t i = 0; i < tasks_.size() && owner.routineCount_ > 0; ++i)
-        if (tasks_[i]->owner == &owner && !tasks_[i]->done)
-            stop(*tasks_[i]);
+    auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end())
+        return;
+    // Stopping edits the list; a routine on the stack stays in it until it suspends.
+    auto owned = it->second;
+    for (RoutineTask* t : owned)
+        stop(*t);
 }
 
 void RoutineScheduler::stopNamed(Component& owner, std::string_view name)
 {
-    for (size_t i = 0; i < tasks_.size(); ++i)
-        if (tasks_[i]->owner == &owner && !tasks_[i]->done && tasks_[i]->name == name)
-            stop(*tasks_[i]);
+    auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end())
+        return;
+    auto owned = it->second;
+    for (RoutineTask* t : owned)
+        if (t->name == name)
+            stop(*t);
 }
 
-bool RoutineScheduler::isDue(RoutineTask& t) const
+bool RoutineScheduler::isDue(RoutineTask& t)
 {
     const long frame = engine_.frameCount();
     switch (t.wait.kind) {
@@ -138,13 +165,16 @@ bool RoutineScheduler::isDue(RoutineTask& t) const
     case Wait::Until: {
         if (frame <= t.sinceFrame)
             return false;
-        bool ok = false;
-        if (!engine_.dispatch(("condition of routine '" + t.name + "'").c_str(), t.owner,
-                              [&] { ok = t.wait.condition(); })) {
-            const_cast<RoutineScheduler*>(this)->stop(t);
-            return false;
+        // Not through dispatch(): its text would be built every frame for every waiting routine.
+        try {
+            return t.wait.condition();
+        } catch (const std::exception& e) {
+            engine_.reportFailure("condition of routine '" + t.name + "'", t.owner, &e);
+        } catch (...) {
+            engine_.reportFailure("condition of routine '" + t.name + "'", t.owner, nullptr);
         }
-        return ok;
+        stop(t);
+        return false;
     }
     case Wait::EndOfFrame: return false;
     case Wait::Routine: return frame > t.sinceFrame && (!t.wait.other || t.wait.other->done);
@@ -154,10 +184,19 @@ bool RoutineScheduler::isDue(RoutineTask& t) const
 
 void RoutineScheduler::runDue()
 {
+    const long frame = engine_.frameCount();
     const size_t n = tasks_.size();
     for (size_t i = 0; i < n; ++i) {
+        // The tasks and their coroutine frames lie all over the heap: fetch a few ahead.
+        if (i + 16 < n)
+            __builtin_prefetch(tasks_[i + 16].get());
+        if (i + 8 < n)
+            __builtin_prefetch(tasks_[i + 8]->current.address());
         RoutineTask* t = tasks_[i].get();
-        if (!t->done && isDue(*t))
+        if (t->done)
+            continue;
+        // The common wait first, without the general test.
+        if (t->wait.kind == Wait::NextFrame ? frame > t->sinceFrame : isDue(*t))
             resume(*t);
     }
     compact();
@@ -165,6 +204,9 @@ void RoutineScheduler::runDue()
 
 void RoutineScheduler::runEndOfFrame()
 {
+    if (!endOfFrameWaits_)
+        return;
+    endOfFrameWaits_ = false; // set again by the waits begun below
     const size_t n = tasks_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineTask* t = tasks_[i].get();

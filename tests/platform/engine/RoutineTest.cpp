@@ -318,3 +318,31 @@ TEST(RoutineTest, StartRules)
     EXPECT_EQ(s.runningRoutines(), 0);
     EXPECT_TRUE(h.done());
 }
+
+TEST(RoutineTest, StoppingOneComponentsRoutinesLeavesTheOthers)
+{
+    TestScene ts;
+    ts.use<Spinner>("Spinner");
+    GameObject& g = ts.make("G");
+    Spinner& a = g.addComponent<Spinner>();
+    Spinner& b = g.addComponent<Spinner>();
+    Spinner& c = ts.make("H").addComponent<Spinner>();
+    for (Spinner* s : {&a, &b, &c}) {
+        s->startRoutine("spinning");
+        s->startRoutine(spin(&s->count), "unnamed twin");
+    }
+    a.stopAllRoutines();
+    b.stopRoutine("spinning");
+    EXPECT_EQ(a.runningRoutines(), 0);
+    EXPECT_EQ(b.runningRoutines(), 1);
+    EXPECT_EQ(c.runningRoutines(), 2);
+    ts.step(2);
+    EXPECT_EQ(a.count, 2);
+    EXPECT_EQ(b.count, 4);
+    EXPECT_EQ(c.count, 6);
+    // Destroying a component ends its routines only.
+    b.destroy();
+    ts.step(1);
+    EXPECT_EQ(ts.engine().routines().running(), 2u);
+    EXPECT_EQ(c.count, 8);
+}

@@ -1,0 +1,163 @@
+// The cost of the engine's hot loops per call: the update walk over 10,000 objects and the routine
+// phase resuming 10,000 routines that wait for the next frame, each next to its floor (a plain
+// loop making the same virtual call over the same objects, and a plain loop resuming bare
+// coroutines).
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <coroutine>
+#include <memory>
+#include <vector>
+
+using namespace zq;
+
+namespace {
+
+constexpr int kObjects = 10000;
+
+class Ticker : public Component
+{
+public:
+    long ticks = 0;
+    void update() override { ++ticks; }
+};
+
+class Spinner : public Component
+{
+public:
+    long resumes = 0;
+};
+
+Routine spin(Spinner& s)
+{
+    for (;;) {
+        ++s.resumes;
+        co_await nextFrame();
+    }
+}
+
+void perCall(benchmark::State& state, long callsPerIteration)
+{
+    state.counters["per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * callsPerIteration),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+struct TickerScene
+{
+    Engine engine{std::make_unique<FixedStepClock>(30)};
+    std::vector<Component*> components;
+    TickerScene()
+    {
+        engine.log().setSink(nullptr);
+        for (int i = 0; i < kObjects; ++i)
+            components.push_back(&engine.scene().createObject("T" + std::to_string(i)).addComponent<Ticker>());
+        engine.frames(2); // started, and the lateUpdate default has dropped out of the walk
+    }
+};
+
+void BM_UpdateFloor(benchmark::State& state)
+{
+    TickerScene s;
+    for (auto _ : state) {
+        for (Component* c : s.components)
+            c->update();
+        benchmark::ClobberMemory();
+    }
+    perCall(state, kObjects);
+}
+
+void BM_UpdatePhase(benchmark::State& state)
+{
+    TickerScene s;
+    for (auto _ : state) {
+        s.engine.scene().runUpdates();
+        benchmark::ClobberMemory();
+    }
+    perCall(state, kObjects);
+}
+
+// A whole frame (every phase) of the same scene, per object.
+void BM_FrameWithUpdates(benchmark::State& state)
+{
+    TickerScene s;
+    for (auto _ : state)
+        s.engine.frame();
+    perCall(state, kObjects);
+}
+
+// The floor for routines: a bare coroutine that suspends each time it is resumed.
+struct Bare
+{
+    struct promise_type
+    {
+        Bare get_return_object() { return Bare{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> h;
+};
+
+Bare bareSpin(long* n)
+{
+    for (;;) {
+        ++*n;
+        co_await std::suspend_always{};
+    }
+}
+
+void BM_RoutineFloor(benchmark::State& state)
+{
+    std::vector<long> counts(kObjects);
+    std::vector<std::coroutine_handle<>> hs;
+    for (int i = 0; i < kObjects; ++i)
+        hs.push_back(bareSpin(&counts[i]).h);
+    for (auto _ : state) {
+        for (auto h : hs)
+            h.resume();
+        benchmark::ClobberMemory();
+    }
+    for (auto h : hs)
+        h.destroy();
+    perCall(state, kObjects);
+}
+
+struct SpinnerScene
+{
+    Engine engine{std::make_unique<FixedStepClock>(30)};
+    SpinnerScene()
+    {
+        engine.log().setSink(nullptr);
+        for (int i = 0; i < kObjects; ++i) {
+            auto& s = engine.scene().createObject("S" + std::to_string(i)).addComponent<Spinner>();
+            s.startRoutine(spin(s));
+        }
+        engine.frames(2);
+    }
+};
+
+// A whole frame whose only work is resuming the routines, per routine.
+void BM_RoutinePhase(benchmark::State& state)
+{
+    SpinnerScene s;
+    for (auto _ : state)
+        s.engine.frame();
+    perCall(state, kObjects);
+}
+
+} // namespace
+
+BENCHMARK(BM_UpdateFloor);
+BENCHMARK(BM_UpdatePhase);
+BENCHMARK(BM_FrameWithUpdates);
+BENCHMARK(BM_RoutineFloor);
+BENCHMARK(BM_RoutinePhase);
+
+BENCHMARK_MAIN();
