@@ -1,6 +1,14 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/ui/RectTransform.h"
+
 namespace zq {
+
+void Canvas::awake()
+{
+    if (auto* rt = dynamic_cast<RectTransform*>(&transform()))
+        rt->refreshLayout();
+}
 
 void Canvas::describe(TypeInfo<Canvas>& t)
 {

@@ -14,6 +14,9 @@ public:
     int sortingOrder() const { return sortingOrder_; }
     void setSortingOrder(int o) { sortingOrder_ = o; }
 
+    // Lays the tree out once the canvas is in the scene: a root canvas takes the screen's size.
+    void awake() override;
+
     static void describe(TypeInfo<Canvas>& t);
 
 private:

@@ -57,6 +57,10 @@ void RectTransform::sync() const
     if (!scene())
         return;
     auto* self = const_cast<RectTransform*>(this);
+    // World values compose through the parents, so they are laid out first.
+    if (GameObject* p = gameObject().parent())
+        if (auto* prt = dynamic_cast<RectTransform*>(&p->transform()))
+            prt->sync();
     Rect parent = parentRect();
     Vec2 ref = anchorReference(parent);
     Vec2 local{localPosition_.x, localPosition_.y};
