@@ -1,0 +1,159 @@
+#include "app/ScriptCommands.h"
+#include "app/UiCommands.h"
+#include "platform/engine/Collider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "tests/platform/ui/UiTestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace zq;
+using zq::app::RunnerContext;
+using zq::app::ScriptError;
+using zq::app::ScriptLine;
+using zq::test::HookRecorder;
+using zq::test::TestScene;
+
+namespace {
+
+// Just enough of the runner to run UI commands against a scene built in code.
+class FakeRunner : public RunnerContext
+{
+public:
+    explicit FakeRunner(TestScene& ts) : ts_(ts) { app::addUiCommands(commands_); }
+
+    Engine& engine() override { return ts_.engine(); }
+    std::ostream& out() override { return out_; }
+    void runFrames(int n) override
+    {
+        ts_.step(n);
+        frames += n;
+    }
+    void runSeconds(double s) override
+    {
+        long before = ts_.engine().frameCount();
+        ts_.engine().runFor(s);
+        frames += int(ts_.engine().frameCount() - before);
+    }
+    GameObject& object(const ScriptLine& l, const std::string& path) override
+    {
+        if (GameObject* g = ts_.scene().findPath(path))
+            return *g;
+        throw app::scriptError(l, "no object " + path);
+    }
+    GameObject& visibleObject(const ScriptLine& l, const std::string& path) override
+    {
+        GameObject& g = object(l, path);
+        if (!g.activeInHierarchy())
+            throw app::scriptError(l, path + " is hidden");
+        return g;
+    }
+    bool verbose() const override { return false; }
+
+    // Runs one script line, given as words.
+    void run(std::vector<std::string> words)
+    {
+        ScriptLine l;
+        l.file = "test.play";
+        l.number = 1;
+        l.words = std::move(words);
+        const auto* c = commands_.find(l.words[0]);
+        ASSERT_NE(c, nullptr) << l.words[0];
+        c->run(*this, l);
+    }
+
+    int frames = 0;
+
+private:
+    TestScene& ts_;
+    app::ScriptCommands commands_;
+    std::ostringstream out_;
+};
+
+struct Fixture
+{
+    TestScene ts;
+    FakeRunner runner{ts};
+    GameObject* ok;
+    GameObject* tile;
+    GameObject* field;
+    int clicks = 0;
+
+    Fixture()
+    {
+        GameObject& canvas = test::makeCanvas(ts);
+        ok = &test::makeUi(ts, "Ok", canvas);
+        ok->addComponent<Button>().onClick.addListener([this] { ++clicks; });
+        ok->addComponent<HookRecorder>();
+        field = &test::makeUi(ts, "Answer", canvas);
+        field->addComponent<InputField>();
+        tile = &ts.make("Tile");
+        tile->addComponent<Collider>();
+        tile->addComponent<HookRecorder>();
+        ts.step();
+    }
+};
+
+TEST(UiCommands, WhatAPlayerCannotDoIsAScriptError)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(Fixture&)> setup;
+        std::vector<std::string> line;
+    } cases[] = {
+        {"click hidden", [](Fixture& f) { f.ok->setActive(false); }, {"click", "/Canvas/Ok"}},
+        {"click no button", [](Fixture&) {}, {"click", "/Canvas/Answer"}},
+        {"click not interactable", [](Fixture& f) { f.ok->getComponent<Button>()->setInteractable(false); },
+         {"click", "/Canvas/Ok"}},
+        {"longpress non-UI object", [](Fixture&) {}, {"longpress", "/Tile", "1"}},
+        {"type without input field", [](Fixture&) {}, {"type", "/Canvas/Ok", "x"}},
+        {"submit disabled field", [](Fixture& f) { f.field->getComponent<InputField>()->setEnabled(false); },
+         {"submit", "/Canvas/Answer"}},
+        {"tap without collider", [](Fixture&) {}, {"tap", "/Canvas/Ok"}},
+        {"tap disabled collider", [](Fixture& f) { f.tile->getComponent<Collider>()->setEnabled(false); },
+         {"tap", "/Tile"}},
+        {"touch off screen", [](Fixture&) {}, {"touch", "1001", "5"}},
+        {"touch not a number", [](Fixture&) {}, {"touch", "x", "5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        c.setup(f);
+        f.ts.trace().clear();
+        EXPECT_THROW(f.runner.run(c.line), ScriptError);
+        EXPECT_EQ(f.runner.frames, 0);
+        EXPECT_EQ(f.clicks, 0);
+        EXPECT_EQ(f.ts.trace().ofHook("touchDown").size(), 0u);
+    }
+}
+
+TEST(UiCommands, CommandsDeliverTheirInputInTheFramesTheyRun)
+{
+    Fixture f;
+    f.runner.run({"click", "/Canvas/Ok"});
+    EXPECT_EQ(f.clicks, 1);
+    EXPECT_EQ(f.runner.frames, 1);
+
+    f.runner.run({"longpress", "/Canvas/Ok", "2"});
+    EXPECT_EQ(f.clicks, 2); // releasing over the button is also a click
+    EXPECT_EQ(f.runner.frames, 1 + 1 + 60 + 1);
+    auto hooks = f.ts.trace().ofHook("pointerDown");
+    EXPECT_EQ(hooks.size(), 2u);
+
+    f.runner.run({"type", "/Canvas/Answer", "two words"});
+    EXPECT_EQ(f.field->getComponent<InputField>()->text(), "two words");
+
+    f.runner.run({"tap", "/Tile"});
+    EXPECT_EQ(f.ts.trace().count("Tile", "touchDown"), 1);
+
+    int before = f.runner.frames;
+    f.runner.run({"swipe", "100", "100", "400", "100", "0.1"});
+    EXPECT_EQ(f.runner.frames - before, 1 + 3 + 1); // down, three moves at 30 fps, up
+    EXPECT_EQ(Input::of(f.ts.engine()).touch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::of(f.ts.engine()).touch(0).position, (Vec2{400, 100}));
+}
+
+} // namespace
