@@ -1,5 +1,6 @@
 #include "app/ScriptCommands.h"
 
+#include "app/ArCommands.h"
 #include "app/CoreCommands.h"
 #include "app/UiCommands.h"
 
@@ -57,6 +58,7 @@ void registerScriptCommands(ScriptCommands& c)
 {
     addCoreCommands(c);
     addUiCommands(c);
+    addArCommands(c);
 }
 
 } // namespace zq::app
