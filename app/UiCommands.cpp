@@ -14,7 +14,10 @@ namespace zq::app {
 
 namespace {
 
-const std::string& arg(const ScriptLine& l, size_t i) { return l.words.at(l.commandWords + i); }
+const std::string& arg(const ScriptLine& l, size_t i)
+{
+    return l.words.at(l.commandWords + i);
+}
 
 Input& inputOf(RunnerContext& cx)
 {
@@ -71,34 +74,35 @@ void addPointerCommands(ScriptCommands& c)
                         in.click(g);
                         cx.runFrames(1);
                     }});
-    c.add("longpress", {"longpress PATH SECONDS",
-                        "holds the pointer down on a shown UI object for that much game time, then releases it "
-                        "there (which is also a click)",
-                        [](RunnerContext& cx, const ScriptLine& l) {
-                            requireArgs(l, 2, 2, "longpress PATH SECONDS");
-                            double s = secondsArg(l, l.commandWords + 1);
-                            GameObject& g = target(cx, l, &Input::whyNotPressable);
-                            Input& in = inputOf(cx);
-                            Ref<GameObject> held(g);
-                            in.pointerDown(g);
-                            cx.runFrames(1);
-                            if (s > 0) {
-                                try {
-                                    cx.runSeconds(s);
-                                } catch (const ExpectationFailed&) {
-                                    throw;
-                                } catch (const ScriptError& e) {
-                                    throw scriptError(l, e.what());
-                                }
-                            }
-                            // Lifting the finger always happens; it reaches the object only if it
-                            // is still there and shown.
-                            if (GameObject* h = held.get()) {
-                                in.pointerUp(*h);
-                                in.click(*h);
-                            }
-                            cx.runFrames(1);
-                        }});
+    c.add("longpress",
+          {"longpress PATH SECONDS",
+           "holds the pointer down on a shown UI object for that much game time, then releases it "
+           "there (which is also a click)",
+           [](RunnerContext& cx, const ScriptLine& l) {
+               requireArgs(l, 2, 2, "longpress PATH SECONDS");
+               double s = secondsArg(l, l.commandWords + 1);
+               GameObject& g = target(cx, l, &Input::whyNotPressable);
+               Input& in = inputOf(cx);
+               Ref<GameObject> held(g);
+               in.pointerDown(g);
+               cx.runFrames(1);
+               if (s > 0) {
+                   try {
+                       cx.runSeconds(s);
+                   } catch (const ExpectationFailed&) {
+                       throw;
+                   } catch (const ScriptError& e) {
+                       throw scriptError(l, e.what());
+                   }
+               }
+               // Lifting the finger always happens; it reaches the object only if it
+               // is still there and shown.
+               if (GameObject* h = held.get()) {
+                   in.pointerUp(*h);
+                   in.click(*h);
+               }
+               cx.runFrames(1);
+           }});
     c.add("type", {"type PATH \"TEXT\"", "replaces the text of a shown, interactable input field with TEXT",
                    [](RunnerContext& cx, const ScriptLine& l) {
                        requireArgs(l, 2, 2, "type PATH \"TEXT\"");
@@ -124,8 +128,9 @@ void addPointerCommands(ScriptCommands& c)
 
 void addTouchCommands(ScriptCommands& c)
 {
-    c.add("touch", {"touch X Y", "a finger taps the screen at X, Y (pixels, origin lower left): down in one "
-                                 "frame, up in the next",
+    c.add("touch", {"touch X Y",
+                    "a finger taps the screen at X, Y (pixels, origin lower left): down in one "
+                    "frame, up in the next",
                     [](RunnerContext& cx, const ScriptLine& l) {
                         requireArgs(l, 2, 2, "touch X Y");
                         requireRunning(cx, l);
@@ -135,22 +140,23 @@ void addTouchCommands(ScriptCommands& c)
                         in.endTouch(p);
                         cx.runFrames(in.pendingTouchChanges());
                     }});
-    c.add("swipe", {"swipe X1 Y1 X2 Y2 [SECONDS]",
-                    "a finger goes down at X1, Y1, moves evenly to X2, Y2 over SECONDS (default 0.25) and lifts",
-                    [](RunnerContext& cx, const ScriptLine& l) {
-                        requireArgs(l, 4, 5, "swipe X1 Y1 X2 Y2 [SECONDS]");
-                        requireRunning(cx, l);
-                        Vec2 a = screenPoint(cx, l, 0), b = screenPoint(cx, l, 2);
-                        double s = l.words.size() > l.commandWords + 4 ? secondsArg(l, l.commandWords + 4) : 0.25;
-                        int fps = std::max(1, cx.engine().targetFrameRate());
-                        int moves = std::max(1, static_cast<int>(std::lround(s * fps)));
-                        Input& in = inputOf(cx);
-                        in.beginTouch(a);
-                        for (int i = 1; i <= moves; ++i)
-                            in.moveTouch(a + (b - a) * (float(i) / float(moves)));
-                        in.endTouch(b);
-                        cx.runFrames(in.pendingTouchChanges());
-                    }});
+    c.add("swipe",
+          {"swipe X1 Y1 X2 Y2 [SECONDS]",
+           "a finger goes down at X1, Y1, moves evenly to X2, Y2 over SECONDS (default 0.25) and lifts",
+           [](RunnerContext& cx, const ScriptLine& l) {
+               requireArgs(l, 4, 5, "swipe X1 Y1 X2 Y2 [SECONDS]");
+               requireRunning(cx, l);
+               Vec2 a = screenPoint(cx, l, 0), b = screenPoint(cx, l, 2);
+               double s = l.words.size() > l.commandWords + 4 ? secondsArg(l, l.commandWords + 4) : 0.25;
+               int fps = std::max(1, cx.engine().targetFrameRate());
+               int moves = std::max(1, static_cast<int>(std::lround(s * fps)));
+               Input& in = inputOf(cx);
+               in.beginTouch(a);
+               for (int i = 1; i <= moves; ++i)
+                   in.moveTouch(a + (b - a) * (float(i) / float(moves)));
+               in.endTouch(b);
+               cx.runFrames(in.pendingTouchChanges());
+           }});
 }
 
 } // namespace

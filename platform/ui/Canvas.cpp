@@ -12,7 +12,8 @@ void Canvas::awake()
 
 void Canvas::describe(TypeInfo<Canvas>& t)
 {
-    t.field("sortingOrder", &Canvas::sortingOrder_).doc("The root of a UI tree; a root canvas covers the screen.");
+    t.field("sortingOrder", &Canvas::sortingOrder_)
+        .doc("The root of a UI tree; a root canvas covers the screen.");
 }
 
 } // namespace zq

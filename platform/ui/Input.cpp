@@ -12,11 +12,16 @@ namespace zq {
 const char* touchPhaseName(TouchPhase p)
 {
     switch (p) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+        return "Began";
+    case TouchPhase::Moved:
+        return "Moved";
+    case TouchPhase::Stationary:
+        return "Stationary";
+    case TouchPhase::Ended:
+        return "Ended";
+    case TouchPhase::Canceled:
+        return "Canceled";
     }
     return "?";
 }
@@ -29,7 +34,10 @@ const Touch& Input::touch(int i) const
     return touch_;
 }
 
-double Input::pressDuration(const Engine& e) const { return pressed_ ? e.time() - pressedAt_ : 0; }
+double Input::pressDuration(const Engine& e) const
+{
+    return pressed_ ? e.time() - pressedAt_ : 0;
+}
 
 void Input::inputPhase(Engine& e)
 {
@@ -116,11 +124,20 @@ void Input::deliver(Engine& e, const PointerEvent& ev)
         if (!c || !c->isActiveAndEnabled())
             continue;
         switch (ev.kind) {
-        case PointerKind::Down: e.dispatch("onPointerDown", c, [c] { c->onPointerDown(); }); break;
-        case PointerKind::Up: e.dispatch("onPointerUp", c, [c] { c->onPointerUp(); }); break;
-        case PointerKind::Click: e.dispatch("onPointerClick", c, [c] { c->onPointerClick(); }); break;
-        case PointerKind::TouchDown: e.dispatch("onTouchDown", c, [c] { c->onTouchDown(); }); break;
-        default: break;
+        case PointerKind::Down:
+            e.dispatch("onPointerDown", c, [c] { c->onPointerDown(); });
+            break;
+        case PointerKind::Up:
+            e.dispatch("onPointerUp", c, [c] { c->onPointerUp(); });
+            break;
+        case PointerKind::Click:
+            e.dispatch("onPointerClick", c, [c] { c->onPointerClick(); });
+            break;
+        case PointerKind::TouchDown:
+            e.dispatch("onTouchDown", c, [c] { c->onTouchDown(); });
+            break;
+        default:
+            break;
         }
     }
 }

@@ -68,7 +68,15 @@ public:
     void onSceneUnload(Engine& e, Scene& s) override;
 
 private:
-    enum class PointerKind { Down, Up, Click, TouchDown, Type, Submit };
+    enum class PointerKind
+    {
+        Down,
+        Up,
+        Click,
+        TouchDown,
+        Type,
+        Submit
+    };
     struct PointerEvent
     {
         PointerKind kind;

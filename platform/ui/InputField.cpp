@@ -23,7 +23,10 @@ void InputField::setText(std::string t)
     onValueChanged.invoke();
 }
 
-void InputField::setTextWithoutNotify(std::string t) { text_ = limited(std::move(t)); }
+void InputField::setTextWithoutNotify(std::string t)
+{
+    text_ = limited(std::move(t));
+}
 
 void InputField::describe(TypeInfo<InputField>& t)
 {

@@ -10,7 +10,10 @@ namespace zq {
 
 namespace {
 
-Vec2 lerp(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+Vec2 lerp(Vec2 a, Vec2 b, Vec2 t)
+{
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
 
 } // namespace
 

@@ -31,7 +31,13 @@ Vec2 Screen::sizeOf(Engine* e)
     return {float(kDefaultWidth), float(kDefaultHeight)};
 }
 
-int screenWidth() { return Screen::of(Engine::current()).width(); }
-int screenHeight() { return Screen::of(Engine::current()).height(); }
+int screenWidth()
+{
+    return Screen::of(Engine::current()).width();
+}
+int screenHeight()
+{
+    return Screen::of(Engine::current()).height();
+}
 
 } // namespace zq

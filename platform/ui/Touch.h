@@ -4,7 +4,14 @@
 
 namespace zq {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase
+{
+    Began,
+    Moved,
+    Stationary,
+    Ended,
+    Canceled
+};
 
 const char* touchPhaseName(TouchPhase p);
 

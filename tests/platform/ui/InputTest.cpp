@@ -36,12 +36,16 @@ TEST(Input, DeliveryRules)
     const DeliveryCase cases[] = {
         {"shown and ready", [](Target&) {}, true, true, true, true, true},
         {"object hidden", [](Target& t) { t.object->setActive(false); }, false, false, false, false, false},
-        {"parent hidden", [](Target& t) { t.object->parent()->setActive(false); }, false, false, false, false, false},
+        {"parent hidden", [](Target& t) { t.object->parent()->setActive(false); }, false, false, false, false,
+         false},
         // The button ignores the click; other components on the object still get their hooks.
-        {"button not interactable", [](Target& t) { t.button->setInteractable(false); }, false, false, true, true, true},
+        {"button not interactable", [](Target& t) { t.button->setInteractable(false); }, false, false, true,
+         true, true},
         {"button disabled", [](Target& t) { t.button->setEnabled(false); }, false, false, true, true, true},
-        {"recorder disabled", [](Target& t) { t.recorder->setEnabled(false); }, true, true, false, true, false},
-        {"collider disabled", [](Target& t) { t.collider->setEnabled(false); }, true, true, true, false, false},
+        {"recorder disabled", [](Target& t) { t.recorder->setEnabled(false); }, true, true, false, true,
+         false},
+        {"collider disabled", [](Target& t) { t.collider->setEnabled(false); }, true, true, true, false,
+         false},
         {"no collider", [](Target& t) { t.collider->destroy(); }, true, true, true, false, false},
     };
     for (const auto& c : cases) {
@@ -229,10 +233,9 @@ TEST(Input, TouchPhasesOverFrames)
     in.cancelTouch();
     in.moveTouch({20, 20}); // nothing is down any more: dropped
     ts.step(4);
-    EXPECT_EQ(p.seen, (std::vector<std::string>{
-                          "none", "Began 100,50 d0", "Moved 130,50 d30", "Moved 900,900 d770",
-                          "Ended 140,60 d-760", "none", "none", "Began 10,10 d0", "Canceled 10,10 d0",
-                          "none", "none"}));
+    EXPECT_EQ(p.seen, (std::vector<std::string>{"none", "Began 100,50 d0", "Moved 130,50 d30",
+                                                "Moved 900,900 d770", "Ended 140,60 d-760", "none", "none",
+                                                "Began 10,10 d0", "Canceled 10,10 d0", "none", "none"}));
     EXPECT_THROW(in.touch(0), IndexOutOfRange);
 
     in.beginTouch({1, 2});

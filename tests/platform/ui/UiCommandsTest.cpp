@@ -1,5 +1,5 @@
-#include "app/ScriptCommands.h"
 #include "app/UiCommands.h"
+#include "app/ScriptCommands.h"
 #include "platform/engine/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -106,14 +106,17 @@ TEST(UiCommands, WhatAPlayerCannotDoIsAScriptError)
     } cases[] = {
         {"click hidden", [](Fixture& f) { f.ok->setActive(false); }, {"click", "/Canvas/Ok"}},
         {"click no button", [](Fixture&) {}, {"click", "/Canvas/Answer"}},
-        {"click not interactable", [](Fixture& f) { f.ok->getComponent<Button>()->setInteractable(false); },
+        {"click not interactable",
+         [](Fixture& f) { f.ok->getComponent<Button>()->setInteractable(false); },
          {"click", "/Canvas/Ok"}},
         {"longpress non-UI object", [](Fixture&) {}, {"longpress", "/Tile", "1"}},
         {"type without input field", [](Fixture&) {}, {"type", "/Canvas/Ok", "x"}},
-        {"submit disabled field", [](Fixture& f) { f.field->getComponent<InputField>()->setEnabled(false); },
+        {"submit disabled field",
+         [](Fixture& f) { f.field->getComponent<InputField>()->setEnabled(false); },
          {"submit", "/Canvas/Answer"}},
         {"tap without collider", [](Fixture&) {}, {"tap", "/Canvas/Ok"}},
-        {"tap disabled collider", [](Fixture& f) { f.tile->getComponent<Collider>()->setEnabled(false); },
+        {"tap disabled collider",
+         [](Fixture& f) { f.tile->getComponent<Collider>()->setEnabled(false); },
          {"tap", "/Tile"}},
         {"touch off screen", [](Fixture&) {}, {"touch", "1001", "5"}},
         {"touch not a number", [](Fixture&) {}, {"touch", "x", "5"}},

@@ -56,12 +56,9 @@ TEST(RichText, PlainTextDropsTagsButKeepsOtherAngleBrackets)
     {
         const char *in, *out;
     } cases[] = {
-        {"<b>Go</b> north", "Go north"},
-        {"<color=#ff0000>Red</color>!", "Red!"},
-        {"3 < 4 and 5 > 2", "3 < 4 and 5 > 2"},
-        {"1<2>3", "1<2>3"},
-        {"<b unclosed", "<b unclosed"},
-        {"<a<b>c", "<ac"},
+        {"<b>Go</b> north", "Go north"},        {"<color=#ff0000>Red</color>!", "Red!"},
+        {"3 < 4 and 5 > 2", "3 < 4 and 5 > 2"}, {"1<2>3", "1<2>3"},
+        {"<b unclosed", "<b unclosed"},         {"<a<b>c", "<ac"},
     };
     for (auto c : cases) {
         t.setText(c.in);
@@ -93,7 +90,8 @@ TEST(ScrollRect, NormalizedPositionMovesTheContentWithinTheViewport)
     sr.content = Ref<RectTransform>(content);
 
     sr.setVerticalNormalizedPosition(1); // top edges line up
-    EXPECT_FLOAT_EQ(content.worldRect().max().y, static_cast<RectTransform&>(view.transform()).worldRect().max().y);
+    EXPECT_FLOAT_EQ(content.worldRect().max().y,
+                    static_cast<RectTransform&>(view.transform()).worldRect().max().y);
     EXPECT_FLOAT_EQ(sr.verticalNormalizedPosition(), 1);
     sr.setVerticalNormalizedPosition(0.25f);
     EXPECT_FLOAT_EQ(sr.verticalNormalizedPosition(), 0.25f);
