@@ -55,7 +55,7 @@ template <class T> T pow5(T x) { return x * x * x * x * x; }
 
 // The curve itself. T is float for ordinary tweens and double where a tween runs so long that float
 // fractions lose the detail (a shake of many hours).
-template <class T> inline T ease(Ease e, T t)
+template <class T> [[gnu::always_inline]] inline T ease(Ease e, T t)
 {
     using easing::outBounce;
     constexpr T pi = T(3.14159265358979323846);

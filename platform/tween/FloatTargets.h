@@ -25,9 +25,9 @@ struct FloatFieldTarget
 
     bool alive() const { return token->alive; }
     void start(Random&) { from = *field; }
-    void apply(const TweenStep& s, const TweenClock& c, Random&)
+    [[gnu::always_inline]] void apply(const TweenStep& s, const TweenClock& c, Random&)
     {
-        float v = tweenmath::lerp(from, to, tweenmath::progress(s, c.ease), s.cycles);
+        float v = tweenmath::lerp(from, to, s, c.ease);
         *field = c.has(TweenClock::kSnapping) ? tweenmath::snap(v) : v;
     }
 };
@@ -66,9 +66,9 @@ struct FloatAccessorTarget
 
     bool alive() const { return token->alive; }
     void start(Random&) { from = get(getter, owner); }
-    void apply(const TweenStep& s, const TweenClock& c, Random&) const
+    [[gnu::always_inline]] void apply(const TweenStep& s, const TweenClock& c, Random&) const
     {
-        float v = tweenmath::lerp(from, to, tweenmath::progress(s, c.ease), s.cycles);
+        float v = tweenmath::lerp(from, to, s, c.ease);
         set(setter, owner, c.has(TweenClock::kSnapping) ? tweenmath::snap(v) : v);
     }
 
@@ -84,16 +84,19 @@ struct FloatAccessorTarget
         t.getter.store(getter);
         t.setter.store(setter);
         t.get = [](const InlineCallable& c, void* o) -> float {
+            G g = c.as<G>();
             if constexpr (std::is_invocable_r_v<float, const G&, T&>)
-                return std::invoke(c.as<G>(), *static_cast<T*>(o));
+                return std::invoke(g, *static_cast<T*>(o));
             else
-                return std::invoke(c.as<G>());
+                return std::invoke(g);
         };
+        // Called on a copy: the setter may make tweens, and so move the entry that holds it.
         t.set = [](const InlineCallable& c, void* o, float v) {
+            S s = c.as<S>();
             if constexpr (std::is_invocable_v<const S&, T&, float>)
-                std::invoke(c.as<S>(), *static_cast<T*>(o), v);
+                std::invoke(s, *static_cast<T*>(o), v);
             else
-                std::invoke(c.as<S>(), v);
+                std::invoke(s, v);
         };
         return t;
     }

@@ -37,9 +37,9 @@ template <TransformValue V> struct TransformVec3Target
             transform->setLocalScale(v);
     }
     void start(Random&) { from = read(); }
-    void apply(const TweenStep& s, const TweenClock& c, Random&) const
+    [[gnu::always_inline]] void apply(const TweenStep& s, const TweenClock& c, Random&) const
     {
-        Vec3 v = tweenmath::lerp(from, to, tweenmath::progress(s, c.ease), s.cycles);
+        Vec3 v = tweenmath::lerp(from, to, s, c.ease);
         write(c.has(TweenClock::kSnapping) ? tweenmath::snap(v) : v);
     }
 };
@@ -54,7 +54,7 @@ template <bool World> struct TransformRotationTarget
 
     bool alive() const { return token->alive; }
     void start(Random&) { from = World ? transform->rotation() : transform->localRotation(); }
-    void apply(const TweenStep& s, const TweenClock& c, Random&) const
+    [[gnu::always_inline]] void apply(const TweenStep& s, const TweenClock& c, Random&) const
     {
         float p = tweenmath::progress(s, c.ease);
         Quat q = p == 1.0f ? to : (p == 0.0f ? from : Quat::slerp(from, to, p));
@@ -77,7 +77,7 @@ struct PunchScaleTarget
 
     bool alive() const { return token->alive; }
     void start(Random&) { origin = transform->localScale(); }
-    void apply(const TweenStep& s, const TweenClock& c, Random&) const
+    [[gnu::always_inline]] void apply(const TweenStep& s, const TweenClock& c, Random&) const
     {
         if (s.done) {
             transform->setLocalScale(origin);

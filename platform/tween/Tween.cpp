@@ -13,8 +13,9 @@ Tween& Tween::setDelay(float seconds)
     TweenClock* c = clock();
     if (c && !c->has(TweenClock::kStarted) && c->leg == 0) {
         seconds = std::max(0.0f, seconds);
-        c->elapsed -= static_cast<double>(seconds) - static_cast<double>(c->delay);
-        c->delay = seconds;
+        float& delay = engine_->slots_[slot_].delay;
+        c->elapsed -= static_cast<double>(seconds) - static_cast<double>(delay);
+        delay = seconds;
     }
     return *this;
 }

@@ -36,7 +36,7 @@ struct TweenClock
 
     double elapsed = 0; // seconds into the current leg; negative while the delay runs
     float duration = 0; // of one leg
-    float delay = 0;
+    float invDuration = 0; // 1 / duration (0 for a tween of no length): a multiply per frame, not a divide
     int32_t loops = 1; // legs in all; -1 for no end
     int32_t leg = 0;   // legs completed
     uint32_t slot = 0; // the handle slot this entry answers to
@@ -68,12 +68,20 @@ struct TweenClock
             leg = static_cast<int32_t>((static_cast<int64_t>(leg) + static_cast<int64_t>(k)) & 0x3fffffff);
             elapsed -= k * static_cast<double>(duration);
         }
-        double f = elapsed / static_cast<double>(duration);
-        bool backward = loopKind == LoopKind::Yoyo && (leg & 1) != 0;
-        out.fraction = backward ? 1.0 - f : f;
-        out.cycles = loopKind == LoopKind::Incremental ? leg : 0;
-        out.done = false;
+        out = midStep();
         return true;
+    }
+
+    // The step inside the current leg (elapsed is in [0, duration)).
+    [[gnu::always_inline]] TweenStep midStep() const
+    {
+        TweenStep s;
+        double f = elapsed * static_cast<double>(invDuration);
+        bool backward = loopKind == LoopKind::Yoyo && (leg & 1) != 0;
+        s.fraction = backward ? 1.0 - f : f;
+        s.cycles = loopKind == LoopKind::Incremental ? leg : 0;
+        s.done = false;
+        return s;
     }
 
     // The step that ends the tween: the end of its last leg (for an endless tween, of the current one).

@@ -100,6 +100,7 @@ private:
         TweenPool<Target>& p = pool<Target>(id);
         TweenClock c;
         c.duration = duration > 0 ? duration : 0;
+        c.invDuration = duration > 0 ? 1.0f / duration : 0;
         c.elapsed = -pendingTime(false);
         c.flags = TweenClock::kFresh | (walking_ ? TweenClock::kHeld : 0);
         c.slot = slots_.allocate(id, static_cast<uint32_t>(p.size()));

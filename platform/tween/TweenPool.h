@@ -32,37 +32,24 @@ public:
     {
         const size_t n = items_.size();
         for (size_t i = 0; i < n; ++i) {
-            Item* it = &items_[i];
-            const uint16_t f = it->clock.flags;
-            if (f & (TweenClock::kRemoved | TweenClock::kHeld))
-                continue;
-            if (!it->target.alive()) {
-                // The target is gone: the tween ends quietly, without its callbacks.
-                drop(*it, fr.slots);
-                continue;
-            }
-            if (f & TweenClock::kPaused)
-                continue;
-            it->clock.flags = f & ~TweenClock::kFresh;
-            TweenStep s;
-            if (!it->clock.advance((f & TweenClock::kRealTime) ? dtReal : dtGame, s))
-                continue;
-            if (!(f & TweenClock::kStarted)) {
-                it->clock.flags |= TweenClock::kStarted;
-                it->target.start(fr.random);
-                it = &items_[i];
-                if (it->clock.flags & TweenClock::kRemoved)
+            // Targets live all over the heap; ask for the life token of an entry a few ahead, so
+            // that its cache miss overlaps the work on this one.
+            if (i + kPrefetchAhead < n)
+                __builtin_prefetch(items_[i + kPrefetchAhead].target.token.get());
+            Item& it = items_[i];
+            const uint16_t f = it.clock.flags;
+            // The common case first, with as few tests as possible: started, nothing special set,
+            // and still inside the current leg. The entry is not touched after apply(), which may
+            // call game code.
+            if ((f & ~TweenClock::kRealTime) == TweenClock::kStarted && it.target.alive()) {
+                double e = it.clock.elapsed + ((f & TweenClock::kRealTime) ? dtReal : dtGame);
+                if (e < static_cast<double>(it.clock.duration)) {
+                    it.clock.elapsed = e;
+                    it.target.apply(it.clock.midStep(), it.clock, fr.random);
                     continue;
+                }
             }
-            it->target.apply(s, it->clock, fr.random);
-            it = &items_[i];
-            const uint16_t after = it->clock.flags;
-            if (after & TweenClock::kRemoved)
-                continue;
-            if (s.done)
-                end(*it, fr);
-            else if (after & TweenClock::kHasUpdate)
-                fr.events.push_back({it->clock.slot, fr.slots[it->clock.slot].generation, nullptr});
+            advanceFully(i, dtGame, dtReal, fr);
         }
         if (removed_)
             compact(fr.slots);
@@ -99,6 +86,45 @@ public:
     }
 
 private:
+    static constexpr size_t kPrefetchAhead = 8;
+
+    // Every other case: removed, held, paused, in its delay, starting, crossing a loop or ending,
+    // reporting updates, snapping.
+    void advanceFully(size_t i, double dtGame, double dtReal, TweenFrame& fr)
+    {
+        Item* it = &items_[i];
+        const uint16_t f = it->clock.flags;
+        if (f & (TweenClock::kRemoved | TweenClock::kHeld))
+            return;
+        if (!it->target.alive()) {
+            // The target is gone: the tween ends quietly, without its callbacks.
+            drop(*it, fr.slots);
+            return;
+        }
+        if (f & TweenClock::kPaused)
+            return;
+        it->clock.flags = f & ~TweenClock::kFresh;
+        TweenStep s;
+        if (!it->clock.advance((f & TweenClock::kRealTime) ? dtReal : dtGame, s))
+            return;
+        if (!(f & TweenClock::kStarted)) {
+            it->clock.flags |= TweenClock::kStarted;
+            it->target.start(fr.random);
+            it = &items_[i];
+            if (it->clock.flags & TweenClock::kRemoved)
+                return;
+        }
+        it->target.apply(s, it->clock, fr.random);
+        it = &items_[i];
+        const uint16_t after = it->clock.flags;
+        if (after & TweenClock::kRemoved)
+            return;
+        if (s.done)
+            end(*it, fr);
+        else if (after & TweenClock::kHasUpdate)
+            fr.events.push_back({it->clock.slot, fr.slots[it->clock.slot].generation, nullptr});
+    }
+
     void drop(Item& it, TweenSlots& slots)
     {
         it.clock.flags |= TweenClock::kRemoved;

@@ -16,6 +16,7 @@ uint32_t TweenSlots::allocate(uint16_t pool, uint32_t dense)
     s.used = true;
     s.pool = pool;
     s.dense = dense;
+    s.delay = 0;
     ++used_;
     return i;
 }

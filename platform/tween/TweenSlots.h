@@ -26,6 +26,7 @@ public:
         uint32_t dense = 0;      // index of the entry in its pool
         uint16_t pool = 0;
         bool used = false;
+        float delay = 0; // kept here, not in the entry: only setDelay needs it
         std::shared_ptr<TweenCallbacks> callbacks;
     };
 
