@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/List.h"
+#include "platform/engine/Ref.h"
+#include "screens/introScreen.h"
+
+#include <string>
+
+namespace zq {
+class GameObject;
+template <class T> class TypeInfo;
+} // namespace zq
+
+namespace Zandor {
+
+// The introduction and closing screens, on the flow controller's scene object. Each screen is a
+// copy of the shown panel that slides in while the old one slides out; screens chain by name,
+// and the names "quest" and "Quit" start the quest and show the last panel.
+class InfoPanelsController : public zq::Component
+{
+public:
+    zq::Ref<zq::GameObject> startPanel;
+    zq::List<introScreen> introScreens;
+    zq::List<introScreen> outroScreens;
+    zq::Ref<zq::GameObject> LastPanel;
+    int currentScreenInx = 0;
+    std::string nextScreen;
+
+    void ShowScreensSequence();
+    void ShowOutroScreen(std::string name);
+    void NextScreen();
+    void PrevScreen();
+    void CloseApp();
+
+    static void describe(zq::TypeInfo<InfoPanelsController>& t);
+
+private:
+    void ShowScreen(const std::string& name);
+    void destroyPanel(zq::GameObject& panel);
+    // W/2 etc. for the current screen width.
+    void setSlide(float fromNew, float toNew, float fromOld, float toOld);
+
+    float fromPositionOld = 0;
+    float toPositionOld = 0;
+    float fromPositionNew = 0;
+    float toPositionNew = 0;
+    bool slideInprogress = false;
+};
+
+} // namespace Zandor
