@@ -1,58 +1,86 @@
 #include "app/QuestLoading.h"
 
-#include "platform/engine/ContentError.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
+#include "platform/engine/QuestFolder.h"
+#include "platform/engine/SceneFiles.h"
+#include "platform/engine/SceneManager.h"
 
 #include <ostream>
-#include <sstream>
 
 namespace zq::app {
 
-namespace {
-
-ContentError notYet(const std::filesystem::path& dir)
+OpenedQuest openQuest(Engine& engine, const std::filesystem::path& questDir)
 {
-    ContentProblem p;
-    p.pos.file = dir.string();
-    p.message = "this build cannot read scene files yet";
-    return ContentError(p);
+    QuestFolder folder = QuestFolder::open(questDir);
+    OpenedQuest q;
+    q.id = folder.id();
+    SceneManager::install(engine, std::move(folder));
+    q.loadFirstScene = [](Engine& e) { e.service<SceneManager>().loadSceneNow(0); };
+    return q;
 }
 
-void dumpObject(Engine& engine, const GameObject& g, int depth, std::ostringstream& out)
+int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std::ostream& out)
 {
-    out << std::string(depth * 2, ' ') << g.name() << (g.activeSelf() ? "" : " (hidden)");
-    for (const auto& c : g.components()) {
-        const TypeDesc* t = engine.registry().typeOf(*c);
-        out << " [" << (t ? t->name : c->typeName()) << "]";
+    auto problems = checkQuest(questDir, engine);
+    for (const ContentProblem& p : problems)
+        out << p.str() << "\n";
+    if (problems.empty())
+        out << questDir.string() << ": no problems\n";
+    else
+        out << problems.size() << (problems.size() == 1 ? " problem\n" : " problems\n");
+    return static_cast<int>(problems.size());
+}
+
+std::string sceneSchemaText(Registry& registry) { return sceneSchema(registry).dump(2); }
+
+namespace {
+
+// Indented JSON, but with arrays of plain values (vectors, colours) on one line: a dump stays
+// short enough to read in a transcript.
+void writeJson(const nlohmann::ordered_json& v, int indent, std::string& out)
+{
+    auto scalarArray = [](const nlohmann::ordered_json& a) {
+        for (const auto& e : a)
+            if (e.is_structured())
+                return false;
+        return true;
+    };
+    const std::string pad(static_cast<size_t>(indent) * 2, ' '), inner(static_cast<size_t>(indent + 1) * 2, ' ');
+    if (v.is_object() && !v.empty()) {
+        out += "{\n";
+        size_t i = 0;
+        for (const auto& [key, value] : v.items()) {
+            out += inner + nlohmann::ordered_json(key).dump() + ": ";
+            writeJson(value, indent + 1, out);
+            out += ++i < v.size() ? ",\n" : "\n";
+        }
+        out += pad + "}";
+    } else if (v.is_array() && !v.empty() && !scalarArray(v)) {
+        out += "[\n";
+        for (size_t i = 0; i < v.size(); ++i) {
+            out += inner;
+            writeJson(v[i], indent + 1, out);
+            out += i + 1 < v.size() ? ",\n" : "\n";
+        }
+        out += pad + "]";
+    } else if (v.is_array()) {
+        out += "[";
+        for (size_t i = 0; i < v.size(); ++i)
+            out += (i ? ", " : "") + v[i].dump();
+        out += "]";
+    } else {
+        out += v.dump();
     }
-    out << "\n";
-    for (const auto& ch : g.children())
-        dumpObject(engine, *ch, depth + 1, out);
 }
 
 } // namespace
 
-OpenedQuest openQuest(Engine&, const std::filesystem::path& questDir) { throw notYet(questDir); }
-
-int checkQuestFolder(Registry&, const std::filesystem::path& questDir, std::ostream& out)
-{
-    out << notYet(questDir).what() << "\n";
-    return 1;
-}
-
-std::string sceneSchemaText(Registry&) { return "{}"; }
-
 std::string dumpLive(Engine& engine, const GameObject* root)
 {
-    std::ostringstream out;
-    if (root)
-        dumpObject(engine, *root, 0, out);
-    else
-        for (const auto& r : engine.scene().roots())
-            dumpObject(engine, *r, 0, out);
-    return out.str();
+    std::string out;
+    writeJson(root ? dumpObject(*root) : dumpScene(engine.scene()), 0, out);
+    return out;
 }
 
 } // namespace zq::app

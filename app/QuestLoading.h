@@ -5,6 +5,7 @@
 // files are read.
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -18,16 +19,18 @@ namespace zq::app {
 
 struct OpenedQuest
 {
-    std::string id;     // names the quest's preferences file
-    int sceneCount = 0;
+    std::string id; // names the quest's preferences file
+    // Makes the quest's first scene the current one (throws ContentError).
+    std::function<void(Engine&)> loadFirstScene;
 };
 
-// Opens the quest folder, installs its scene loader on the engine and makes its first scene the
-// current one. Throws ContentError for content that cannot be loaded.
+// Opens the quest folder (its manifest) and installs its scene loader on the engine; loads no
+// scene yet, so that the services the scene's objects use at creation can be set up first.
+// Throws ContentError for content that cannot be loaded.
 OpenedQuest openQuest(Engine& engine, const std::filesystem::path& questDir);
 
 // Reports every problem of the quest on out; returns the number of problems.
-int checkQuestFolder(Registry& registry, const std::filesystem::path& questDir, std::ostream& out);
+int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std::ostream& out);
 
 // The JSON Schema of the scene format for every registered type.
 std::string sceneSchemaText(Registry& registry);

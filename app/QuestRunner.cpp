@@ -160,11 +160,17 @@ void QuestRunner::setUp()
         tempDir_ = makeTempDir();
         dataDir = tempDir_;
     }
-    OpenedQuest quest = openQuest(*engine_, options_.questDir);
+    OpenedQuest quest = options_.open ? options_.open(*engine_, options_.questDir)
+                                      : openQuest(*engine_, options_.questDir);
     std::string id = quest.id.empty() ? options_.questDir.filename().string() : quest.id;
+    // The store reports through the engine's log, which outlives it (the quit commit runs while
+    // the engine is being destroyed).
+    Engine* engine = engine_.get();
     auto store = std::make_shared<PreferencesStore>(dataDir / (id + ".prefs"),
-                                                    [this](const std::string& m) { engine_->log().warning(m); });
+                                                    [engine](const std::string& m) { engine->log().warning(m); });
     PreferencesCommitter::install(*engine_, std::move(store));
+    if (quest.loadFirstScene)
+        quest.loadFirstScene(*engine_);
 }
 
 void QuestRunner::runScript(const std::vector<ScriptLine>& script)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/QuestLoading.h"
 #include "app/ScriptCommands.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -28,6 +30,8 @@ struct RunOptions
     bool verbose = false;
     // Without a script: how much game time to play before stopping, unless the game quits first.
     double seconds = 10;
+    // How the quest is opened (openQuest unless set; tests build scenes in code instead).
+    std::function<OpenedQuest(Engine&, const std::filesystem::path&)> open;
 };
 
 // Plays a quest headless: a fixed-step clock, the seeded random source, the first scene of the

@@ -34,8 +34,14 @@ std::vector<std::string> splitWords(const ScriptLine& line)
                     closed = true;
                     break;
                 }
-                if (c == '\\' && i < t.size() && (t[i] == '"' || t[i] == '\\'))
-                    c = t[i++];
+                if (c == '\\' && i < t.size()) {
+                    if (t[i] == 'n') {
+                        c = '\n';
+                        ++i;
+                    } else if (t[i] == '"' || t[i] == '\\') {
+                        c = t[i++];
+                    }
+                }
                 word += c;
             }
             if (!closed)

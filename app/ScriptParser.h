@@ -10,8 +10,8 @@
 namespace zq::app {
 
 // Splits a play script into command lines. One command per line; words are separated by spaces
-// or tabs; "double quotes" make one word of what they enclose (\" and \\ stand for a quote and a
-// backslash inside them); a # outside quotes, at the start of a word, comments out the rest of the
+// or tabs; "double quotes" make one word of what they enclose (inside them \" \\ and \n stand for
+// a quote, a backslash and a line break); a # outside quotes, at the start of a word, comments out the rest of the
 // line. Blank and comment-only lines are dropped; line numbers stay those of the file.
 class ScriptParser
 {

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         }
         if (*checkCmd) {
             auto engine = describingEngine();
-            int problems = zq::app::checkQuestFolder(engine->registry(), checkDir, std::cout);
+            int problems = zq::app::checkQuestFolder(*engine, checkDir, std::cout);
             return problems == 0 ? 0 : 1;
         }
         if (*schemaCmd) {

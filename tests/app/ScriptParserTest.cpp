@@ -21,6 +21,7 @@ TEST(ScriptParser, SplitsWordsQuotesAndComments)
         {"expect log \"two words\"", {"expect", "log", "two words"}},
         {"expect text /A \"\"", {"expect", "text", "/A", ""}},
         {"expect log \"say \\\"hi\\\" \\\\ now\"", {"expect", "log", "say \"hi\" \\ now"}},
+        {"expect text /L \"two\\nlines \\t\"", {"expect", "text", "/L", "two\nlines \\t"}},
         {"expect log \"a # is text in quotes\"", {"expect", "log", "a # is text in quotes"}},
         {"wait 1 # a comment after a command", {"wait", "1"}},
         {"expect log x#y", {"expect", "log", "x#y"}},
