@@ -1,4 +1,5 @@
 #include "platform/ar/ArTypes.h"
+#include "platform/engine/DataTypes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Transform.h"
@@ -14,6 +15,7 @@ void registerEngineTypes(Registry& r)
     r.component<Component>("Component");
     r.component<Transform, Component>("Transform");
     registerArTypes(r);
+    registerDataTypes(r);
     registerUiTypes(r);
 }
 

@@ -1,0 +1,35 @@
+#include "platform/engine/AudioMixer.h"
+
+#include "platform/engine/AvRecorder.h"
+#include "platform/engine/Engine.h"
+
+namespace zq {
+
+AudioMixer& AudioMixer::of(Engine& e)
+{
+    if (AudioMixer* m = e.findService<AudioMixer>())
+        return *m;
+    return e.installService(std::make_shared<AudioMixer>(e));
+}
+
+void AudioMixer::transitionTo(const AudioMixerSnapshot& s, float seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    previous_ = currentSnapshot();
+    target_ = s.name();
+    end_ = engine_.time() + seconds;
+
+    AvEvent e;
+    e.kind = AvEventKind::SnapshotTransition;
+    e.name = s.name();
+    e.value = seconds;
+    AvRecorder::of(engine_).record(std::move(e));
+}
+
+// Frame times are sums of steps; a transition due at this frame's time has ended.
+bool AudioMixer::inTransition() const { return engine_.time() < end_ - 1e-9; }
+
+const std::string& AudioMixer::currentSnapshot() const { return inTransition() ? previous_ : target_; }
+
+} // namespace zq

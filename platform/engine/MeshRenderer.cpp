@@ -1,0 +1,10 @@
+#include "platform/engine/MeshRenderer.h"
+
+#include "platform/engine/GameObject.h" // Registry.h needs it complete
+#include "platform/engine/Registry.h"
+
+namespace zq {
+
+void MeshRenderer::describe(TypeInfo<MeshRenderer>& t) { t.doc("Draws its object's mesh with a material."); }
+
+} // namespace zq
