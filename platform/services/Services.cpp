@@ -1,0 +1,24 @@
+#include "platform/services/Services.h"
+
+#include "platform/engine/AudioMixer.h"
+#include "platform/engine/AvRecorder.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Application.h"
+#include "platform/services/RecordingLinkOpener.h"
+#include "platform/services/SystemLinkOpener.h"
+
+namespace zq {
+
+void installServices(Engine& e, Backend b)
+{
+    std::unique_ptr<LinkOpener> opener;
+    if (b == Backend::Desktop)
+        opener = std::make_unique<SystemLinkOpener>();
+    else
+        opener = std::make_unique<RecordingLinkOpener>();
+    e.installService(std::make_shared<Application>(e, std::move(opener)));
+    e.installService(std::make_shared<AudioMixer>(e));
+    e.installService(std::make_shared<AvRecorder>(e));
+}
+
+} // namespace zq
