@@ -2,6 +2,7 @@
 
 #include "app/ArCommands.h"
 #include "app/CoreCommands.h"
+#include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
 #include <cmath>
@@ -59,6 +60,7 @@ void registerScriptCommands(ScriptCommands& c)
     addCoreCommands(c);
     addUiCommands(c);
     addArCommands(c);
+    addServiceCommands(c);
 }
 
 } // namespace zq::app
