@@ -93,8 +93,12 @@ void Engine::loadScene(int buildIndex)
 void Engine::runFor(double seconds)
 {
     double end = gameTime_ + seconds - 1e-9;
-    while (gameTime_ < end && !quitRequested_)
+    double realEnd = realTime_ + seconds - 1e-9;
+    while (gameTime_ < end && !quitRequested_) {
+        if (timeScale_ == 0 && realTime_ >= realEnd)
+            break;
         frame();
+    }
 }
 
 void Engine::deliverHostInput()
@@ -127,6 +131,8 @@ void Engine::deliverHostInput()
             focus(false);
         pause(true);
         realTime_ += ev.awaySeconds;
+        for (auto& sys : systems_)
+            sys->onAway(*this, ev.awaySeconds);
         pause(false);
         focus(true);
     }

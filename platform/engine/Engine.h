@@ -34,6 +34,9 @@ public:
     virtual void drawPhase(Engine&) {}   // 9, before end-of-frame waits resume
     virtual void frameEndPhase(Engine&) {} // 10
     virtual void onPause(Engine&, bool /*paused*/) {}
+    // The app was away for that many seconds of real time (Engine::leaveApp), between the pause
+    // and the resume; clocks of the outside world move on by it.
+    virtual void onAway(Engine&, double /*seconds*/) {}
     virtual void onQuit(Engine&) {}
     virtual void onSceneUnload(Engine&, Scene&) {}
 };
@@ -75,7 +78,8 @@ public:
         for (int i = 0; i < n && !quitRequested_; ++i)
             frame();
     }
-    // Runs frames until game time has advanced by at least seconds.
+    // Runs frames until game time has advanced by at least seconds. While the time scale is 0
+    // game time stands still, and real time is counted instead, so that the call always ends.
     void runFor(double seconds);
     long frameCount() const { return frameCount_; }
 

@@ -125,8 +125,10 @@ std::unique_ptr<GameObject> GameObject::detach()
     auto* list = parent_ ? &parent_->children_ : scene_ ? &scene_->roots_ : nullptr;
     std::unique_ptr<GameObject> self;
     if (list) {
-        auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == this; });
-        if (it != list->end()) {
+        // From the back: a scene is torn down last root first, which keeps that linear.
+        auto rit = std::find_if(list->rbegin(), list->rend(), [&](auto& p) { return p.get() == this; });
+        if (rit != list->rend()) {
+            auto it = std::next(rit).base();
             self = std::move(*it);
             list->erase(it);
         }

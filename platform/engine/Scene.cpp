@@ -268,24 +268,31 @@ void Scene::runDestruction()
 void Scene::destroyNow(GameObject& g)
 {
     // Children first: disable, then destroy hooks, then the objects go.
-    auto hooks = [&](auto& self, GameObject& o) -> void {
-        for (auto& ch : o.children_)
-            self(self, *ch);
-        for (auto& c : o.components_) {
-            Component* cp = c.get();
-            if (cp->enableCalled_) {
-                cp->enableCalled_ = false;
-                engine_.dispatch("onDisable", cp, [&] { cp->onDisable(); });
-            }
-            cp->stopAllRoutines();
-            cp->live_ = false;
+    // Index loops throughout: a hook may add components or children to the dying tree (they are
+    // still active, so they wake); they go with it, with their own hooks.
+    auto disable = [&](Component* cp) {
+        if (cp->enableCalled_) {
+            cp->enableCalled_ = false;
+            engine_.dispatch("onDisable", cp, [&] { cp->onDisable(); });
         }
-        for (auto& c : o.components_) {
-            Component* cp = c.get();
+        cp->stopAllRoutines();
+        cp->live_ = false;
+    };
+    auto hooks = [&](auto& self, GameObject& o) -> void {
+        size_t visited = 0;
+        for (; visited < o.children_.size(); ++visited)
+            self(self, *o.children_[visited]);
+        for (size_t i = 0; i < o.components_.size(); ++i)
+            disable(o.components_[i].get());
+        for (size_t i = 0; i < o.components_.size(); ++i) {
+            Component* cp = o.components_[i].get();
+            disable(cp); // added by an onDisable or onDestroy hook of this object
             if (cp->awoken_)
                 engine_.dispatch("onDestroy", cp, [&] { cp->onDestroy(); });
             cp->stopAllRoutines(); // a destroy hook may have started one
         }
+        for (; visited < o.children_.size(); ++visited)
+            self(self, *o.children_[visited]);
         o.activeInHierarchy_ = false;
     };
     hooks(hooks, g);

@@ -285,3 +285,49 @@ TEST(EngineFrameTest, AFailingHookKeepsWhatItDidAndTheFrameGoesOn)
     list.insert(3, 9);
     EXPECT_EQ(list[3], 9);
 }
+
+TEST(EngineFrameTest, DestroyHooksMayAddToTheDyingTree)
+{
+    TestScene ts;
+    HookRecorder& a = ts.recorder("A");
+    HookRecorder& b = ts.recorder("B", &a.gameObject());
+    // While the tree goes, its hooks add a component to it and a child to it: both go with it,
+    // with their hooks paired.
+    a.on("onDisable", [](HookRecorder& self) {
+        for (int i = 0; i < 8; ++i)
+            self.gameObject().addComponent<HookRecorder>().tag = "late" + std::to_string(i);
+    });
+    b.on("onDestroy", [&ts](HookRecorder& self) {
+        for (int i = 0; i < 8; ++i)
+            ts.recorder("Late" + std::to_string(i), self.gameObject().parent());
+    });
+    Ref<GameObject> ra(a.gameObject());
+    ts.step(1);
+    ra->destroy();
+    ts.step(1);
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(ts.scene().objectCount(), 0u);
+    // A, B, the 8 late components (named after their object when they woke: the tag comes after)
+    // and the 8 late children.
+    EXPECT_EQ(ts.trace().ofHook("onEnable").size(), 18u) << ::testing::PrintToString(ts.trace().inFrame(2));
+    EXPECT_EQ(ts.trace().ofHook("onDisable").size(), 18u);
+    EXPECT_EQ(ts.trace().ofHook("onDestroy").size(), 18u);
+    EXPECT_EQ(ts.trace().count("A[late7]", "onDestroy"), 1);
+    EXPECT_EQ(ts.trace().count("Late7", "onDestroy"), 1);
+}
+
+TEST(EngineFrameTest, RunForEndsAtTimeScaleZero)
+{
+    TestScene ts;
+    ts.engine().runFor(1);
+    EXPECT_EQ(ts.engine().frameCount(), 31);
+    EXPECT_NEAR(ts.engine().time(), 1.0, 1e-9);
+    // Game time stands still: real time is counted instead, so the call still ends.
+    ts.engine().setTimeScale(0);
+    ts.engine().runFor(1);
+    EXPECT_EQ(ts.engine().frameCount(), 61);
+    EXPECT_NEAR(ts.engine().time(), 1.0, 1e-9);
+    ts.engine().setTimeScale(2);
+    ts.engine().runFor(1);
+    EXPECT_EQ(ts.engine().frameCount(), 76);
+}

@@ -57,7 +57,8 @@ class Spinner : public Component
 {
 public:
     int count = 0;
-    Routine spinning() { return spin(&count); }
+    int* counter = &count; // somewhere that outlives the component, for tests that destroy it
+    Routine spinning() { return spin(counter); }
     static void describe(TypeInfo<Spinner>& t) { t.routine("spinning", &Spinner::spinning); }
 };
 
@@ -173,7 +174,8 @@ TEST(RoutineTest, WhatEndsARoutine)
         GameObject& parent = ts.make("P");
         GameObject& g = ts.make("S", &parent);
         Spinner& s = g.addComponent<Spinner>();
-        Ref<Spinner> ref(s);
+        int count = 0;
+        s.counter = &count;
         s.startRoutine("spinning"); // runs at once: count 1 in frame 0
         HookRecorder& driver = ts.recorder("Driver");
         driver.on("update", [&, act = k.act](HookRecorder& self) {
@@ -181,17 +183,16 @@ TEST(RoutineTest, WhatEndsARoutine)
                 act(s);
         });
         ts.step(2);
-        EXPECT_EQ(s.count, 3);
+        EXPECT_EQ(count, 3);
         ts.step(3);
-        int expected = k.keepsRunning ? 6 : 3 + k.resumesAfterAct;
-        EXPECT_EQ(ref ? ref->count : s.count, expected);
+        EXPECT_EQ(count, k.keepsRunning ? 6 : 3 + k.resumesAfterAct);
         EXPECT_EQ(ts.engine().routines().running(), k.keepsRunning ? 1u : 0u);
-        if (ref && !k.keepsRunning) {
+        if (!k.keepsRunning && k.resumesAfterAct == 0) {
             // Showing the object again does not bring its routines back.
             g.setActive(true);
             parent.setActive(true);
             ts.step(2);
-            EXPECT_EQ(s.count, 3);
+            EXPECT_EQ(count, 3);
         }
     }
 }
