@@ -53,7 +53,10 @@ public:
     // "/Root/Child (Type)", for log lines.
     std::string describe() const;
 
-    // Routines: run at once up to their first wait; end when the object is hidden or destroyed.
+    // Routines: run at once up to their first wait; end when the object is hidden or destroyed
+    // (at the end of the frame, so they still resume in that frame's routine phase). Disabling the
+    // component leaves them running. A routine that hides its own object runs on to its next wait
+    // and ends there.
     RoutineHandle startRoutine(Routine r, std::string name = {});
     // Starts a routine registered for this class under that name.
     RoutineHandle startRoutine(std::string_view registeredName);
