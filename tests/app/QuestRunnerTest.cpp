@@ -11,6 +11,7 @@
 #include "platform/services/PreferencesStore.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -79,7 +80,8 @@ protected:
     void SetUp() override
     {
         dir_ = std::filesystem::temp_directory_path() /
-               ("zq-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("zq-runner-" + std::to_string(getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

@@ -1,0 +1,100 @@
+// The zandor executable end to end: exit statuses, the printed lines, and repeatable transcripts.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result
+{
+    int status;
+    std::string output; // stdout and stderr together
+};
+
+class ZandorExe : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zq-exe-" + std::to_string(getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // Runs `zandor ARGS` on the hello sample with the script text given, if any.
+    Result zandor(const std::string& args, const std::string& script = "")
+    {
+        std::string cmd = std::string("'") + ZQ_ZANDOR_EXE + "' " + args;
+        if (!script.empty()) {
+            std::ofstream(dir_ / "s.zqs") << script;
+            cmd += " --script '" + (dir_ / "s.zqs").string() + "'";
+        }
+        cmd += " 2>&1";
+        Result r{-1, {}};
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p)
+            return r;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+            r.output.append(buf.data(), n);
+        int st = pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return r;
+    }
+    std::string hello() const { return std::string("run '") + ZQ_SOURCE_DIR + "/samples/hello'"; }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(ZandorExe, ScriptThatHoldsExitsZero)
+{
+    Result r = zandor(hello(), "expect hidden /Canvas/Door\nclick /Canvas/OpenButton\nexpect active /Canvas/Door\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("[    0.033] msg   The door swings open.\n"), std::string::npos) << r.output;
+}
+
+TEST_F(ZandorExe, FailedExpectationExitsOneAndNamesTheLine)
+{
+    Result r = zandor(hello(), "# checks\nwait 1\nexpect active /Canvas/Door\nwait 1\n");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("s.zqs:3: /Canvas/Door is hidden, expected active\n"), std::string::npos) << r.output;
+}
+
+TEST_F(ZandorExe, ScriptAndContentErrorsExitTwo)
+{
+    Result bad = zandor(hello(), "wait 1\nclick /Canvas/Door\n");
+    EXPECT_EQ(bad.status, 2) << bad.output;
+    EXPECT_NE(bad.output.find("s.zqs:2: "), std::string::npos) << bad.output;
+
+    std::filesystem::create_directories(dir_ / "q");
+    std::ofstream(dir_ / "q/quest.json") << "{\"name\": \"Q\", \"id\": \"q\", \"scenes\": [\"Main.json\"]}";
+    std::ofstream(dir_ / "q/Main.json") << "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}";
+    Result content = zandor("run '" + (dir_ / "q").string() + "'");
+    EXPECT_EQ(content.status, 2) << content.output;
+    EXPECT_NE(content.output.find("Main.json:1:"), std::string::npos) << content.output;
+
+    EXPECT_EQ(zandor("run").status, 2);
+}
+
+TEST_F(ZandorExe, SameSeedSameTranscript)
+{
+    const std::string script = "wait 1\nclick /Canvas/OpenButton\nwait 0.5\ndump /Canvas\n";
+    Result a = zandor(hello() + " --seed 3", script);
+    Result b = zandor(hello() + " --seed 3 --fps 30", script);
+    EXPECT_EQ(a.status, 0) << a.output;
+    EXPECT_NE(a.output.find("dump  /Canvas"), std::string::npos);
+    EXPECT_EQ(a.output, b.output);
+}
+
+} // namespace
