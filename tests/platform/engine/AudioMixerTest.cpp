@@ -1,0 +1,56 @@
+// The mixer's snapshot transitions: when one ends, and which snapshot counts as current meanwhile.
+
+#include "helpers/TestScene.h"
+
+#include "platform/engine/AudioMixer.h"
+#include "platform/engine/AvRecorder.h"
+
+#include <gtest/gtest.h>
+
+using namespace zq;
+using namespace zq::test;
+
+TEST(AudioMixerTest, TransitionEndsAfterItsTimeInGameTime)
+{
+    TestScene ts;
+    AudioMixer& mixer = AudioMixer::of(ts.engine());
+    AudioMixerSnapshot normal("Normal"), muted("Muted");
+    mixer.transitionTo(normal, 0);
+    EXPECT_EQ(mixer.currentSnapshot(), "Normal");
+
+    ts.engine().runFor(2);
+    double t0 = ts.engine().time();
+    mixer.transitionTo(muted, 1.0f);
+    EXPECT_DOUBLE_EQ(mixer.transitionEnd(), t0 + 1.0);
+    EXPECT_TRUE(mixer.inTransition());
+    EXPECT_EQ(mixer.targetSnapshot(), "Muted");
+    EXPECT_EQ(mixer.currentSnapshot(), "Normal");
+
+    ts.engine().runFor(29.0 / 30);
+    EXPECT_EQ(mixer.currentSnapshot(), "Normal");
+    ts.step();
+    EXPECT_FALSE(mixer.inTransition());
+    EXPECT_EQ(mixer.currentSnapshot(), "Muted");
+
+    const auto& ev = AvRecorder::of(ts.engine()).events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(AvRecorder::describe(ev[1]), "mixer: transition to 'Muted' over 1 s");
+    EXPECT_DOUBLE_EQ(ev[1].time, t0);
+}
+
+TEST(AudioMixerTest, NewTransitionReplacesOneInProgress)
+{
+    TestScene ts;
+    AudioMixer& mixer = AudioMixer::of(ts.engine());
+    AudioMixerSnapshot normal("Normal"), muted("Muted");
+    mixer.transitionTo(normal, 0);
+    mixer.transitionTo(muted, 1);
+    ts.engine().runFor(0.5);
+    // Toggled back half way: the mixer had not reached Muted, so Normal stays current until the
+    // new transition ends.
+    mixer.transitionTo(normal, 1);
+    EXPECT_EQ(mixer.currentSnapshot(), "Normal");
+    ts.engine().runFor(1);
+    EXPECT_EQ(mixer.currentSnapshot(), "Normal");
+    EXPECT_EQ(mixer.targetSnapshot(), "Normal");
+}
