@@ -15,6 +15,8 @@ OpenedQuest openQuest(Engine& engine, const std::filesystem::path& questDir)
     QuestFolder folder = QuestFolder::open(questDir);
     OpenedQuest q;
     q.id = folder.id();
+    q.screenWidth = folder.screenWidth();
+    q.screenHeight = folder.screenHeight();
     SceneManager::install(engine, std::move(folder));
     q.loadFirstScene = [](Engine& e) { e.service<SceneManager>().loadSceneNow(0); };
     return q;

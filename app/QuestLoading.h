@@ -20,6 +20,7 @@ namespace zq::app {
 struct OpenedQuest
 {
     std::string id; // names the quest's preferences file
+    int screenWidth = 1080, screenHeight = 1920;
     // Makes the quest's first scene the current one (throws ContentError).
     std::function<void(Engine&)> loadFirstScene;
 };

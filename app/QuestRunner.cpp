@@ -7,7 +7,11 @@
 #include "platform/engine/ContentError.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ar/HeadlessAr.h"
 #include "platform/services/PreferencesCommitter.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Screen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -160,8 +164,12 @@ void QuestRunner::setUp()
         tempDir_ = makeTempDir();
         dataDir = tempDir_;
     }
+    installServices(*engine_, Backend::Headless);
+    installHeadlessAr(*engine_);
     OpenedQuest quest = options_.open ? options_.open(*engine_, options_.questDir)
                                       : openQuest(*engine_, options_.questDir);
+    Screen::of(*engine_).setSize(quest.screenWidth, quest.screenHeight);
+    installUi(*engine_);
     std::string id = quest.id.empty() ? options_.questDir.filename().string() : quest.id;
     // The store reports through the engine's log, which outlives it (the quit commit runs while
     // the engine is being destroyed).
