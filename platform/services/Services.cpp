@@ -6,6 +6,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/RecordingLinkOpener.h"
 #include "platform/services/SystemLinkOpener.h"
+#include "platform/services/WallClock.h"
 
 namespace zq {
 
@@ -19,6 +20,8 @@ void installServices(Engine& e, Backend b)
     e.installService(std::make_shared<Application>(e, std::move(opener)));
     e.installService(std::make_shared<AudioMixer>(e));
     e.installService(std::make_shared<AvRecorder>(e));
+    // Kept when present: a test or the runner may have set it already.
+    WallClock::of(e);
 }
 
 } // namespace zq
