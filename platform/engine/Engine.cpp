@@ -133,8 +133,6 @@ void Engine::deliverHostInput()
         realTime_ += ev.awaySeconds;
         for (auto& sys : systems_)
             sys->onAway(*this, ev.awaySeconds);
-        for (auto& sys : systems_)
-            sys->onAway(*this, ev.awaySeconds);
         pause(false);
         focus(true);
     }

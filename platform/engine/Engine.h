@@ -37,9 +37,6 @@ public:
     // The app was away for that many seconds of real time (Engine::leaveApp), between the pause
     // and the resume; clocks of the outside world move on by it.
     virtual void onAway(Engine&, double /*seconds*/) {}
-    // The app was away for that many seconds of real time (Engine::leaveApp), between the pause
-    // and the resume; clocks of the outside world move on by it.
-    virtual void onAway(Engine&, double /*seconds*/) {}
     virtual void onQuit(Engine&) {}
     virtual void onSceneUnload(Engine&, Scene&) {}
 };
