@@ -1,5 +1,11 @@
 #include "app/GameTypes.h"
 
 #include "platform/engine/Registry.h"
+#include "screens/InfoScreenTypes.h"
+#include "timers/TimerTypes.h"
 
-void registerGameTypes(zq::Registry&) {}
+void registerGameTypes(zq::Registry& r)
+{
+    registerInfoScreenTypes(r);
+    registerTimerTypes(r);
+}

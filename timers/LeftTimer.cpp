@@ -1,0 +1,96 @@
+#include "timers/LeftTimer.h"
+
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Require.h"
+#include "platform/services/Application.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/Text.h"
+#include "quest/GameflowController.h"
+#include "timers/CountdownText.h"
+
+#include <string>
+
+using namespace zq;
+
+namespace Zandor {
+
+void LeftTimer::start()
+{
+    tTimer = require(require(find("questTimer"), "scene object \"questTimer\"").getComponent<Text>(),
+                     "text label of \"questTimer\"");
+    defColor = tTimer->color();
+    tTimer->setColor(defColor);
+    startRoutine("StartCounter");
+    Application::of(engine()).setRunInBackground(true);
+}
+
+Routine LeftTimer::StartCounter()
+{
+    co_await waitForSeconds(1);
+    ++curTime;
+    leftSec = QuestTimeAvailible * 60 - curTime;
+    tTimer->setText(countdownText(leftSec));
+    if (leftSec <= 0) {
+        engine().log().info("Time end");
+        require(findObjectOfType<GameflowController>(), "GameflowController").QuestTimerOut();
+        tTimer->setText("");
+        co_return;
+    }
+    startRoutine("StartCounter");
+}
+
+void LeftTimer::update()
+{
+    if (leftSec % 60 != 0) {
+        tTimer->setColor(defColor);
+        return;
+    }
+    // A whole number of minutes left, and also the first second, before any tick.
+    tTimer->setColor(kFlashColor);
+    if (!punching)
+        Punching();
+}
+
+void LeftTimer::Punching()
+{
+    punching = true;
+    auto& flow = require(findObjectOfType<GameflowController>(), "GameflowController");
+    require(flow.getComponent<AudioSource>(), "audio source of the flow controller").playOneShot(flow.timerAlarm);
+    // The label outlives the step's timer, so the completion must not reach a destroyed one.
+    Ref<LeftTimer> self(this);
+    tweensOf(engine())
+        .punchScale(tTimer->transform(), {0.2f, 0.2f, 0.2f}, 1, 0, 1)
+        .onComplete([self] {
+            if (self)
+                self->punching = false;
+        });
+}
+
+void LeftTimer::onApplicationFocus(bool focus)
+{
+    int t = static_cast<int>(engine().realtimeSinceStartup());
+    std::string line;
+    if (focus) {
+        unpauseTime = t;
+        curTime += t - pauseTime;
+        line = "unfocus " + std::to_string(unpauseTime);
+    } else {
+        pauseTime = t;
+        line = "focus " + std::to_string(pauseTime);
+    }
+    require(findObjectOfType<GameflowController>(), "GameflowController").AddMessage(line);
+}
+
+void LeftTimer::describe(TypeInfo<LeftTimer>& t)
+{
+    t.field("QuestTimeAvailible", &LeftTimer::QuestTimeAvailible)
+        .field("tTimer", &LeftTimer::tTimer)
+        .field("curTime", &LeftTimer::curTime)
+        .field("leftSec", &LeftTimer::leftSec)
+        .method("Punching", &LeftTimer::Punching)
+        .routine("StartCounter", &LeftTimer::StartCounter);
+}
+
+} // namespace Zandor

@@ -1,0 +1,124 @@
+#include "timers/TimerScript.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <chrono>
+
+using namespace zq;
+
+std::string TimerScript::timerText(int minutes, int seconds)
+{
+    return (minutes <= 9 ? "0" : "") + std::to_string(minutes) + (seconds <= 9 ? ":0" : ":") + std::to_string(seconds);
+}
+
+void TimerScript::redraw() { text_Timer->setText(timerText(currentMinutes, currentSeconds)); }
+
+void TimerScript::SetTime(int minutes, int seconds, int miliseconds)
+{
+    Minutes = minutes;
+    Seconds = seconds;
+    Miliseconds = miliseconds;
+    redraw();
+}
+
+void TimerScript::SetActive(bool state)
+{
+    gameObject().setActive(state);
+    if (state) {
+        text_Timer->setColor(textStartColor);
+        image_Timer->setColor(imageStartColor);
+    } else {
+        text_Timer->setColor({0, 0, 0, 0});
+        image_Timer->setColor({0, 0, 0, 0});
+    }
+}
+
+void TimerScript::TimerStart()
+{
+    currentMinutes = Minutes;
+    currentSeconds = Seconds;
+    currentMiliseconds = static_cast<float>(Miliseconds);
+    isCounting = true;
+}
+
+void TimerScript::TimerStop()
+{
+    currentMinutes = Minutes;
+    currentSeconds = Seconds;
+    currentMiliseconds = static_cast<float>(Miliseconds);
+    isCounting = false;
+}
+
+void TimerScript::update()
+{
+    if (!isCounting)
+        return;
+    if (currentMiliseconds <= 0) {
+        if (currentSeconds > 0)
+            --currentSeconds;
+        else if (currentMinutes > 0) {
+            --currentMinutes;
+            currentSeconds = 59;
+        }
+        currentMiliseconds = 100;
+    }
+    currentMiliseconds -= static_cast<float>(100 * engine().deltaTime());
+    if (currentMinutes == 0 && currentSeconds == 0) {
+        currentMiliseconds = 0;
+        timeElapsed.invoke();
+        isCounting = false;
+    }
+    redraw();
+}
+
+void TimerScript::onApplicationPause(bool paused)
+{
+    WallClock& clock = WallClock::of(engine());
+    if (paused) {
+        pausedTime = clock.now();
+        return;
+    }
+    // Whole days, then the hours, minutes and seconds components; all of one sign, truncated
+    // toward zero, so a clock set back gives negative parts that make the count grow.
+    long long away = std::chrono::duration_cast<std::chrono::seconds>(clock.now() - pausedTime).count();
+    long long days = away / 86400;
+    int hours = static_cast<int>(away / 3600 % 24);
+    int minutes = static_cast<int>(away / 60 % 60);
+    int seconds = static_cast<int>(away % 60);
+    if (days > 0 || hours >= 1 || minutes > currentMinutes) {
+        currentMinutes = 0;
+        currentSeconds = 0;
+        return;
+    }
+    currentMinutes -= minutes;
+    currentSeconds -= seconds;
+    if (currentSeconds < 0) {
+        if (currentMinutes >= 1) {
+            --currentMinutes;
+            currentSeconds += 60;
+        } else {
+            currentMinutes = 0;
+            currentSeconds = 0;
+        }
+    }
+}
+
+void TimerScript::describe(TypeInfo<TimerScript>& t)
+{
+    t.field("Minutes", &TimerScript::Minutes)
+        .field("Seconds", &TimerScript::Seconds)
+        .field("Miliseconds", &TimerScript::Miliseconds)
+        .field("timeElapsed", &TimerScript::timeElapsed)
+        .field("text_Timer", &TimerScript::text_Timer)
+        .field("image_Timer", &TimerScript::image_Timer)
+        .field("textStartColor", &TimerScript::textStartColor)
+        .field("imageStartColor", &TimerScript::imageStartColor)
+        .field("isCounting", &TimerScript::isCounting)
+        .method("SetActive", &TimerScript::SetActive)
+        .method("TimerStart", &TimerScript::TimerStart)
+        .method("TimerStop", &TimerScript::TimerStop);
+}

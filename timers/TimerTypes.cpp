@@ -1,0 +1,15 @@
+#include "timers/TimerTypes.h"
+
+#include "platform/engine/Registry.h"
+#include "timers/LeftTimer.h"
+#include "timers/TimerScript.h"
+#include "timers/totalTimer.h"
+
+using namespace zq;
+
+void registerTimerTypes(Registry& r)
+{
+    r.component<Zandor::LeftTimer, Component>("LeftTimer");
+    r.component<Zandor::totalTimer, Component>("totalTimer");
+    r.component<TimerScript, Component>("TimerScript");
+}

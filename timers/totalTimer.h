@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+
+namespace zq {
+class Text;
+template <class T> class TypeInfo;
+} // namespace zq
+
+namespace Zandor {
+
+// The whole quest's countdown, placed in the scene on the object with its label. Counts like the
+// step countdown, without the flash, and ends the game at zero. The flow controller sets the
+// time; the info screens and the resume write curTime.
+class totalTimer : public zq::Component
+{
+public:
+    int QuestTimeAvailible = 0; // minutes
+    zq::Ref<zq::Text> tTimer;
+    int curTime = 0; // seconds counted: ticks plus time out of focus
+
+    void start() override;
+    void onApplicationFocus(bool focus) override;
+
+    zq::Routine StartCounter();
+
+    static void describe(zq::TypeInfo<totalTimer>& t);
+
+private:
+    int leftSec = 0;
+    int pauseTime = 0;
+    int unpauseTime = 0;
+};
+
+} // namespace Zandor
