@@ -42,6 +42,14 @@ Routine spin(Spinner& s)
     }
 }
 
+// Built by appending: "T" + std::to_string(i) trips a false -Wrestrict in g++ 12 at -O2.
+std::string objectName(char prefix, int i)
+{
+    std::string n(1, prefix);
+    n += std::to_string(i);
+    return n;
+}
+
 void perCall(benchmark::State& state, long callsPerIteration)
 {
     state.counters["per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * callsPerIteration),
@@ -56,7 +64,7 @@ struct TickerScene
     {
         engine.log().setSink(nullptr);
         for (int i = 0; i < kObjects; ++i)
-            components.push_back(&engine.scene().createObject("T" + std::to_string(i)).addComponent<Ticker>());
+            components.push_back(&engine.scene().createObject(objectName('T', i)).addComponent<Ticker>());
         engine.frames(2); // started, and the lateUpdate default has dropped out of the walk
     }
 };
@@ -136,7 +144,7 @@ struct SpinnerScene
     {
         engine.log().setSink(nullptr);
         for (int i = 0; i < kObjects; ++i) {
-            auto& s = engine.scene().createObject("S" + std::to_string(i)).addComponent<Spinner>();
+            auto& s = engine.scene().createObject(objectName('S', i)).addComponent<Spinner>();
             s.startRoutine(spin(s));
         }
         engine.frames(2);

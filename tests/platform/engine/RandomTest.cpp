@@ -23,8 +23,9 @@ TEST(RandomTest, IntegerRangesExcludeTheUpperEnd)
             ASSERT_LT(v, k.max);
             seen.insert(v);
         }
-        if (k.max - static_cast<long>(k.min) <= 10)
+        if (k.max - static_cast<long>(k.min) <= 10) {
             EXPECT_EQ(seen.size(), static_cast<size_t>(k.max - k.min)) << k.min << ".." << k.max;
+        }
     }
     // An empty range [1, n) with n <= 1 gives its lower end.
     for (int n : {1, 0, -3})
