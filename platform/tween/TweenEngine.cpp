@@ -2,6 +2,9 @@
 
 #include "platform/engine/Transform.h"
 #include "platform/tween/TransformTargets.h"
+#include "platform/tween/UiTargets.h"
+
+#include <cmath>
 
 namespace zq {
 
@@ -217,6 +220,70 @@ Tween TweenEngine::punchScale(Transform& tr, Vec3 punch, float duration, int vib
     t.punch = punch;
     t.vibrato = vibrato;
     t.elasticity = elasticity;
+    return add(std::move(t), duration);
+}
+
+template <AnchoredAxis A> static AnchoredPositionTarget<A> onRect(RectTransform& r, Vec2 to)
+{
+    AnchoredPositionTarget<A> t;
+    t.token = r.lifeToken();
+    t.rect = &r;
+    t.to = to;
+    return t;
+}
+
+Tween TweenEngine::moveAnchored(RectTransform& r, Vec2 to, float duration)
+{
+    return add(onRect<AnchoredAxis::Both>(r, to), duration);
+}
+
+Tween TweenEngine::moveAnchoredX(RectTransform& r, float to, float duration)
+{
+    return add(onRect<AnchoredAxis::X>(r, {to, 0}), duration);
+}
+
+Tween TweenEngine::moveAnchoredY(RectTransform& r, float to, float duration)
+{
+    return add(onRect<AnchoredAxis::Y>(r, {0, to}), duration);
+}
+
+Tween TweenEngine::shakeAnchored(RectTransform& r, float duration, float strength, int vibrato, float randomness,
+                                 bool snapping, bool fadeOut)
+{
+    ShakeAnchoredTarget t;
+    t.token = r.lifeToken();
+    t.rect = &r;
+    double turns = std::llround(static_cast<double>(std::max(0.0f, duration)) * std::max(1, vibrato));
+    t.path = ShakePath(strength, randomness, static_cast<int64_t>(turns));
+    t.fadeOut = fadeOut;
+    return add(std::move(t), duration).setSnapping(snapping);
+}
+
+Tween TweenEngine::color(Graphic& g, Color to, float duration)
+{
+    GraphicColorTarget t;
+    t.token = g.lifeToken();
+    t.graphic = &g;
+    t.to = to;
+    return add(std::move(t), duration);
+}
+
+Tween TweenEngine::fade(Graphic& g, float alpha, float duration)
+{
+    GraphicColorTarget t;
+    t.token = g.lifeToken();
+    t.graphic = &g;
+    t.to.a = alpha;
+    t.alphaOnly = true;
+    return add(std::move(t), duration);
+}
+
+Tween TweenEngine::gradient(Graphic& g, const Gradient& gradient, float duration)
+{
+    GraphicGradientTarget t;
+    t.token = g.lifeToken();
+    t.graphic = &g;
+    t.gradient = gradient;
     return add(std::move(t), duration);
 }
 

@@ -15,10 +15,9 @@
 namespace zq {
 
 class Gradient;
-class Image;
+class Graphic;
 class Object;
 class RectTransform;
-class Text;
 class Transform;
 
 // The tween service: makes tweens and advances all of them in frame phase 6.
@@ -75,6 +74,24 @@ public:
     // Out by punch and back to the start scale, swinging vibrato times; elasticity 0..1 is how far
     // the swings go back past the start.
     Tween punchScale(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
+
+    // --- UI rectangles ---
+    Tween moveAnchored(RectTransform& r, Vec2 to, float duration);
+    // One coordinate; the other keeps its value.
+    Tween moveAnchoredX(RectTransform& r, float to, float duration);
+    Tween moveAnchoredY(RectTransform& r, float to, float duration);
+    // Shakes the anchored position around where it is and ends there: strength in layout units,
+    // vibrato turns a second, each turn up to randomness degrees away from straight back (0..180),
+    // optionally snapped to whole units and fading out along the tween's ease.
+    Tween shakeAnchored(RectTransform& r, float duration, float strength = 100, int vibrato = 10,
+                        float randomness = 90, bool snapping = false, bool fadeOut = true);
+
+    // --- colours of labels and pictures (Text, Image) ---
+    Tween color(Graphic& g, Color to, float duration);
+    // The opacity alone.
+    Tween fade(Graphic& g, float alpha, float duration);
+    // Through a gradient's colours from its time 0 to its time 1.
+    Tween gradient(Graphic& g, const Gradient& gradient, float duration);
 
     // --- how many, and ending them ---
     size_t activeCount() const { return slots_.used(); }

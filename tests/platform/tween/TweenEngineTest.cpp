@@ -31,6 +31,8 @@ protected:
     Engine engine{std::make_unique<FixedStepClock>(4)};
     TweenEngine& tweens = installTweens(engine);
 
+    void SetUp() override { engine.log().setSink(nullptr); } // lines are still kept for the checks
+
     GameObject& make(const std::string& name) { return engine.scene().createObject(name); }
     Lamp& lamp() { return make("lamp").addComponent<Lamp>(); }
     // Runs frames until the engine's game time has reached t (the first frame is at time 0).
