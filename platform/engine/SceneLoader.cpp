@@ -13,13 +13,6 @@ namespace zq {
 
 namespace {
 
-JsonValue at(SourcePos p)
-{
-    JsonValue v;
-    v.pos = std::move(p);
-    return v;
-}
-
 std::string joinNames(const std::vector<std::string>& names)
 {
     std::string s;

@@ -437,6 +437,18 @@ nlohmann::json ValueOps<std::shared_ptr<Material>>::schema(SchemaContext& cx)
 
 // --- enumerations, records, references ---
 
+void ValueOps<Ref<GameObject>>::load(Ref<GameObject>& f, const JsonValue& v, LoadContext& cx)
+{
+    f = Ref<GameObject>(valueops::loadObjectRef(v, cx));
+}
+
+nlohmann::json ValueOps<Ref<GameObject>>::dump(const Ref<GameObject>& f, DumpContext& cx)
+{
+    return valueops::dumpObjectRef(f.get(), cx);
+}
+
+void ValueOps<Ref<GameObject>>::remap(Ref<GameObject>& f, const RemapContext& cx) { RefRemap<GameObject>::remap(f, cx); }
+
 namespace valueops {
 
 const TypeDesc* findType(Registry& r, std::type_index t) { return r.find(t); }

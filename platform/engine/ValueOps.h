@@ -190,12 +190,10 @@ template <> struct ValueOps<std::shared_ptr<Material>>
 template <> struct ValueOps<Ref<GameObject>>
 {
     static std::string typeName() { return "Ref<GameObject>"; }
-    static void load(Ref<GameObject>& f, const JsonValue& v, LoadContext& cx)
-    {
-        f = Ref<GameObject>(valueops::loadObjectRef(v, cx));
-    }
-    static nlohmann::json dump(const Ref<GameObject>& f, DumpContext& cx) { return valueops::dumpObjectRef(f.get(), cx); }
-    static void remap(Ref<GameObject>& f, const RemapContext& cx) { RefRemap<GameObject>::remap(f, cx); }
+    // Out of line: GameObject is not complete here.
+    static void load(Ref<GameObject>& f, const JsonValue& v, LoadContext& cx);
+    static nlohmann::json dump(const Ref<GameObject>& f, DumpContext& cx);
+    static void remap(Ref<GameObject>& f, const RemapContext& cx);
     static nlohmann::json schema(SchemaContext&) { return valueops::schemaObjectRef(); }
 };
 
