@@ -319,6 +319,36 @@ TEST_F(TweenTest, SettersSnappingAndCallbackFailures)
     EXPECT_NE(engine.log().lines()[0].text.find("tween onComplete"), std::string::npos);
 }
 
+// Game code run by a tween (a setter) that makes a tween of a kind not seen before: the new one is
+// walked in the same advance, yet must not run before the next frame.
+TEST_F(TweenTest, TweenMadeByASetterWaitsForTheNextFrame)
+{
+    struct Spawner
+    {
+        TweenEngine* tweens;
+        Transform* target;
+        Tween made;
+        void set(float)
+        {
+            if (!made.isActive() && target->localPosition().x == 0)
+                made = tweens->moveLocal(*target, {1, 0, 0}, 1).setEase(Ease::Linear);
+        }
+    };
+    Lamp& l = lamp();
+    Transform& t = make("moved").transform();
+    Spawner spawner{&tweens, &t, {}};
+    Spawner* sp = &spawner;
+    runTo(1);
+    tweens.tweenFloat(l, [](Lamp& x) { return x.level; }, [sp](float v) { sp->set(v); }, 1, 10);
+    runTo(1.25); // the setter runs and makes the move at 1.25
+    ASSERT_TRUE(spawner.made.isActive());
+    EXPECT_EQ(t.localPosition().x, 0);
+    runTo(1.5);
+    EXPECT_FLOAT_EQ(t.localPosition().x, 0.25f);
+    runTo(2.25);
+    EXPECT_EQ(t.localPosition().x, 1);
+}
+
 TEST_F(TweenTest, RotationsTakeTheShortestWayAndKillTweensOf)
 {
     Transform& t = make("panel").transform();
