@@ -29,7 +29,10 @@ constexpr double kFrame = 1.0 / 60;
 
 // Endless back-and-forth legs of a few seconds: every tween stays running through the benchmark and
 // the loop hand-over is exercised now and then, as in a scene full of pulsing decorations.
-float legOf(int i) { return 2.0f + static_cast<float>(i % 7) * 0.25f; }
+float legOf(int i)
+{
+    return 2.0f + static_cast<float>(i % 7) * 0.25f;
+}
 
 struct Owner : Object
 {
@@ -42,13 +45,13 @@ struct Owner : Object
 void perTween(benchmark::State& state, int n)
 {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
-    state.counters["per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void FloatTweens(benchmark::State& state)
+void FloatTweens(benchmark::State& state, bool shared)
 {
-    const bool shared = state.range(0) == 0;
     Engine engine;
     TweenEngine& tweens = installTweens(engine);
     Owner one;
@@ -59,7 +62,8 @@ void FloatTweens(benchmark::State& state)
             tweens.tweenFloat(one, &one.values[i], 100, legOf(i)).setLoops(-1, LoopKind::Yoyo);
         } else {
             owners.push_back(std::make_unique<Owner>());
-            tweens.tweenFloat(*owners.back(), &owners.back()->value, 100, legOf(i)).setLoops(-1, LoopKind::Yoyo);
+            tweens.tweenFloat(*owners.back(), &owners.back()->value, 100, legOf(i))
+                .setLoops(-1, LoopKind::Yoyo);
         }
     }
     for (auto _ : state)
@@ -67,7 +71,8 @@ void FloatTweens(benchmark::State& state)
     perTween(state, kFloats);
     benchmark::DoNotOptimize(one.values.data());
 }
-BENCHMARK(FloatTweens)->Arg(0)->Arg(1)->ArgName("own_owner")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FloatTweens, shared_owner, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FloatTweens, own_owner, false)->Unit(benchmark::kMicrosecond);
 
 void FloatSetterTweens(benchmark::State& state)
 {
@@ -76,7 +81,8 @@ void FloatSetterTweens(benchmark::State& state)
     std::vector<std::unique_ptr<Owner>> owners;
     for (int i = 0; i < kFloats; ++i) {
         owners.push_back(std::make_unique<Owner>());
-        tweens.tweenFloat(*owners.back(), &Owner::get, &Owner::set, 100, legOf(i)).setLoops(-1, LoopKind::Yoyo);
+        tweens.tweenFloat(*owners.back(), &Owner::get, &Owner::set, 100, legOf(i))
+            .setLoops(-1, LoopKind::Yoyo);
     }
     for (auto _ : state)
         tweens.advance(kFrame, kFrame);
@@ -88,7 +94,8 @@ BENCHMARK(FloatSetterTweens)->Unit(benchmark::kMicrosecond);
 void PlainArrayFloor(benchmark::State& state)
 {
     std::vector<double> elapsed(kFloats, 0);
-    std::vector<float> duration(kFloats), inverse(kFloats), from(kFloats, 0), to(kFloats, 100), out(kFloats, 0);
+    std::vector<float> duration(kFloats), inverse(kFloats), from(kFloats, 0), to(kFloats, 100),
+        out(kFloats, 0);
     std::vector<int> leg(kFloats, 0);
     for (int i = 0; i < kFloats; ++i) {
         duration[i] = legOf(i);
@@ -115,9 +122,8 @@ void PlainArrayFloor(benchmark::State& state)
 }
 BENCHMARK(PlainArrayFloor)->Unit(benchmark::kMicrosecond);
 
-void TransformMoves(benchmark::State& state)
+void TransformMoves(benchmark::State& state, bool world)
 {
-    const bool world = state.range(0) == 1;
     Engine engine;
     TweenEngine& tweens = installTweens(engine);
     GameObject& root = engine.scene().createObject("root");
@@ -125,14 +131,16 @@ void TransformMoves(benchmark::State& state)
         // Half at the root, half one level down, as decorations under a panel are.
         GameObject& g = engine.scene().createObject("item", i % 2 ? &root : nullptr);
         Vec3 to{static_cast<float>(i), 5, -3};
-        Tween t = world ? tweens.moveWorld(g.transform(), to, legOf(i)) : tweens.moveLocal(g.transform(), to, legOf(i));
+        Tween t = world ? tweens.moveWorld(g.transform(), to, legOf(i))
+                        : tweens.moveLocal(g.transform(), to, legOf(i));
         t.setLoops(-1, LoopKind::Yoyo);
     }
     for (auto _ : state)
         tweens.advance(kFrame, kFrame);
     perTween(state, kTransforms);
 }
-BENCHMARK(TransformMoves)->Arg(0)->Arg(1)->ArgName("world")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TransformMoves, local, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TransformMoves, world, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -33,7 +33,10 @@ void Gradient::ColorKey::describe(TypeInfo<ColorKey>& t)
     t.field("color", &ColorKey::color).field("time", &ColorKey::time);
 }
 
-void Gradient::describe(TypeInfo<Gradient>& t) { t.field("colorKeys", &Gradient::colorKeys); }
+void Gradient::describe(TypeInfo<Gradient>& t)
+{
+    t.field("colorKeys", &Gradient::colorKeys);
+}
 
 void Gradient::registerRecords(Registry& r)
 {

@@ -9,18 +9,39 @@ namespace zq {
 // Easing curves: pure functions from the time fraction t in [0, 1] to a progress value that starts
 // at 0 and ends at 1 (back and elastic curves overshoot on the way). The tween engine evaluates them
 // for every running tween every frame, so they live here inline, one switch, no table of pointers.
-enum class Ease : uint8_t {
+enum class Ease : uint8_t
+{
     Linear,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InSine, OutSine, InOutSine,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InSine,
+    OutSine,
+    InOutSine,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 // What a tween uses unless told otherwise.
@@ -49,7 +70,10 @@ template <class T> T outBounce(T t)
     return n * t * t + T(0.984375);
 }
 
-template <class T> T pow5(T x) { return x * x * x * x * x; }
+template <class T> T pow5(T x)
+{
+    return x * x * x * x * x;
+}
 
 } // namespace easing
 
@@ -101,7 +125,8 @@ template <class T> [[gnu::always_inline]] inline T ease(Ease e, T t)
     case Ease::InOutExpo:
         if (t <= T(0) || t >= T(1))
             return t <= T(0) ? T(0) : T(1);
-        return t < T(0.5) ? std::exp2(T(20) * t - T(10)) / T(2) : (T(2) - std::exp2(T(10) - T(20) * t)) / T(2);
+        return t < T(0.5) ? std::exp2(T(20) * t - T(10)) / T(2)
+                          : (T(2) - std::exp2(T(10) - T(20) * t)) / T(2);
     case Ease::InCirc:
         return T(1) - std::sqrt(std::fmax(T(0), T(1) - t * t));
     case Ease::OutCirc:
@@ -128,14 +153,16 @@ template <class T> [[gnu::always_inline]] inline T ease(Ease e, T t)
         if (t <= T(0) || t >= T(1))
             return t <= T(0) ? T(0) : T(1);
         const T s = std::sin((T(20) * t - T(11.125)) * (T(2) * pi / T(4.5)));
-        return t < T(0.5) ? -std::exp2(T(20) * t - T(10)) * s / T(2) : std::exp2(T(10) - T(20) * t) * s / T(2) + T(1);
+        return t < T(0.5) ? -std::exp2(T(20) * t - T(10)) * s / T(2)
+                          : std::exp2(T(10) - T(20) * t) * s / T(2) + T(1);
     }
     case Ease::InBounce:
         return T(1) - outBounce(u);
     case Ease::OutBounce:
         return outBounce(t);
     case Ease::InOutBounce:
-        return t < T(0.5) ? (T(1) - outBounce(T(1) - T(2) * t)) / T(2) : (T(1) + outBounce(T(2) * t - T(1))) / T(2);
+        return t < T(0.5) ? (T(1) - outBounce(T(1) - T(2) * t)) / T(2)
+                          : (T(1) + outBounce(T(2) * t - T(1))) / T(2);
     }
     return t;
 }
@@ -147,6 +174,9 @@ template <class T> [[gnu::always_inline]] inline T ease(Ease e, T t)
 float punchCurve(float t, int vibrato, float elasticity);
 
 // The size of a shake at time fraction t: the full strength, or fading to nothing when fadeOut.
-inline float shakeAmplitude(float t, bool fadeOut) { return fadeOut ? std::fmax(0.0f, 1.0f - t) : 1.0f; }
+inline float shakeAmplitude(float t, bool fadeOut)
+{
+    return fadeOut ? std::fmax(0.0f, 1.0f - t) : 1.0f;
+}
 
 } // namespace zq

@@ -39,9 +39,10 @@ struct InlineCallable
     static constexpr size_t kSize = 16;
     alignas(8) unsigned char bytes[kSize];
 
-    template <class F> static constexpr bool fits =
-        sizeof(F) <= kSize && alignof(F) <= 8 && std::is_trivially_copyable_v<F> &&
-        std::is_trivially_destructible_v<F>;
+    template <class F>
+    static constexpr bool
+        fits = sizeof(F) <= kSize &&
+               alignof(F) <= 8 && std::is_trivially_copyable_v<F>&& std::is_trivially_destructible_v<F>;
 
     template <class F> void store(const F& f)
     {
@@ -72,7 +73,8 @@ struct FloatAccessorTarget
         set(setter, owner, c.has(TweenClock::kSnapping) ? tweenmath::snap(v) : v);
     }
 
-    template <class T, class G, class S> static FloatAccessorTarget make(T& owner, const G& getter, const S& setter)
+    template <class T, class G, class S>
+    static FloatAccessorTarget make(T& owner, const G& getter, const S& setter)
     {
         static_assert(std::is_invocable_r_v<float, const G&, T&> || std::is_invocable_r_v<float, const G&>,
                       "the getter must give a float, from the owner or from nothing");

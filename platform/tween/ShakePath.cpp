@@ -6,7 +6,8 @@
 namespace zq {
 
 ShakePath::ShakePath(float strength, float randomness, int64_t turns)
-    : strength_(strength), randomness_(std::clamp(randomness, 0.0f, 180.0f)), turns_(std::max<int64_t>(2, turns))
+    : strength_(strength), randomness_(std::clamp(randomness, 0.0f, 180.0f)),
+      turns_(std::max<int64_t>(2, turns))
 {
 }
 

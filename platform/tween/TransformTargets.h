@@ -8,7 +8,12 @@
 
 namespace zq {
 
-enum class TransformValue : uint8_t { LocalPosition, WorldPosition, LocalScale };
+enum class TransformValue : uint8_t
+{
+    LocalPosition,
+    WorldPosition,
+    LocalScale
+};
 
 // A position or scale of a Transform, moved in a straight line.
 template <TransformValue V> struct TransformVec3Target

@@ -6,7 +6,10 @@
 
 namespace zq {
 
-TweenClock* Tween::clock() const { return engine_ ? engine_->clockOf(slot_, generation_) : nullptr; }
+TweenClock* Tween::clock() const
+{
+    return engine_ ? engine_->clockOf(slot_, generation_) : nullptr;
+}
 
 Tween& Tween::setDelay(float seconds)
 {
@@ -90,7 +93,10 @@ void Tween::play()
         c->flags &= ~TweenClock::kPaused;
 }
 
-bool Tween::isActive() const { return clock() != nullptr; }
+bool Tween::isActive() const
+{
+    return clock() != nullptr;
+}
 
 bool Tween::isPlaying() const
 {

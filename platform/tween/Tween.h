@@ -56,7 +56,10 @@ public:
 
 private:
     friend class TweenEngine;
-    Tween(TweenEngine* e, uint32_t slot, uint32_t generation) : engine_(e), slot_(slot), generation_(generation) {}
+    Tween(TweenEngine* e, uint32_t slot, uint32_t generation)
+        : engine_(e), slot_(slot), generation_(generation)
+    {
+    }
     TweenClock* clock() const;
 
     TweenEngine* engine_ = nullptr;

@@ -9,7 +9,12 @@ namespace zq {
 
 // How a tween with more than one loop repeats: from the start again, back and forth (every second
 // leg runs backwards), or each loop carrying on from where the last one ended.
-enum class LoopKind : uint8_t { Restart, Yoyo, Incremental };
+enum class LoopKind : uint8_t
+{
+    Restart,
+    Yoyo,
+    Incremental
+};
 
 // Where a tween stands after its clock has advanced.
 struct TweenStep
@@ -34,12 +39,12 @@ struct TweenClock
     static constexpr uint16_t kFresh = 64; // made since the last advance
     static constexpr uint16_t kHeld = 128; // made by game code called during an advance: waits for the next
 
-    double elapsed = 0; // seconds into the current leg; negative while the delay runs
-    float duration = 0; // of one leg
+    double elapsed = 0;    // seconds into the current leg; negative while the delay runs
+    float duration = 0;    // of one leg
     float invDuration = 0; // 1 / duration (0 for a tween of no length): a multiply per frame, not a divide
-    int32_t loops = 1; // legs in all; -1 for no end
-    int32_t leg = 0;   // legs completed
-    uint32_t slot = 0; // the handle slot this entry answers to
+    int32_t loops = 1;     // legs in all; -1 for no end
+    int32_t leg = 0;       // legs completed
+    uint32_t slot = 0;     // the handle slot this entry answers to
     Ease ease = kDefaultEase;
     LoopKind loopKind = LoopKind::Restart;
     uint16_t flags = 0;

@@ -247,8 +247,8 @@ Tween TweenEngine::moveAnchoredY(RectTransform& r, float to, float duration)
     return add(onRect<AnchoredAxis::Y>(r, {0, to}), duration);
 }
 
-Tween TweenEngine::shakeAnchored(RectTransform& r, float duration, float strength, int vibrato, float randomness,
-                                 bool snapping, bool fadeOut)
+Tween TweenEngine::shakeAnchored(RectTransform& r, float duration, float strength, int vibrato,
+                                 float randomness, bool snapping, bool fadeOut)
 {
     ShakeAnchoredTarget t;
     t.token = r.lifeToken();
@@ -294,6 +294,9 @@ TweenEngine& installTweens(Engine& engine)
     return engine.installService(std::make_shared<TweenEngine>(engine));
 }
 
-TweenEngine& tweensOf(Engine& engine) { return installTweens(engine); }
+TweenEngine& tweensOf(Engine& engine)
+{
+    return installTweens(engine);
+}
 
 } // namespace zq

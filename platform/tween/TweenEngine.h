@@ -49,7 +49,8 @@ public:
     // A float behind a getter and a setter of an owner (a light's intensity). They may take the
     // owner (member function pointers, callables taking T&) or nothing; either must be trivially
     // copyable and at most 16 bytes (capture a pointer, not a string).
-    template <class T, class G, class S> Tween tweenFloat(T& owner, G getter, S setter, float to, float duration)
+    template <class T, class G, class S>
+    Tween tweenFloat(T& owner, G getter, S setter, float to, float duration)
     {
         static_assert(std::is_base_of_v<Object, T>, "the owner of a tween must be an engine object");
         FloatAccessorTarget t = FloatAccessorTarget::make(owner, getter, setter);

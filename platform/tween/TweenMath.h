@@ -22,9 +22,18 @@ namespace zq::tweenmath {
     return ease(e, f);
 }
 
-inline float scale(float v, float k) { return v * k; }
-inline Vec2 scale(Vec2 v, float k) { return v * k; }
-inline Vec3 scale(Vec3 v, float k) { return v * k; }
+inline float scale(float v, float k)
+{
+    return v * k;
+}
+inline Vec2 scale(Vec2 v, float k)
+{
+    return v * k;
+}
+inline Vec3 scale(Vec3 v, float k)
+{
+    return v * k;
+}
 
 // The value between a and b at a step; incremental loops add whole spans of (b - a) for the loops
 // behind. The last step lands on a or b to the bit, so a tween ends exactly on its end value.
@@ -35,8 +44,17 @@ template <class V> [[gnu::always_inline]] inline V lerp(const V& a, const V& b, 
     return a + scale(b - a, static_cast<float>(s.cycles) + progress(s, e));
 }
 
-inline float snap(float v) { return std::round(v); }
-inline Vec2 snap(Vec2 v) { return {std::round(v.x), std::round(v.y)}; }
-inline Vec3 snap(Vec3 v) { return {std::round(v.x), std::round(v.y), std::round(v.z)}; }
+inline float snap(float v)
+{
+    return std::round(v);
+}
+inline Vec2 snap(Vec2 v)
+{
+    return {std::round(v.x), std::round(v.y)};
+}
+inline Vec3 snap(Vec3 v)
+{
+    return {std::round(v.x), std::round(v.y), std::round(v.z)};
+}
 
 } // namespace zq::tweenmath

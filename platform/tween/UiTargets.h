@@ -12,7 +12,12 @@
 
 namespace zq {
 
-enum class AnchoredAxis : uint8_t { X, Y, Both };
+enum class AnchoredAxis : uint8_t
+{
+    X,
+    Y,
+    Both
+};
 
 // The anchored position of a UI rectangle, or one coordinate of it (the other keeps whatever value
 // it has at each frame).

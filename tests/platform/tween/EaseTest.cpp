@@ -1,5 +1,5 @@
-#include "platform/engine/Gradient.h"
 #include "platform/tween/Ease.h"
+#include "platform/engine/Gradient.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +20,36 @@ TEST(Ease, ValuesAtStartMiddleAndEnd)
 {
     const EaseCase cases[] = {
         {Ease::Linear, 0.5},
-        {Ease::InQuad, 0.25},          {Ease::OutQuad, 0.75},          {Ease::InOutQuad, 0.5},
-        {Ease::InCubic, 0.125},        {Ease::OutCubic, 0.875},        {Ease::InOutCubic, 0.5},
-        {Ease::InQuart, 0.0625},       {Ease::OutQuart, 0.9375},       {Ease::InOutQuart, 0.5},
-        {Ease::InQuint, 0.03125},      {Ease::OutQuint, 0.96875},      {Ease::InOutQuint, 0.5},
-        {Ease::InSine, 1 - std::sqrt(0.5)}, {Ease::OutSine, std::sqrt(0.5)}, {Ease::InOutSine, 0.5},
-        {Ease::InExpo, 0.03125},       {Ease::OutExpo, 0.96875},       {Ease::InOutExpo, 0.5},
-        {Ease::InCirc, 1 - std::sqrt(0.75)}, {Ease::OutCirc, std::sqrt(0.75)}, {Ease::InOutCirc, 0.5},
-        {Ease::InBack, -0.0876975},    {Ease::OutBack, 1.0876975},     {Ease::InOutBack, 0.5},
-        {Ease::InElastic, -0.015625},  {Ease::OutElastic, 1.015625},   {Ease::InOutElastic, 0.5},
-        {Ease::InBounce, 0.234375},    {Ease::OutBounce, 0.765625},    {Ease::InOutBounce, 0.5},
+        {Ease::InQuad, 0.25},
+        {Ease::OutQuad, 0.75},
+        {Ease::InOutQuad, 0.5},
+        {Ease::InCubic, 0.125},
+        {Ease::OutCubic, 0.875},
+        {Ease::InOutCubic, 0.5},
+        {Ease::InQuart, 0.0625},
+        {Ease::OutQuart, 0.9375},
+        {Ease::InOutQuart, 0.5},
+        {Ease::InQuint, 0.03125},
+        {Ease::OutQuint, 0.96875},
+        {Ease::InOutQuint, 0.5},
+        {Ease::InSine, 1 - std::sqrt(0.5)},
+        {Ease::OutSine, std::sqrt(0.5)},
+        {Ease::InOutSine, 0.5},
+        {Ease::InExpo, 0.03125},
+        {Ease::OutExpo, 0.96875},
+        {Ease::InOutExpo, 0.5},
+        {Ease::InCirc, 1 - std::sqrt(0.75)},
+        {Ease::OutCirc, std::sqrt(0.75)},
+        {Ease::InOutCirc, 0.5},
+        {Ease::InBack, -0.0876975},
+        {Ease::OutBack, 1.0876975},
+        {Ease::InOutBack, 0.5},
+        {Ease::InElastic, -0.015625},
+        {Ease::OutElastic, 1.015625},
+        {Ease::InOutElastic, 0.5},
+        {Ease::InBounce, 0.234375},
+        {Ease::OutBounce, 0.765625},
+        {Ease::InOutBounce, 0.5},
     };
     ASSERT_EQ(std::size(cases), static_cast<size_t>(Ease::InOutBounce) + 1) << "every curve is in the table";
     for (const EaseCase& c : cases) {
@@ -71,7 +91,8 @@ TEST(Ease, PunchCurveSwingsAndComesBackToRest)
 
 TEST(Gradient, EvaluatesLinearlyBetweenUnsortedKeys)
 {
-    zq::Gradient g{{zq::Color(0, 0, 1, 1), 1.0f}, {zq::Color(1, 0, 0, 1), 0.0f}, {zq::Color(0, 1, 0, 0), 0.5f}};
+    zq::Gradient g{
+        {zq::Color(0, 0, 1, 1), 1.0f}, {zq::Color(1, 0, 0, 1), 0.0f}, {zq::Color(0, 1, 0, 0), 0.5f}};
     EXPECT_EQ(g.evaluate(-1), zq::Color(1, 0, 0, 1));
     EXPECT_EQ(g.evaluate(0.5f), zq::Color(0, 1, 0, 0));
     zq::Color q = g.evaluate(0.25f);

@@ -1,8 +1,8 @@
+#include "platform/tween/TweenEngine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
-#include "platform/tween/TweenEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -339,7 +339,8 @@ TEST_F(TweenTest, TweenMadeByASetterWaitsForTheNextFrame)
     Spawner spawner{&tweens, &t, {}};
     Spawner* sp = &spawner;
     runTo(1);
-    tweens.tweenFloat(l, [](Lamp& x) { return x.level; }, [sp](float v) { sp->set(v); }, 1, 10);
+    tweens.tweenFloat(
+        l, [](Lamp& x) { return x.level; }, [sp](float v) { sp->set(v); }, 1, 10);
     runTo(1.25); // the setter runs and makes the move at 1.25
     ASSERT_TRUE(spawner.made.isActive());
     EXPECT_EQ(t.localPosition().x, 0);
@@ -355,7 +356,8 @@ TEST_F(TweenTest, RotationsTakeTheShortestWayAndKillTweensOf)
     t.setLocalEulerAngles({0, 350, 0});
     tweens.rotateLocal(t, Vec3{0, 10, 0}, 1).setEase(Ease::Linear);
     runTo(0.5);
-    EXPECT_NEAR(Quat::angle(t.localRotation(), Quat::identity()), 0, 1e-3) << "through 0, not back through 180";
+    EXPECT_NEAR(Quat::angle(t.localRotation(), Quat::identity()), 0, 1e-3)
+        << "through 0, not back through 180";
 
     Transform& u = make("other").transform();
     tweens.rotateWorld(u, Vec3{0, 90, 0}, 1);

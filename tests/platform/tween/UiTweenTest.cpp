@@ -72,7 +72,9 @@ std::vector<Vec2> shakeTrace(uint64_t seed, bool snapping, Vec2& end)
     RectTransform& r = ui.rect();
     r.setAnchoredPosition({12, -7});
     std::vector<Vec2> trace;
-    ui.tweens.shakeAnchored(r, 3, 10, 5, 90, snapping, false).onUpdate([&] { trace.push_back(r.anchoredPosition()); });
+    ui.tweens.shakeAnchored(r, 3, 10, 5, 90, snapping, false).onUpdate([&] {
+        trace.push_back(r.anchoredPosition());
+    });
     ui.engine.runFor(4);
     end = r.anchoredPosition();
     return trace;
