@@ -32,4 +32,6 @@ bool AudioMixer::inTransition() const { return engine_.time() < end_ - 1e-9; }
 
 const std::string& AudioMixer::currentSnapshot() const { return inTransition() ? previous_ : target_; }
 
+void AudioMixerSnapshot::transitionTo(float seconds) const { AudioMixer::of(Engine::current()).transitionTo(*this, seconds); }
+
 } // namespace zq

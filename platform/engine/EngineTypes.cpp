@@ -1,6 +1,7 @@
 #include "platform/ar/ArTypes.h"
 #include "platform/engine/DataTypes.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Gradient.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/UiTypes.h"
@@ -16,6 +17,7 @@ void registerEngineTypes(Registry& r)
     r.component<Transform, Component>("Transform");
     registerArTypes(r);
     registerDataTypes(r);
+    Gradient::registerRecords(r);
     registerUiTypes(r);
 }
 
