@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+
+#include <memory>
+#include <string>
+
+namespace zq {
+template <class T> class TypeInfo;
+}
+
+namespace Zandor {
+
+class iQuest;
+
+// The quest's conductor, on the flow controller's scene object beside InfoPanelsController,
+// AnswerController, LoadIT and an audio source. Sets up the app and the camera, offers the resume
+// or starts the introduction, owns the shared panels, reacts to the step and quest time-outs and
+// keeps the on-screen message log.
+class GameflowController : public zq::Component
+{
+public:
+    int TotalQuestTime = 120; // minutes
+    bool questStart = false;   // settable in the scene; nothing depends on it
+    // Step templates, never the instances under the image targets; only LoadIT.CreateTrack writes them.
+    zq::Ref<iQuest> currentQuest;
+    zq::Ref<iQuest> previewsQuest;
+    zq::Ref<zq::GameObject> introPanel;      // child "present" with a text label
+    zq::Ref<zq::GameObject> startQuestPanel; // children "Text" (text label) and "Image" (image)
+    zq::Ref<zq::GameObject> answerQuestPanel;
+    std::string timeOutMessage;
+    std::string questTimeOutMessage;
+    std::string distanceTimeOutMessage;
+    std::shared_ptr<const zq::AudioClip> timerAlarm;
+    zq::Ref<zq::GameObject> StartLoadPanel; // the resume offer
+
+    void start() override;
+    void update() override;
+
+    void ClearStart();
+    void FinishSequence();
+    void QuestTimerOut();
+    void TimerOut();
+    void DelayQuest() {}
+    void SaveCurrentStep(std::string savedQuestName);
+    void StartFromSave();
+    void AddMessage(std::string message);
+
+    zq::Routine questtimeout();
+    zq::Routine timeout();
+
+    static void describe(zq::TypeInfo<GameflowController>& t);
+
+private:
+    void showScreensSequence();
+    void restartCamera();
+};
+
+} // namespace Zandor

@@ -1,0 +1,10 @@
+#include "quest/GoalsActor.h"
+
+#include "platform/engine/Registry.h"
+
+using namespace zq;
+
+void GoalsActor::describe(TypeInfo<GoalsActor>& t)
+{
+    t.field("goalIndex", &GoalsActor::goalIndex).field("sound", &GoalsActor::sound);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/List.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Sprite.h"
+
+#include <memory>
+
+namespace zq {
+template <class T> class TypeInfo;
+}
+
+// The goals strip: element i shows goal i; reaching a goal gives its image the success picture and
+// tint and records its number.
+class GoalsController : public zq::Component
+{
+public:
+    zq::List<zq::Ref<zq::GameObject>> goalsUIs; // each carries an image
+    std::shared_ptr<const zq::Sprite> goalSuccessImg;
+    zq::Color color;
+    // In the order reached; a goal reached twice is in it twice.
+    zq::List<int> completeGoals;
+
+    void GoalSuccess(int index);
+
+    static void describe(zq::TypeInfo<GoalsController>& t);
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+
+namespace zq {
+template <class T> class TypeInfo;
+}
+
+// Starts the first step through the LoadIT on the same scene object, when the introduction ends.
+class ImageTargetManager : public zq::Component
+{
+public:
+    zq::Ref<zq::GameObject> startTarget; // the first step's template
+
+    void startQuest();
+
+    static void describe(zq::TypeInfo<ImageTargetManager>& t);
+};

@@ -1,0 +1,49 @@
+#include "quest/LoadIT.h"
+
+#include "platform/ar/ArSession.h"
+#include "platform/ar/CameraDevice.h"
+#include "platform/ar/ImageTargetBehaviour.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Require.h"
+#include "quest/GameflowController.h"
+#include "quest/iQuest.h"
+
+using namespace zq;
+using Zandor::GameflowController;
+using Zandor::iQuest;
+
+void LoadIT::start()
+{
+    ArSession::instance().registerOnStarted([this] { CreateDataset(); }, this);
+}
+
+void LoadIT::CreateDataset()
+{
+    dataSet = Ref<DataSet>(&ArSession::instance().objectTracker().createDataSet());
+    CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
+}
+
+GameObject& LoadIT::CreateTrack(Ref<iQuest> quest)
+{
+    GameflowController& flow = require(findObjectOfType<GameflowController>(), "the GameflowController");
+    flow.previewsQuest = flow.currentQuest;
+
+    ObjectTracker& tracker = ArSession::instance().objectTracker();
+    DataSet& ds = dataSet.deref();
+    tracker.deactivateDataSet(ds);
+    // The previous step's instance goes with its target at the end of this frame, so a routine of
+    // that instance which called us still runs to its next wait.
+    ds.destroyAllTrackables(true);
+
+    const Texture& picture = require(quest->recognitionImage.get(), "recognitionImage of " + quest->gameObject().path());
+    RuntimeImageSource& source = tracker.runtimeImageSource();
+    source.setFromTexture(quest->recognitionImage, kSignWidth, picture.name());
+    ImageTargetBehaviour& target = ds.createTrackable(source, picture.name());
+    tracker.activateDataSet(ds);
+
+    scene()->instantiate(quest->gameObject(), &target.gameObject());
+    flow.currentQuest = quest;
+    flow.SaveCurrentStep(quest->gameObject().name());
+    CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
+    return target.gameObject();
+}

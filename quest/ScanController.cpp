@@ -1,0 +1,16 @@
+#include "quest/ScanController.h"
+
+#include "platform/engine/Registry.h"
+
+using namespace zq;
+
+namespace Zandor {
+
+void ScanController::describe(TypeInfo<ScanController>& t)
+{
+    t.field("scanPanel", &ScanController::scanPanel)
+        .field("finishPanel", &ScanController::finishPanel)
+        .method("ScanSuccess", &ScanController::ScanSuccess);
+}
+
+} // namespace Zandor

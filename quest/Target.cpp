@@ -1,0 +1,10 @@
+#include "quest/Target.h"
+
+#include "platform/engine/Registry.h"
+
+using namespace zq;
+
+void Target::describe(TypeInfo<Target>& t)
+{
+    t.field("imageTarget", &Target::imageTarget).field("objectPref", &Target::objectPref);
+}

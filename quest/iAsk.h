@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+// A marker that step templates may carry; nothing looks it up.
+class iAsk : public zq::Component
+{
+};

@@ -1,0 +1,1 @@
+#include "quest/iInfo.h"

@@ -1,0 +1,122 @@
+#include "quest/iQuest.h"
+
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Require.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "quest/GameflowController.h"
+
+using namespace zq;
+
+namespace Zandor {
+
+const char* const iQuest::kFindText = "Найдите такой символ,\nпрежде, чем закрыть окно.\n\nОпустите устройство камерой "
+                                      "вниз перед сканированием.\n\nТелефон можно перевести \nв режим сна.";
+
+void iQuest::start()
+{
+    mTrackable = getComponentInParent<ImageTargetBehaviour>();
+    if (mTrackable)
+        mTrackable->registerOnStatusChanged(*this, &iQuest::OnTrackableStatusChanged);
+    OnTrackingLost();
+    findTxt = kFindText;
+    startQpanel = require(findObjectOfType<GameflowController>(), "the GameflowController").startQuestPanel;
+}
+
+void iQuest::update()
+{
+    if (engine().keyDown(Key::F2))
+        OnTrackingFound();
+}
+
+void iQuest::onDestroy()
+{
+    if (mTrackable)
+        mTrackable->unregisterOnStatusChanged(*this, &iQuest::OnTrackableStatusChanged);
+    require(require(find("questTimer"), "scene object \"questTimer\"").getComponent<Text>(),
+            "the text label of \"questTimer\"")
+        .setText("");
+}
+
+void iQuest::OnTrackableStatusChanged(const StatusChangeResult& statusChangeResult)
+{
+    m_PreviousStatus = statusChangeResult.previous;
+    m_NewStatus = statusChangeResult.current;
+    HandleTrackableStatusChanged();
+}
+
+void iQuest::HandleTrackableStatusChanged()
+{
+    // A found report while the start panel is up is dropped, not remembered: the player must
+    // close the panel first, and the sign counts only from a later report.
+    auto panelShown = [this] { return startQpanel->activeInHierarchy(); };
+    switch (m_NewStatus) {
+    case TrackingStatus::NoPose:
+        OnTrackingLost();
+        break;
+    case TrackingStatus::Tracked:
+        if (m_PreviousStatus == TrackingStatus::NoPose && !panelShown())
+            OnTrackingFound();
+        break;
+    case TrackingStatus::ExtendedTracked:
+        if (m_PreviousStatus == TrackingStatus::NoPose) {
+            if (!panelShown())
+                OnTrackingFound();
+        } else if (m_PreviousStatus != TrackingStatus::Tracked) {
+            OnTrackingLost();
+        }
+        break;
+    case TrackingStatus::Limited:
+    case TrackingStatus::Detected:
+        break;
+    }
+    m_CallbackReceivedOnce = true;
+}
+
+void iQuest::switchPresentation(bool on)
+{
+    GameObject& g = gameObject();
+    auto renderers = g.getComponentsInChildren<Renderer>(true);
+    auto colliders = g.getComponentsInChildren<Collider>(true);
+    auto canvases = g.getComponentsInChildren<Canvas>(true);
+    auto sources = g.getComponentsInChildren<AudioSource>(true);
+    for (auto* c : renderers)
+        c->setEnabled(on);
+    for (auto* c : colliders)
+        c->setEnabled(on);
+    for (auto* c : canvases)
+        c->setEnabled(on);
+    for (auto* c : sources)
+        c->setEnabled(on);
+}
+
+void iQuest::OnTrackingFound()
+{
+    switchPresentation(true);
+    TrackFound();
+}
+
+void iQuest::OnTrackingLost()
+{
+    switchPresentation(false);
+    TrackLost();
+}
+
+void iQuest::describe(TypeInfo<iQuest>& t)
+{
+    t.field("recognitionImage", &iQuest::recognitionImage)
+        .field("signImage", &iQuest::signImage)
+        .field("mTrackable", &iQuest::mTrackable)
+        .field("m_PreviousStatus", &iQuest::m_PreviousStatus)
+        .field("m_NewStatus", &iQuest::m_NewStatus)
+        .field("m_CallbackReceivedOnce", &iQuest::m_CallbackReceivedOnce)
+        .field("StatusFilter", &iQuest::StatusFilter)
+        .field("startQpanel", &iQuest::startQpanel)
+        .field("findTxt", &iQuest::findTxt);
+}
+
+} // namespace Zandor

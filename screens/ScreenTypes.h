@@ -1,0 +1,8 @@
+#pragma once
+
+namespace zq {
+class Registry;
+}
+
+// The screens' and panels' components.
+void registerScreenTypes(zq::Registry& r);

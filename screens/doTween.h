@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+// Marks a decorative object of a panel: PanelAnimation hides it before the panel leaves and shows
+// it again when the panel arrives. The feedback effects derive from it.
+class doTween : public zq::Component
+{
+};
