@@ -1,0 +1,128 @@
+#include "steps/AnswerController.h"
+
+#include "platform/engine/Registry.h"
+#include "platform/engine/Require.h"
+#include "quest/LoadIT.h"
+#include "quest/iQuest.h"
+#include "steps/iQuestArtefact.h"
+#include "steps/iQuestTask.h"
+
+using namespace zq;
+using Zandor::iQuest;
+using Zandor::iQuestArtefact;
+using Zandor::iQuestTask;
+
+namespace {
+
+// The step component on the root of a step template.
+Ref<iQuest> stepOn(const Ref<iQuest>& way)
+{
+    GameObject& root = way->gameObject().root();
+    return require(root.getComponent<iQuest>(), "the step on " + root.path());
+}
+
+} // namespace
+
+int AnswerController::shownCard() const
+{
+    for (int i = 0; i < activeAnswersObjs.count(); ++i)
+        if (activeAnswersObjs[i]->activeSelf())
+            return i;
+    return -1;
+}
+
+void AnswerController::showCard(int index)
+{
+    GameObject& card = activeAnswersObjs[index].deref();
+    card.setActive(true);
+    activeAnswerInx = index;
+    activeAnswer = &card;
+    CheckSelectButtonEnable();
+}
+
+void AnswerController::PlusAnswer()
+{
+    int k = shownCard();
+    int n = activeAnswersObjs.count();
+    for (auto& card : activeAnswersObjs)
+        card->setActive(false);
+    // From the last card, and with none shown, to the lead card.
+    showCard(k < n - 1 ? k + 1 : 0);
+}
+
+void AnswerController::MinusAnswer()
+{
+    int k = shownCard();
+    if (k == 0)
+        k = activeAnswersObjs.count(); // from the lead card round to the last one
+    for (auto& card : activeAnswersObjs)
+        card->setActive(false);
+    showCard(k - 1);
+}
+
+void AnswerController::CheckSelectButtonEnable()
+{
+    SelectButton->setActive(activeAnswerInx != 0);
+}
+
+void AnswerController::SelectAnswer()
+{
+    CheckAnswer();
+}
+
+void AnswerController::CheckAnswer()
+{
+    AnswerPanel->setActive(false);
+    iQuestTask& question =
+        require(activeAnswer->getComponentInParent<iQuestTask>(), "the question of the answer");
+    if (activeAnswerInx == question.rightAnswerIndex)
+        RightAnswer();
+    else
+        WrongAnswer();
+    SelectButton->setActive(false);
+}
+
+void AnswerController::goTo(Ref<iQuest> stepTemplate)
+{
+    require(getComponent<LoadIT>(), "the LoadIT on " + gameObject().path()).CreateTrack(stepTemplate);
+}
+
+void AnswerController::RightAnswer()
+{
+    iQuestTask& question =
+        require(activeAnswer->getComponentInParent<iQuestTask>(), "the question of the answer");
+    goTo(stepOn(question.rightWayQuest));
+    wrongAnswerCounter = 0;
+}
+
+void AnswerController::WrongAnswer()
+{
+    ++wrongAnswerCounter;
+    if (wrongAnswerCounter > 2) {
+        RightAnswer();
+        return;
+    }
+    Ref<iQuest> next;
+    if (auto* question = activeAnswer->getComponentInParent<iQuestTask>())
+        next = stepOn(question->wrongWayQuest);
+    // An answer step below an artefact step leads on by the artefact's way.
+    if (auto* artefact = activeAnswer->getComponentInParent<iQuestArtefact>())
+        next = stepOn(artefact->WayQuest);
+    goTo(next);
+}
+
+void AnswerController::describe(TypeInfo<AnswerController>& t)
+{
+    t.field("AnswerPanel", &AnswerController::AnswerPanel)
+        .field("SelectButton", &AnswerController::SelectButton)
+        .field("activeAnswersObjs", &AnswerController::activeAnswersObjs)
+        .field("activeAnswer", &AnswerController::activeAnswer)
+        .field("activeAnswerInx", &AnswerController::activeAnswerInx)
+        .field("wrongAnswerCounter", &AnswerController::wrongAnswerCounter)
+        .method("PlusAnswer", &AnswerController::PlusAnswer)
+        .method("MinusAnswer", &AnswerController::MinusAnswer)
+        .method("SelectAnswer", &AnswerController::SelectAnswer)
+        .method("CheckAnswer", &AnswerController::CheckAnswer)
+        .method("RightAnswer", &AnswerController::RightAnswer)
+        .method("WrongAnswer", &AnswerController::WrongAnswer);
+}

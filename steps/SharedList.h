@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/List.h"
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+// A list that several components can hold as one list object: a question step hands its cards
+// list to the answer controller this way, so that the cards it creates later are seen there too.
+//
+// Sharing is asked for explicitly (shareWith). Copying makes a separate list with the same
+// entries, which is what copying a template needs: a step instance must not fill its template's
+// list.
+template <class T> class SharedList
+{
+public:
+    SharedList() = default;
+    SharedList(std::initializer_list<T> xs) : items_(std::make_shared<zq::List<T>>(xs)) {}
+    SharedList(zq::List<T> xs) : items_(std::make_shared<zq::List<T>>(std::move(xs))) {}
+    SharedList(const SharedList& o) : items_(std::make_shared<zq::List<T>>(*o.items_)) {}
+    SharedList& operator=(const SharedList& o)
+    {
+        if (this != &o)
+            items_ = std::make_shared<zq::List<T>>(*o.items_);
+        return *this;
+    }
+
+    // From now on this holds the same list object as other.
+    void shareWith(const SharedList& other) { items_ = other.items_; }
+    bool sameListAs(const SharedList& other) const { return items_ == other.items_; }
+
+    T& operator[](long i) { return (*items_)[i]; }
+    const T& operator[](long i) const { return (*items_)[i]; }
+    int count() const { return items_->count(); }
+    int size() const { return items_->count(); }
+    bool empty() const { return items_->empty(); }
+    void add(T x) { items_->add(std::move(x)); }
+    void clear() { items_->clear(); }
+    auto begin() { return items_->begin(); }
+    auto end() { return items_->end(); }
+    auto begin() const { return std::as_const(*items_).begin(); }
+    auto end() const { return std::as_const(*items_).end(); }
+    zq::List<T>& list() { return *items_; }
+    const zq::List<T>& list() const { return *items_; }
+
+private:
+    std::shared_ptr<zq::List<T>> items_ = std::make_shared<zq::List<T>>();
+};
+
+namespace zq {
+
+// In scene files, dumps and the schema a shared list reads and writes as a plain list.
+template <class T> struct ValueOps<SharedList<T>>
+{
+    static std::string typeName() { return ValueOps<List<T>>::typeName(); }
+    static void load(SharedList<T>& f, const JsonValue& v, LoadContext& cx)
+    {
+        ValueOps<List<T>>::load(f.list(), v, cx);
+    }
+    static nlohmann::json dump(const SharedList<T>& f, DumpContext& cx)
+    {
+        return ValueOps<List<T>>::dump(f.list(), cx);
+    }
+    static void remap(SharedList<T>& f, const RemapContext& cx) { ValueOps<List<T>>::remap(f.list(), cx); }
+    static nlohmann::json schema(SchemaContext& cx) { return ValueOps<List<T>>::schema(cx); }
+};
+
+} // namespace zq

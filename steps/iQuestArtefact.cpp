@@ -1,0 +1,138 @@
+#include "steps/iQuestArtefact.h"
+
+#include "platform/ar/CameraDevice.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Require.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "quest/GameflowController.h"
+#include "quest/GoalsActor.h"
+#include "quest/GoalsController.h"
+#include "quest/LoadIT.h"
+#include "timers/LeftTimer.h"
+
+using namespace zq;
+
+namespace Zandor {
+
+namespace {
+
+GameObject& childOf(const GameObject& g, std::string_view name)
+{
+    return require(g.findChild(name), "child \"" + std::string(name) + "\" of " + g.path());
+}
+
+template <class T> T& componentOf(const GameObject& g, std::string_view what)
+{
+    return require(g.getComponent<T>(), std::string(what) + " of " + g.path());
+}
+
+} // namespace
+
+std::string iQuestArtefact::textForm(const iQuest& step)
+{
+    std::string cls = demangle(typeid(step).name());
+    for (auto at = cls.find("::"); at != std::string::npos; at = cls.find("::", at))
+        cls.replace(at, 2, ".");
+    return step.gameObject().name() + " (" + cls + ")";
+}
+
+void iQuestArtefact::start()
+{
+    iQuest::start();
+
+    GameObject& canvas = require(find("MainCanvas"), "scene object \"MainCanvas\"");
+    button = canvas.findChild("ContinueButton");
+    componentOf<Image>(childOf(canvas, "AskButton"), "the image").setEnabled(true);
+
+    GameObject& panel = startQpanel.deref();
+    componentOf<Image>(childOf(panel, "Image"), "the image").setSprite(signImage);
+    componentOf<Text>(childOf(panel, "Text"), "the text label").setText(findTxt);
+
+    GameflowController& flow = require(findObjectOfType<GameflowController>(), "the GameflowController");
+    flow.AddMessage((noArtefact ? "Start noartefact " : "Start artefact ") + gameObject().name());
+
+    panel.setActive(true);
+    // The camera runs again when the player closes the start panel.
+    CameraDevice::instance().stop();
+
+    if (timer > 0) {
+        engine().log().info("Start quest timer");
+        leftTimer = &gameObject().addComponent<LeftTimer>();
+        leftTimer->QuestTimeAvailible = timer;
+    }
+}
+
+void iQuestArtefact::update()
+{
+    if (engine().keyDown(Key::F1))
+        startScan();
+}
+
+void iQuestArtefact::TrackFound()
+{
+    startScan();
+}
+
+void iQuestArtefact::startScan()
+{
+    if (!scan_.done())
+        return;
+    scan_ = startRoutine("ScanAndCreateNext");
+}
+
+Routine iQuestArtefact::ScanAndCreateNext()
+{
+    GameflowController& flow = require(findObjectOfType<GameflowController>(), "the GameflowController");
+    CameraDevice& camera = CameraDevice::instance();
+    auto confirmed = [this] { return !button->activeInHierarchy(); };
+
+    if (noArtefact) {
+        flow.AddMessage("No artefact find " + gameObject().name());
+        button->setActive(true);
+        co_await waitUntil(confirmed);
+    } else if (WayQuest) {
+        flow.AddMessage("Artefact find " + gameObject().name());
+        button->setActive(true);
+        co_await waitUntil(confirmed);
+
+        componentOf<Text>(childOf(*startQpanel, "Text"), "the text label").setText(message);
+        startQpanel->setActive(true);
+        if (auto* actor = getComponent<GoalsActor>()) {
+            require(findObjectOfType<GoalsController>(), "the GoalsController").GoalSuccess(actor->goalIndex);
+            componentOf<AudioSource>(gameObject(), "the audio source").playOneShot(actor->sound);
+        }
+        co_await waitUntil([this] { return !startQpanel->activeInHierarchy(); });
+    } else {
+        flow.AddMessage("Artefact find " + gameObject().name());
+        button->setActive(true);
+        co_await waitUntil(confirmed);
+        camera.stop();
+        flow.FinishSequence();
+        gameObject().destroy();
+        co_return;
+    }
+
+    camera.start();
+    camera.setFocusMode(FocusMode::ContinuousAuto);
+    // This replaces the step, at the end of the frame: the last message below still runs.
+    require(findObjectOfType<LoadIT>(), "the LoadIT").CreateTrack(WayQuest);
+    flow.AddMessage("Call next way " + textForm(*WayQuest));
+}
+
+void iQuestArtefact::describe(TypeInfo<iQuestArtefact>& t)
+{
+    t.field("message", &iQuestArtefact::message)
+        .field("artefactPref", &iQuestArtefact::artefactPref)
+        .field("Timer", &iQuestArtefact::Timer)
+        .field("WayQuest", &iQuestArtefact::WayQuest)
+        .field("noArtefact", &iQuestArtefact::noArtefact)
+        .field("timer", &iQuestArtefact::timer)
+        .field("leftTimer", &iQuestArtefact::leftTimer)
+        .field("button", &iQuestArtefact::button)
+        .routine("ScanAndCreateNext", &iQuestArtefact::ScanAndCreateNext);
+}
+
+} // namespace Zandor

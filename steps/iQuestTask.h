@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/List.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Sprite.h"
+#include "quest/iQuest.h"
+#include "steps/SharedList.h"
+
+#include <memory>
+#include <string>
+
+namespace zq {
+template <class T> class TypeInfo;
+}
+
+namespace Zandor {
+
+class GameflowController;
+class LeftTimer;
+
+// The question step. At start it shows the sign to look for; the first found greets the player
+// with the effect, asks the question once and creates the answer cards below the step, which the
+// answer controller then pages and judges.
+class iQuestTask : public iQuest
+{
+public:
+    // One authored answer card.
+    struct AnswerItemData
+    {
+        zq::Ref<zq::GameObject> basePref; // card template; its root carries an AnswerItem
+        std::string mainText;
+        std::string titleText;
+        std::string helpTextUp;                          // empty: none
+        std::string helpTextDown;                        // empty: none
+        std::shared_ptr<const zq::Sprite> answerPicture; // none: the card has no picture
+        zq::Ref<zq::GameObject> additionalPref;          // optional extra content inside the card
+
+        bool operator==(const AnswerItemData&) const = default;
+
+        static void describe(zq::TypeInfo<AnswerItemData>& t);
+    };
+
+    std::string Question;
+    // The cards of this instance; card i belongs to AnswerList[i]. Shared with the answer controller.
+    SharedList<zq::Ref<zq::GameObject>> Answers;
+    // Card order; answer 0 is the lead card, shown first and never selectable.
+    zq::List<AnswerItemData> AnswerList;
+    int timer = 0; // minutes; 0 or less: no time limit
+    int rightAnswerIndex = 0;
+    zq::Ref<iQuest> rightWayQuest;
+    std::string RightReaction; // settable in the scene; nothing uses it
+    zq::Ref<iQuest> wrongWayQuest;
+    std::string WrongReaction; // settable in the scene; nothing uses it
+    zq::Ref<zq::ParticleSystem> pSystem;
+    zq::Ref<LeftTimer> leftTimer;
+    bool founded = false;   // the effect has played in this instance
+    bool firstScan = false; // the question has been shown in this instance
+
+    void start() override;
+    void update() override;
+    void TrackFound() override;
+    void TrackLost() override;
+
+    zq::Routine ScanAndAsk();
+
+    static void describe(zq::TypeInfo<iQuestTask>& t);
+
+private:
+    // The flow controller beside the single answer controller: its answer panel is the one shown.
+    GameflowController& answersFlow() const;
+};
+
+} // namespace Zandor
