@@ -1,11 +1,15 @@
 #include "app/GameTypes.h"
 
 #include "platform/engine/Registry.h"
+#include "quest/QuestTypes.h"
 #include "screens/InfoScreenTypes.h"
+#include "screens/ScreenTypes.h"
 #include "timers/TimerTypes.h"
 
 void registerGameTypes(zq::Registry& r)
 {
+    registerQuestTypes(r);
+    registerScreenTypes(r);
     registerInfoScreenTypes(r);
     registerTimerTypes(r);
 }

@@ -11,6 +11,7 @@
 #include "quest/iQuest.h"
 #include "screens/InfoPanelsController.h"
 #include "steps/AnswerController.h"
+#include "timers/totalTimer.h"
 
 using namespace zq;
 
@@ -18,8 +19,8 @@ namespace Zandor {
 
 namespace {
 
-// The kinds of step and the whole-quest countdown come with their own subsystems; until their
-// classes exist here they are reached through the registry by their scene names.
+// The question step comes with its own subsystem; until its class is part of the build here it is
+// recognised through the registry by its scene name.
 Component* componentOfType(const GameObject& g, const Registry& reg, std::string_view typeName)
 {
     const TypeDesc* want = reg.find(typeName);
@@ -28,17 +29,6 @@ Component* componentOfType(const GameObject& g, const Registry& reg, std::string
     for (auto& c : g.components())
         if (!c->destroyPending() && want->isInstance(*c))
             return c.get();
-    return nullptr;
-}
-
-Component* singleOfType(const Scene& scene, const Registry& reg, std::string_view typeName)
-{
-    const TypeDesc* want = reg.find(typeName);
-    if (!want)
-        return nullptr;
-    for (Component* c : scene.findObjectsOfType<Component>())
-        if (want->isInstance(*c))
-            return c;
     return nullptr;
 }
 
@@ -66,11 +56,8 @@ void GameflowController::start()
     CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
 
     // A scene without the whole-quest countdown still starts.
-    if (Component* timer = singleOfType(*scene(), engine().registry(), "totalTimer")) {
-        const TypeDesc& d = *engine().registry().typeOf(*timer);
-        const FieldDesc& f = require(d.field("QuestTimeAvailible"), "field QuestTimeAvailible of totalTimer");
-        *static_cast<int*>(f.address(d.fromComponent(*timer))) = TotalQuestTime;
-    }
+    if (totalTimer* timer = findObjectOfType<totalTimer>())
+        timer->QuestTimeAvailible = TotalQuestTime;
 
     if (engine().service<PreferencesStore>().hasKey("Savedquest")) {
         StartLoadPanel->setActive(true);

@@ -27,22 +27,10 @@
 
 namespace zq::test {
 
-namespace {
-
-// Until the question step exists, a step registered under its name marks a question for the
-// flow controller; a test that asks for "iQuestTask" gets the real one once it is registered.
-class QuestionStepStandIn : public Zandor::iQuest
-{
-};
-
-} // namespace
-
 QuestFixture::QuestFixture() : ar(installHeadlessAr(world.engine()))
 {
     Engine& e = engine();
     registerGameTypes(registry());
-    if (!registry().find("iQuestTask"))
-        registry().component<QuestionStepStandIn, Zandor::iQuest>("iQuestTask");
     installServices(e, Backend::Headless);
     installUi(e);
     installTweens(e);
