@@ -13,6 +13,10 @@
 #include "quest/LoadIT.h"
 #include "timers/LeftTimer.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
 using namespace zq;
 
 namespace Zandor {
@@ -33,7 +37,11 @@ template <class T> T& componentOf(const GameObject& g, std::string_view what)
 
 std::string iQuestArtefact::textForm(const iQuest& step)
 {
-    std::string cls = demangle(typeid(step).name());
+    // The full class name, namespace included (the engine's own short form leaves it out).
+    int status = 0;
+    char* full = abi::__cxa_demangle(typeid(step).name(), nullptr, nullptr, &status);
+    std::string cls = status == 0 && full ? full : typeid(step).name();
+    std::free(full);
     for (auto at = cls.find("::"); at != std::string::npos; at = cls.find("::", at))
         cls.replace(at, 2, ".");
     return step.gameObject().name() + " (" + cls + ")";
