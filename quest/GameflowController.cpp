@@ -34,7 +34,8 @@ Component* componentOfType(const GameObject& g, const Registry& reg, std::string
 
 Text& labelOf(const GameObject& g, std::string_view childName)
 {
-    GameObject& child = require(g.findChild(childName), "child \"" + std::string(childName) + "\" of " + g.path());
+    GameObject& child =
+        require(g.findChild(childName), "child \"" + std::string(childName) + "\" of " + g.path());
     return require(child.getComponent<Text>(), "the text label of " + child.path());
 }
 
@@ -91,9 +92,15 @@ void GameflowController::FinishSequence()
         .ShowOutroScreen("End Quest");
 }
 
-void GameflowController::QuestTimerOut() { startRoutine("questtimeout"); }
+void GameflowController::QuestTimerOut()
+{
+    startRoutine("questtimeout");
+}
 
-void GameflowController::TimerOut() { startRoutine("timeout"); }
+void GameflowController::TimerOut()
+{
+    startRoutine("timeout");
+}
 
 void GameflowController::SaveCurrentStep(std::string savedQuestName)
 {

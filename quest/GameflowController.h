@@ -25,7 +25,7 @@ class GameflowController : public zq::Component
 {
 public:
     int TotalQuestTime = 120; // minutes
-    bool questStart = false;   // settable in the scene; nothing depends on it
+    bool questStart = false;  // settable in the scene; nothing depends on it
     // Step templates, never the instances under the image targets; only LoadIT.CreateTrack writes them.
     zq::Ref<iQuest> currentQuest;
     zq::Ref<iQuest> previewsQuest;

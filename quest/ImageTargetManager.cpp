@@ -15,5 +15,6 @@ void ImageTargetManager::startQuest()
 
 void ImageTargetManager::describe(TypeInfo<ImageTargetManager>& t)
 {
-    t.field("startTarget", &ImageTargetManager::startTarget).method("startQuest", &ImageTargetManager::startQuest);
+    t.field("startTarget", &ImageTargetManager::startTarget)
+        .method("startQuest", &ImageTargetManager::startQuest);
 }

@@ -35,7 +35,8 @@ GameObject& LoadIT::CreateTrack(Ref<iQuest> quest)
     // that instance which called us still runs to its next wait.
     ds.destroyAllTrackables(true);
 
-    const Texture& picture = require(quest->recognitionImage.get(), "recognitionImage of " + quest->gameObject().path());
+    const Texture& picture =
+        require(quest->recognitionImage.get(), "recognitionImage of " + quest->gameObject().path());
     RuntimeImageSource& source = tracker.runtimeImageSource();
     source.setFromTexture(quest->recognitionImage, kSignWidth, picture.name());
     ImageTargetBehaviour& target = ds.createTrackable(source, picture.name());

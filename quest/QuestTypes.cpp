@@ -20,10 +20,11 @@ using namespace zq;
 void registerQuestTypes(Registry& r)
 {
     using Filter = Zandor::iQuest::TrackingStatusFilter;
-    r.enumeration<Filter>("TrackingStatusFilter", {{"Tracked", int(Filter::Tracked)},
-                                                   {"Tracked_ExtendedTracked", int(Filter::Tracked_ExtendedTracked)},
-                                                   {"Tracked_ExtendedTracked_Limited",
-                                                    int(Filter::Tracked_ExtendedTracked_Limited)}});
+    r.enumeration<Filter>(
+        "TrackingStatusFilter",
+        {{"Tracked", int(Filter::Tracked)},
+         {"Tracked_ExtendedTracked", int(Filter::Tracked_ExtendedTracked)},
+         {"Tracked_ExtendedTracked_Limited", int(Filter::Tracked_ExtendedTracked_Limited)}});
     r.component<Zandor::iQuest, Component>("iQuest");
     r.component<iRiddle, Component>("iRiddle");
     r.component<iAsk, Component>("iAsk");

@@ -24,7 +24,8 @@ namespace Zandor {
 class iQuest : public zq::Component
 {
 public:
-    enum class TrackingStatusFilter : std::int32_t {
+    enum class TrackingStatusFilter : std::int32_t
+    {
         Tracked = 0,
         Tracked_ExtendedTracked = 1,
         Tracked_ExtendedTracked_Limited = 2,

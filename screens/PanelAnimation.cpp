@@ -14,8 +14,14 @@ using namespace zq;
 
 namespace {
 
-float screenW(Engine& e) { return float(Screen::of(e).width()); }
-float screenH(Engine& e) { return float(Screen::of(e).height()); }
+float screenW(Engine& e)
+{
+    return float(Screen::of(e).width());
+}
+float screenH(Engine& e)
+{
+    return float(Screen::of(e).height());
+}
 
 } // namespace
 
@@ -86,18 +92,36 @@ void PanelAnimation::arrive(int axis, float from)
         tweens.moveAnchoredY(r, 0, time);
 }
 
-void PanelAnimation::Top() { arrive(1, 2 * screenH(engine())); }
-void PanelAnimation::Bottom() { arrive(1, -2 * screenH(engine())); }
-void PanelAnimation::Left() { arrive(0, -2 * screenW(engine())); }
-void PanelAnimation::Right() { arrive(0, 2 * screenW(engine())); }
+void PanelAnimation::Top()
+{
+    arrive(1, 2 * screenH(engine()));
+}
+void PanelAnimation::Bottom()
+{
+    arrive(1, -2 * screenH(engine()));
+}
+void PanelAnimation::Left()
+{
+    arrive(0, -2 * screenW(engine()));
+}
+void PanelAnimation::Right()
+{
+    arrive(0, 2 * screenW(engine()));
+}
 
 void PanelAnimation::leaveVertically(float y)
 {
     tweensOf(engine()).moveAnchoredY(rect(), y, time).onComplete([this] { gameObject().setActive(false); });
 }
 
-void PanelAnimation::toTop() { leaveVertically(2 * screenH(engine())); }
-void PanelAnimation::toBottom() { leaveVertically(-2 * screenH(engine())); }
+void PanelAnimation::toTop()
+{
+    leaveVertically(2 * screenH(engine()));
+}
+void PanelAnimation::toBottom()
+{
+    leaveVertically(-2 * screenH(engine()));
+}
 
 void PanelAnimation::Fade()
 {

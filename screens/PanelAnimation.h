@@ -8,13 +8,24 @@
 namespace zq {
 class RectTransform;
 template <class T> class TypeInfo;
-}
+} // namespace zq
 
 // How a panel arrives.
-enum class AnimatIn : std::int32_t { FromTop = 0, FromBottom = 1, FromLeft = 2, FromRight = 3 };
+enum class AnimatIn : std::int32_t
+{
+    FromTop = 0,
+    FromBottom = 1,
+    FromLeft = 2,
+    FromRight = 3
+};
 
 // How a panel leaves; Fade turns it edge-on about its vertical axis.
-enum class AnimatOut : std::int32_t { toTop = 0, toBottom = 1, Fade = 2 };
+enum class AnimatOut : std::int32_t
+{
+    toTop = 0,
+    toBottom = 1,
+    Fade = 2
+};
 
 // Flies a panel in from an edge of the screen whenever it is shown; Hide (bound to a button)
 // starts the camera again and sends the panel away, then hides it. Positions are the anchored

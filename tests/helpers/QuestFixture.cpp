@@ -19,8 +19,8 @@
 #include "quest/LoadIT.h"
 #include "quest/iQuest.h"
 #include "screens/InfoPanelsController.h"
-#include "screens/introScreen.h"
 #include "screens/PanelAnimation.h"
+#include "screens/introScreen.h"
 #include "steps/AnswerController.h"
 
 #include <random>
@@ -37,7 +37,8 @@ QuestFixture::QuestFixture() : ar(installHeadlessAr(world.engine()))
     Screen::of(e).setSize(1080, 1920);
 
     std::random_device rd;
-    prefsDir_ = std::filesystem::temp_directory_path() / ("zq-quest-" + std::to_string(rd()) + std::to_string(rd()));
+    prefsDir_ =
+        std::filesystem::temp_directory_path() / ("zq-quest-" + std::to_string(rd()) + std::to_string(rd()));
     prefs = &PreferencesCommitter::install(
         e, std::make_shared<PreferencesStore>(prefsDir_ / "prefs.json", [](const std::string&) {}));
 

@@ -11,8 +11,8 @@
 
 #include "platform/ar/CameraDevice.h"
 #include "platform/ar/HeadlessAr.h"
-#include "platform/ar/ScriptedRecogniser.h"
 #include "platform/ar/ImageTargetBehaviour.h"
+#include "platform/ar/ScriptedRecogniser.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ParticleSystem.h"
@@ -54,12 +54,16 @@ protected:
     void begin() { world.step(); }
     void step(int frames = 1) { world.step(frames); }
     void runFor(double seconds) { engine().runFor(seconds); }
-    bool stepUntil(const std::function<bool()>& pred, int maxFrames = 1000) { return world.stepUntil(pred, maxFrames); }
+    bool stepUntil(const std::function<bool()>& pred, int maxFrames = 1000)
+    {
+        return world.stepUntil(pred, maxFrames);
+    }
 
     // --- step templates ---
     // A step template whose root carries the component registered under kind ("iQuest",
     // "iQuestTask", ...) and whose recognition picture is named sign. Owned by the fixture.
-    GameObject& makeStep(const std::string& name, const std::string& sign, const std::string& kind = "iQuest");
+    GameObject& makeStep(const std::string& name, const std::string& sign,
+                         const std::string& kind = "iQuest");
     // The step component on a template's or an instance's root.
     static Zandor::iQuest& questOf(const GameObject& step);
     static std::shared_ptr<const Texture> picture(const std::string& name);
@@ -90,7 +94,7 @@ protected:
     AudioSource* flowAudio = nullptr;
 
     GameObject* mainCanvas = nullptr;
-    GameObject* askButton = nullptr;     // an image, disabled
+    GameObject* askButton = nullptr;      // an image, disabled
     GameObject* continueButton = nullptr; // hidden
     ParticleSystem* effect = nullptr;     // with a disabled label below it
     Text* info = nullptr;

@@ -1,6 +1,6 @@
+#include "quest/GameflowController.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Button.h"
-#include "quest/GameflowController.h"
 #include "quest/LoadIT.h"
 #include "quest/iQuest.h"
 #include "steps/AnswerController.h"
@@ -141,7 +141,8 @@ TEST_F(FlowController, AQuestionTimeOutJudgesARandomCardOtherThanTheLeadCard)
         ASSERT_LE(i, 3);
         drawn.insert(i);
         EXPECT_EQ(answers->activeAnswer.get(), answers->activeAnswersObjs[i].get());
-        EXPECT_EQ(infoText(), "\nrandom select answer " + std::to_string(i) + "\nstart wait close start panel");
+        EXPECT_EQ(infoText(),
+                  "\nrandom select answer " + std::to_string(i) + "\nstart wait close start panel");
 
         step(10);
         EXPECT_EQ(gameflow->currentQuest.get(), &task) << "nothing is judged while the panel is up";
@@ -176,7 +177,8 @@ TEST_F(FlowController, AQuestionTimeOutWithoutTwoCardsJudgesNothing)
 
         closeStartPanel();
         step(5);
-        EXPECT_FALSE(cameraRunning()) << "the routine has ended: only the panel's own button restarts the camera";
+        EXPECT_FALSE(cameraRunning())
+            << "the routine has ended: only the panel's own button restarts the camera";
         EXPECT_EQ(gameflow->currentQuest.get(), &questOf(question));
         EXPECT_EQ(infoText(), "");
     }

@@ -1,6 +1,6 @@
+#include "quest/GoalsController.h"
 #include "platform/engine/List.h"
 #include "platform/ui/Image.h"
-#include "quest/GoalsController.h"
 #include "tests/helpers/TestScene.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,10 @@ protected:
     {
         return images[i]->sprite() == goals->goalSuccessImg && images[i]->color() == goals->color;
     }
-    bool untouched(int i) const { return images[i]->sprite() == scenePicture && images[i]->color() == sceneTint; }
+    bool untouched(int i) const
+    {
+        return images[i]->sprite() == scenePicture && images[i]->color() == sceneTint;
+    }
 
     TestScene world;
     GoalsController* goals = nullptr;

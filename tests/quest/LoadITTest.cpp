@@ -1,8 +1,8 @@
+#include "quest/LoadIT.h"
 #include "platform/ar/DataSet.h"
 #include "platform/ar/ObjectTracker.h"
 #include "quest/GameflowController.h"
 #include "quest/ImageTargetManager.h"
-#include "quest/LoadIT.h"
 #include "quest/QuestManager.h"
 #include "quest/iQuest.h"
 #include "tests/helpers/QuestFixture.h"
@@ -46,7 +46,8 @@ TEST_F(RuntimeTargets, EveryStepReplacesTheOneTargetAndItsInstance)
 
     GameObject& second = loadIT->CreateTrack(&questOf(b));
     EXPECT_TRUE(firstInstance) << "the old instance lives to the end of the frame";
-    EXPECT_EQ(targetNames(), std::vector<std::string>{"bridge"}) << "but its target is out of the dataset at once";
+    EXPECT_EQ(targetNames(), std::vector<std::string>{"bridge"})
+        << "but its target is out of the dataset at once";
     step();
     EXPECT_FALSE(firstInstance);
     EXPECT_EQ(currentInstance()->parent(), &second);

@@ -1,3 +1,4 @@
+#include "quest/iQuest.h"
 #include "platform/ar/ScriptedRecogniser.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Registry.h"
@@ -5,7 +6,6 @@
 #include "platform/ui/Canvas.h"
 #include "quest/GameflowController.h"
 #include "quest/LoadIT.h"
-#include "quest/iQuest.h"
 #include "tests/helpers/QuestFixture.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,10 @@ protected:
         begin();
     }
 
-    GameObject& probeStep(const std::string& name, const std::string& sign) { return makeStep(name, sign, "ProbeQuest"); }
+    GameObject& probeStep(const std::string& name, const std::string& sign)
+    {
+        return makeStep(name, sign, "ProbeQuest");
+    }
 
     // Creates the step as the current one and runs its start hook.
     ProbeQuest& play(GameObject& step)
@@ -68,7 +71,12 @@ protected:
     }
 };
 
-enum class Effect { None, Found, Lost };
+enum class Effect
+{
+    None,
+    Found,
+    Lost
+};
 
 struct ReportCase
 {
@@ -83,18 +91,32 @@ constexpr auto P0 = TrackingStatus::NoPose, L1 = TrackingStatus::Limited, D2 = T
 
 const ReportCase kReportCases[] = {
     // no pose: always lost, the start panel does not matter
-    {P0, P0, Effect::Lost, Effect::Lost}, {P0, L1, Effect::Lost, Effect::Lost}, {P0, D2, Effect::Lost, Effect::Lost},
-    {P0, T3, Effect::Lost, Effect::Lost}, {P0, E4, Effect::Lost, Effect::Lost},
+    {P0, P0, Effect::Lost, Effect::Lost},
+    {P0, L1, Effect::Lost, Effect::Lost},
+    {P0, D2, Effect::Lost, Effect::Lost},
+    {P0, T3, Effect::Lost, Effect::Lost},
+    {P0, E4, Effect::Lost, Effect::Lost},
     // limited and detected: never anything
-    {L1, P0, Effect::None, Effect::None}, {L1, D2, Effect::None, Effect::None}, {L1, T3, Effect::None, Effect::None},
-    {L1, E4, Effect::None, Effect::None}, {D2, P0, Effect::None, Effect::None}, {D2, L1, Effect::None, Effect::None},
-    {D2, T3, Effect::None, Effect::None}, {D2, E4, Effect::None, Effect::None},
+    {L1, P0, Effect::None, Effect::None},
+    {L1, D2, Effect::None, Effect::None},
+    {L1, T3, Effect::None, Effect::None},
+    {L1, E4, Effect::None, Effect::None},
+    {D2, P0, Effect::None, Effect::None},
+    {D2, L1, Effect::None, Effect::None},
+    {D2, T3, Effect::None, Effect::None},
+    {D2, E4, Effect::None, Effect::None},
     // tracked: found only out of no pose, and only while the start panel is not shown
-    {T3, P0, Effect::Found, Effect::None}, {T3, L1, Effect::None, Effect::None}, {T3, D2, Effect::None, Effect::None},
-    {T3, T3, Effect::None, Effect::None}, {T3, E4, Effect::None, Effect::None},
+    {T3, P0, Effect::Found, Effect::None},
+    {T3, L1, Effect::None, Effect::None},
+    {T3, D2, Effect::None, Effect::None},
+    {T3, T3, Effect::None, Effect::None},
+    {T3, E4, Effect::None, Effect::None},
     // extended tracked: found out of no pose, kept after tracked, lost after anything else
-    {E4, P0, Effect::Found, Effect::None}, {E4, T3, Effect::None, Effect::None}, {E4, L1, Effect::Lost, Effect::Lost},
-    {E4, D2, Effect::Lost, Effect::Lost}, {E4, E4, Effect::Lost, Effect::Lost},
+    {E4, P0, Effect::Found, Effect::None},
+    {E4, T3, Effect::None, Effect::None},
+    {E4, L1, Effect::Lost, Effect::Lost},
+    {E4, D2, Effect::Lost, Effect::Lost},
+    {E4, E4, Effect::Lost, Effect::Lost},
 };
 
 } // namespace
@@ -104,8 +126,8 @@ TEST_F(StepTracking, StatusReportsFollowTheDecisionTable)
     ProbeQuest& q = play(probeStep("Step", "sign"));
     for (const ReportCase& c : kReportCases)
         for (bool panelShown : {false, true}) {
-            SCOPED_TRACE(std::string(trackingStatusName(c.next)) + " after " + trackingStatusName(c.previous) +
-                         (panelShown ? ", panel shown" : ", panel hidden"));
+            SCOPED_TRACE(std::string(trackingStatusName(c.next)) + " after " +
+                         trackingStatusName(c.previous) + (panelShown ? ", panel shown" : ", panel hidden"));
             startPanel->setActive(panelShown);
             q.found = q.lost = 0;
             q.m_CallbackReceivedOnce = false;
@@ -184,8 +206,8 @@ TEST_F(StepTracking, FoundAndLostSwitchThePresentationOfTheWholeSubtree)
     EXPECT_EQ(presentation(), std::vector<bool>(7, true));
     EXPECT_EQ(q.found, 1);
     EXPECT_FALSE(inst.findChild("Hidden")->activeSelf()) << "hidden children stay hidden";
-    EXPECT_EQ(world.trace().textsFrom(mark),
-              (std::vector<std::string>{"Model.Renderer", "Model.Collider", "Sound.Canvas", "Sound.AudioSource"}));
+    EXPECT_EQ(world.trace().textsFrom(mark), (std::vector<std::string>{"Model.Renderer", "Model.Collider",
+                                                                       "Sound.Canvas", "Sound.AudioSource"}));
 
     ar.recogniser.hideSign("sign");
     step();
@@ -197,8 +219,9 @@ TEST_F(StepTracking, FoundAndLostSwitchThePresentationOfTheWholeSubtree)
 TEST_F(StepTracking, StartHookSetsTheInstructionAndTheStartPanel)
 {
     ProbeQuest& q = play(probeStep("Step", "sign"));
-    EXPECT_EQ(q.findTxt, "Найдите такой символ,\nпрежде, чем закрыть окно.\n\nОпустите устройство камерой вниз "
-                         "перед сканированием.\n\nТелефон можно перевести \nв режим сна.");
+    EXPECT_EQ(q.findTxt,
+              "Найдите такой символ,\nпрежде, чем закрыть окно.\n\nОпустите устройство камерой вниз "
+              "перед сканированием.\n\nТелефон можно перевести \nв режим сна.");
     EXPECT_EQ(q.startQpanel.get(), startPanel);
     EXPECT_FALSE(startPanel->activeSelf()) << "the plain step does not show the start panel";
 }

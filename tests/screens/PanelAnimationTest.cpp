@@ -1,6 +1,6 @@
+#include "screens/PanelAnimation.h"
 #include "platform/tween/Ease.h"
 #include "platform/ui/RectTransform.h"
-#include "screens/PanelAnimation.h"
 #include "screens/doTween.h"
 #include "tests/helpers/QuestFixture.h"
 
@@ -54,7 +54,8 @@ TEST_F(PanelMoves, EachArrivalStartsTwoScreensAwayAndPicksItsDeparture)
     for (const Arrival& a : kArrivals) {
         SCOPED_TRACE(int(a.in));
         startPanelAnimation->selectAnimAwake = a.in;
-        startPanelAnimation->selectAnimDisable = a.out == AnimatOut::Fade ? AnimatOut::toTop : AnimatOut::Fade;
+        startPanelAnimation->selectAnimDisable =
+            a.out == AnimatOut::Fade ? AnimatOut::toTop : AnimatOut::Fade;
         rect().setAnchoredPosition({25, 35});
         startPanel->setActive(true);
         const double shown = engine().time();
@@ -62,7 +63,8 @@ TEST_F(PanelMoves, EachArrivalStartsTwoScreensAwayAndPicksItsDeparture)
         EXPECT_EQ(startPanelAnimation->selectAnimDisable, a.out);
         Vec2 p = at();
         EXPECT_FLOAT_EQ(a.horizontal ? p.x : p.y, a.start);
-        EXPECT_FLOAT_EQ(a.horizontal ? p.y : p.x, a.horizontal ? 35 : 25) << "the other coordinate keeps its value";
+        EXPECT_FLOAT_EQ(a.horizontal ? p.y : p.x, a.horizontal ? 35 : 25)
+            << "the other coordinate keeps its value";
 
         runUntil(shown, 0.5);
         p = at();
