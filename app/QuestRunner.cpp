@@ -11,6 +11,7 @@
 #include "platform/services/PreferencesCommitter.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Input.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/ui/Screen.h"
 
 #include <cstdio>
@@ -166,6 +167,7 @@ void QuestRunner::setUp()
     }
     installServices(*engine_, Backend::Headless);
     installHeadlessAr(*engine_);
+    installTweens(*engine_);
     OpenedQuest quest = options_.open ? options_.open(*engine_, options_.questDir)
                                       : openQuest(*engine_, options_.questDir);
     Screen::of(*engine_).setSize(quest.screenWidth, quest.screenHeight);
