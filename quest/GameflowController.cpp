@@ -11,6 +11,7 @@
 #include "quest/iQuest.h"
 #include "screens/InfoPanelsController.h"
 #include "steps/AnswerController.h"
+#include "steps/iQuestTask.h"
 #include "timers/totalTimer.h"
 
 using namespace zq;
@@ -18,19 +19,6 @@ using namespace zq;
 namespace Zandor {
 
 namespace {
-
-// The question step comes with its own subsystem; until its class is part of the build here it is
-// recognised through the registry by its scene name.
-Component* componentOfType(const GameObject& g, const Registry& reg, std::string_view typeName)
-{
-    const TypeDesc* want = reg.find(typeName);
-    if (!want)
-        return nullptr;
-    for (auto& c : g.components())
-        if (!c->destroyPending() && want->isInstance(*c))
-            return c.get();
-    return nullptr;
-}
 
 Text& labelOf(const GameObject& g, std::string_view childName)
 {
@@ -133,7 +121,7 @@ Routine GameflowController::questtimeout()
     CameraDevice::instance().stop();
     auto panelClosed = [this] { return !startQuestPanel->activeInHierarchy(); };
 
-    if (componentOfType(currentQuest->gameObject(), engine().registry(), "iQuestTask")) {
+    if (currentQuest->getComponent<iQuestTask>()) {
         labelOf(*startQuestPanel, "Text").setText(questTimeOutMessage);
         AnswerController& answers =
             require(getComponent<AnswerController>(), "the AnswerController on " + gameObject().path());
