@@ -119,7 +119,10 @@ void InfoPanelsController::PrevScreen()
     ShowScreen(introScreens[currentScreenInx - 1].Title);
 }
 
-void InfoPanelsController::CloseApp() { Application::of(engine()).quit(); }
+void InfoPanelsController::CloseApp()
+{
+    Application::of(engine()).quit();
+}
 
 void InfoPanelsController::ShowScreen(const std::string& name)
 {

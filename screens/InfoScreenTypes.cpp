@@ -9,8 +9,5 @@ using namespace zq;
 void registerInfoScreenTypes(Registry& r)
 {
     r.record<Zandor::introScreen>("introScreen");
-    // The screens' registration carried the controller while it was a placeholder; it is the
-    // same description either way, so take it only once.
-    if (!r.find<Zandor::InfoPanelsController>())
-        r.component<Zandor::InfoPanelsController, Component>("InfoPanelsController");
+    r.component<Zandor::InfoPanelsController, Component>("InfoPanelsController");
 }

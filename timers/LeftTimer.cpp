@@ -57,15 +57,14 @@ void LeftTimer::Punching()
 {
     punching = true;
     auto& flow = require(findObjectOfType<GameflowController>(), "GameflowController");
-    require(flow.getComponent<AudioSource>(), "audio source of the flow controller").playOneShot(flow.timerAlarm);
+    require(flow.getComponent<AudioSource>(), "audio source of the flow controller")
+        .playOneShot(flow.timerAlarm);
     // The label outlives the step's timer, so the completion must not reach a destroyed one.
     Ref<LeftTimer> self(this);
-    tweensOf(engine())
-        .punchScale(tTimer->transform(), {0.2f, 0.2f, 0.2f}, 1, 0, 1)
-        .onComplete([self] {
-            if (self)
-                self->punching = false;
-        });
+    tweensOf(engine()).punchScale(tTimer->transform(), {0.2f, 0.2f, 0.2f}, 1, 0, 1).onComplete([self] {
+        if (self)
+            self->punching = false;
+    });
 }
 
 void LeftTimer::onApplicationFocus(bool focus)

@@ -12,10 +12,14 @@ using namespace zq;
 
 std::string TimerScript::timerText(int minutes, int seconds)
 {
-    return (minutes <= 9 ? "0" : "") + std::to_string(minutes) + (seconds <= 9 ? ":0" : ":") + std::to_string(seconds);
+    return (minutes <= 9 ? "0" : "") + std::to_string(minutes) + (seconds <= 9 ? ":0" : ":") +
+           std::to_string(seconds);
 }
 
-void TimerScript::redraw() { text_Timer->setText(timerText(currentMinutes, currentSeconds)); }
+void TimerScript::redraw()
+{
+    text_Timer->setText(timerText(currentMinutes, currentSeconds));
+}
 
 void TimerScript::SetTime(int minutes, int seconds, int miliseconds)
 {

@@ -21,7 +21,10 @@ LocalDateTime WallClock::systemNow()
     return LocalDateTime{sys.time_since_epoch() + seconds(parts.tm_gmtoff)};
 }
 
-LocalDateTime WallClock::now() const { return (fixed_ ? *fixed_ : systemNow()) + offset_; }
+LocalDateTime WallClock::now() const
+{
+    return (fixed_ ? *fixed_ : systemNow()) + offset_;
+}
 
 void WallClock::set(LocalDateTime t)
 {

@@ -161,7 +161,7 @@ TEST_F(InfoPanelsTest, BackFollowsListOrderAndDoesNothingOnTheFirstRecord)
     press("PrevScreen"); // first record
     step();
     EXPECT_EQ(screens->childCount(), 2); // the panel and its extra interface
-    press("NextScreen");             // to Team, the third record
+    press("NextScreen");                 // to Team, the third record
     settle();
     press("PrevScreen");
     GameObject* rules = panel("Rules");
@@ -181,7 +181,7 @@ TEST_F(InfoPanelsTest, QuestDuringASlideStartsTheQuestAtOnce)
     press("NextScreen"); // Team
     settle();
     press("NextScreen"); // Rules, whose next is "quest"
-    timer->curTime = 75;      // the count that ran during the introduction
+    timer->curTime = 75; // the count that ran during the introduction
     step(3);
     ASSERT_EQ(infoPanels->nextScreen, "quest");
     press("NextScreen");
@@ -211,7 +211,7 @@ TEST_F(InfoPanelsTest, UnknownNameSlidesInAnEmptyCopyAndKeepsTheShownPanel)
     settle();
     EXPECT_FLOAT_EQ(x(copy), kCentre);
     EXPECT_FLOAT_EQ(x(shown), kCentre); // never slid out
-    press("PrevScreen");           // nothing to go back to
+    press("PrevScreen");                // nothing to go back to
     step();
     EXPECT_EQ(screens->childCount(), 3);
     infoPanels->nextScreen = "Team"; // the slide is over: screens change again

@@ -20,7 +20,8 @@ class CountdownFixture : public QuestFixture
 protected:
     CountdownFixture()
     {
-        gameflow->timerAlarm = std::make_shared<const AudioClip>("alarm", 1, 8000, std::vector<std::int16_t>(800));
+        gameflow->timerAlarm =
+            std::make_shared<const AudioClip>("alarm", 1, 8000, std::vector<std::int16_t>(800));
     }
 
     int alarms()

@@ -37,8 +37,13 @@ struct TextCase
 
 TEST(CountdownText, MinutesAndTwoDigitSeconds)
 {
-    for (TextCase c : {TextCase{125, "2:05"}, {59, "0:59"}, {600, "10:00"}, {3725, "62:05"}, {5399, "89:59"},
-                       {60, "1:00"}, {0, "0:00"}})
+    for (TextCase c : {TextCase{125, "2:05"},
+                       {59, "0:59"},
+                       {600, "10:00"},
+                       {3725, "62:05"},
+                       {5399, "89:59"},
+                       {60, "1:00"},
+                       {0, "0:00"}})
         EXPECT_EQ(Zandor::countdownText(c.leftSec), c.text) << c.leftSec;
 }
 
@@ -127,6 +132,16 @@ TEST_F(LeftTimerTest, TimeAwayPastTheLimitEndsWithTheDefaultColour)
     EXPECT_EQ(logCount("Time end"), 1);
     step();
     EXPECT_EQ(questTimer->color(), kDefault);
+}
+
+TEST_F(LeftTimerTest, TheStepMayGoWhileItsLabelPunches)
+{
+    LeftTimer& t = startTimer(1);
+    step(); // the first-second punch is running
+    ASSERT_EQ(alarms(), 1);
+    t.gameObject().destroy();
+    runFor(1.2);
+    EXPECT_NEAR(questTimer->transform().localScale().x, 1.0f, 1e-4);
 }
 
 } // namespace

@@ -70,7 +70,11 @@ TEST(TimerScriptText, TwoDigitMinutesAndSeconds)
         int m, s;
         const char* text;
     };
-    for (Case c : {Case{5, 7, "05:07"}, {12, 30, "12:30"}, {0, 0, "00:00"}, {9, 9, "09:09"}, {10, 10, "10:10"},
+    for (Case c : {Case{5, 7, "05:07"},
+                   {12, 30, "12:30"},
+                   {0, 0, "00:00"},
+                   {9, 9, "09:09"},
+                   {10, 10, "10:10"},
                    {0, 59, "00:59"}})
         EXPECT_EQ(TimerScript::timerText(c.m, c.s), c.text);
 }
@@ -85,7 +89,9 @@ TEST_F(TimerScriptTest, ElapsesWhenTheDisplayReachesZero)
         const char* first;
         double elapsesAfter;
     };
-    for (Case c : {Case{0, 3, 0, "00:02", 2.0}, {1, 0, 0, "00:59", 59.0}, {0, 0, 0, "00:00", 0.0},
+    for (Case c : {Case{0, 3, 0, "00:02", 2.0},
+                   {1, 0, 0, "00:59", 59.0},
+                   {0, 0, 0, "00:00", 0.0},
                    {0, 2, 50, "00:02", 1.5}}) {
         SCOPED_TRACE(std::to_string(c.m) + ":" + std::to_string(c.s) + "." + std::to_string(c.f));
         elapsed = 0;

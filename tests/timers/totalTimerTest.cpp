@@ -62,7 +62,8 @@ TEST_F(TotalTimerTest, TimeAwayCountsAndTheLossSetsAutofocusOnce)
     CameraDevice& camera = CameraDevice::instance();
     camera.setFocusMode(FocusMode::Normal);
     int autofocus = 0;
-    camera.addStateListener([&](const CameraState& s) { autofocus += s.focusMode == FocusMode::ContinuousAuto; });
+    camera.addStateListener(
+        [&](const CameraState& s) { autofocus += s.focusMode == FocusMode::ContinuousAuto; });
     int before = timer->curTime;
 
     engine().leaveApp(29.5);
