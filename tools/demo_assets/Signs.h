@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/engine/Texture.h"
+
+#include <vector>
+
+namespace demo_assets {
+
+inline constexpr int kSignCount = 12;
+inline constexpr int kSignSide = 512;
+
+// The step signs, sign_01 first: each its own colour, layout and glyph, with no rotational
+// symmetry, so that a recogniser can tell them apart and tell which way up they are.
+std::vector<zq::Texture> makeSigns();
+
+// All signs in a grid with their numbers, for looking them over at a glance.
+zq::Texture makeContactSheet(const std::vector<zq::Texture>& signs);
+
+} // namespace demo_assets

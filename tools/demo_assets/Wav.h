@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/engine/AudioClip.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace demo_assets {
+
+// A canonical 44-byte-header RIFF/WAVE file of 16-bit PCM, the form AudioClip::load reads.
+std::vector<std::uint8_t> encodeWav(const zq::AudioClip& clip);
+
+} // namespace demo_assets
