@@ -49,9 +49,14 @@ build/dev/tools/demo_assets/demo_assets demo
 ```
 
 The test `demo_assets_distinct` (`ctest --preset dev -R demo_assets`) runs
-`demo_assets --check-only demo`: it makes every file again in memory, fails when a committed file
-differs from it by a single byte or is missing, and fails when the signs are not distinct enough.
+`demo_assets --check-only demo`: it makes every file again (pictures pass through a scratch
+folder that is removed afterwards; nothing is written into `demo`), fails when a committed file is
+missing or differs from it by a single byte, and fails when the signs are not distinct enough.
 This file is generated too and is part of that comparison.
+
+PNG bytes depend on the libpng and zlib that encode them; the committed files were written with
+Debian 12's. Should the check report a picture with "same pixels, other encoding", the libraries
+changed, not the drawing: regenerate and commit.
 
 ## Files
 

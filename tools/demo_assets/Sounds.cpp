@@ -76,7 +76,7 @@ zq::AudioClip makeTimerAlarm()
 {
     Buffer buf = silence(0.6);
     for (int i = 0; i < 4; ++i)
-        addTone(buf, 0.02 + i * 0.145, 0.11, i % 2 == 0 ? 988.0 : 740.0, 1.0, 3, 1);
+        addTone(buf, 0.02 + i * 0.145, 0.11, i % 2 == 0 ? 988.0 : 740.0, 1.0, 3, 0); // held, not decaying
     return toClip("timer_alarm", buf);
 }
 

@@ -81,6 +81,17 @@ private:
     fs::path path_;
 };
 
+// Tells a stale picture from one merely encoded by another libpng or zlib version.
+bool samePixels(const std::vector<std::uint8_t>& png, const zq::Texture& made, const std::string& name)
+{
+    try {
+        const zq::Texture found = zq::Texture::decode(png, name);
+        return found.width() == made.width() && found.height() == made.height() && found.pixels() == made.pixels();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool checkAll(const std::vector<Asset>& assets, const fs::path& root)
 {
     ScratchDir scratch;
@@ -97,7 +108,11 @@ bool checkAll(const std::vector<Asset>& assets, const fs::path& root)
             std::cout << "missing: " << a.path << "\n";
             ++bad;
         } else if (*found != expected) {
-            std::cout << "differs from what the generator makes: " << a.path << "\n";
+            std::cout << "differs from what the generator makes: " << a.path;
+            if (a.picture && samePixels(*found, *a.picture, a.path))
+                std::cout << " (same pixels, other encoding: this machine's libpng or zlib is not the one"
+                             " that wrote it)";
+            std::cout << "\n";
             ++bad;
         }
     }
