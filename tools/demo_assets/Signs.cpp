@@ -224,31 +224,53 @@ void targetFeature(Canvas& canvas, Point c, double r, const Colour& a, const Col
         fillShape(canvas, Circle{c, r * (1.0 - double(i) / (rings * 2))}, i % 2 == 0 ? a : b);
 }
 
-void scatterFeatures(Canvas& canvas, const Palette& pal, Rng& rng, std::vector<Placed>& placed, int count)
+void drawFeature(Canvas& canvas, const Palette& pal, Rng& rng, Point c, double r)
 {
+    const Colour a = contrasting(canvas, c, pal, rng);
+    const Colour b = farthest(luma(a));
+    switch (rng.below(0, 6)) {
+    case 0: irregularPolygon(canvas, c, r, a, rng); break;
+    case 1: ringFeature(canvas, c, r, a, b, rng); break;
+    case 2: stripePatch(canvas, c, r, a, b, rng); break;
+    case 3: checkerPatch(canvas, c, r, a, b, rng); break;
+    case 4: starFeature(canvas, c, r, a, rng); break;
+    default: targetFeature(canvas, c, r, a, b, rng); break;
+    }
+}
+
+// Features on a jittered grid, so that every part of the sign has some (a recogniser that only
+// finds detail in one corner loses the sign when that corner is out of view), then small ones
+// in the gaps.
+void scatterFeatures(Canvas& canvas, const Palette& pal, Rng& rng, std::vector<Placed>& placed)
+{
+    constexpr int kCells = 7;
+    constexpr double kLo = 50, kCell = (kS - 2 * kLo) / kCells;
+    for (int row = 0; row < kCells; ++row)
+        for (int col = 0; col < kCells; ++col) {
+            if (rng.chance(0.18))
+                continue;
+            // Now and then a big one that reaches into the next cells, so sizes vary.
+            const double r = rng.chance(0.2) ? rng.range(kCell / 2, kCell * 0.7) : rng.range(12, kCell / 2 - 3);
+            const double slack = std::max(0.0, kCell / 2 - r);
+            const Point c{kLo + (col + 0.5) * kCell + rng.range(-slack, slack),
+                          kLo + (row + 0.5) * kCell + rng.range(-slack, slack)};
+            placed.push_back({c, r});
+            drawFeature(canvas, pal, rng, c, r);
+        }
     int made = 0;
-    for (int tries = 0; made < count && tries < 3000; ++tries) {
-        const double r = tries % 7 == 0 ? rng.range(34, 50) : rng.range(13, 32);
-        const Point c{rng.range(48 + r, kS - 48 - r), rng.range(48 + r, kS - 48 - r)};
+    for (int tries = 0; made < 14 && tries < 2000; ++tries) {
+        const double r = rng.range(7, 12);
+        const Point c{rng.range(kLo + r, kS - kLo - r), rng.range(kLo + r, kS - kLo - r)};
         bool clear = true;
         for (const Placed& p : placed) {
-            const double dx = p.c.x - c.x, dy = p.c.y - c.y, gap = (p.r + r) * 0.85;
+            const double dx = p.c.x - c.x, dy = p.c.y - c.y, gap = p.r + r;
             clear = clear && dx * dx + dy * dy >= gap * gap;
         }
         if (!clear)
             continue;
         placed.push_back({c, r});
         ++made;
-        const Colour a = contrasting(canvas, c, pal, rng);
-        const Colour b = farthest(luma(a));
-        switch (rng.below(0, 6)) {
-        case 0: irregularPolygon(canvas, c, r, a, rng); break;
-        case 1: ringFeature(canvas, c, r, a, b, rng); break;
-        case 2: stripePatch(canvas, c, r, a, b, rng); break;
-        case 3: checkerPatch(canvas, c, r, a, b, rng); break;
-        case 4: starFeature(canvas, c, r, a, rng); break;
-        default: targetFeature(canvas, c, r, a, b, rng); break;
-        }
+        drawFeature(canvas, pal, rng, c, r);
     }
 }
 
@@ -356,8 +378,8 @@ zq::Texture makeSign(int index, const Glyph& glyph)
                            rng.unit()};
     fillShape(canvas, bandRect, withAlpha(pal.accent2, 0.9));
 
-    scatterFeatures(canvas, pal, rng, placed, 46);
-    const int walks = rng.below(3, 6);
+    scatterFeatures(canvas, pal, rng, placed);
+    const int walks = rng.below(2, 5);
     for (int i = 0; i < walks; ++i)
         randomWalk(canvas, rng, i % 2 == 0);
 
