@@ -89,11 +89,19 @@ private:
 
 template <class F> void Scene::forEachLive(F&& f)
 {
-    if (orderDirty_)
-        rebuildOrder();
-    auto snapshot = order_;
-    for (Component* c : snapshot)
-        if (c->isActiveAndEnabled())
+    // Every component, not only those in the update order: focus and pause hooks also reach
+    // components that have no frame hook. Taken as refs first, so hooks may change the tree.
+    std::vector<Ref<Component>> snapshot;
+    auto walk = [&](auto& self, GameObject& g) -> void {
+        for (auto& c : g.components())
+            snapshot.emplace_back(c.get());
+        for (auto& ch : g.children())
+            self(self, *ch);
+    };
+    for (auto& r : roots_)
+        walk(walk, *r);
+    for (auto& r : snapshot)
+        if (Component* c = r.get(); c && c->isActiveAndEnabled())
             f(*c);
 }
 
