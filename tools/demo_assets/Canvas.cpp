@@ -64,7 +64,8 @@ Canvas Canvas::fromTexture(const zq::Texture& t)
     Canvas c(t.width(), t.height());
     const auto& px = t.pixels();
     for (std::size_t i = 0; i < c.pixels_.size(); ++i)
-        c.pixels_[i] = Colour{px[i * 4] / 255.0, px[i * 4 + 1] / 255.0, px[i * 4 + 2] / 255.0, px[i * 4 + 3] / 255.0};
+        c.pixels_[i] =
+            Colour{px[i * 4] / 255.0, px[i * 4 + 1] / 255.0, px[i * 4 + 2] / 255.0, px[i * 4 + 3] / 255.0};
     return c;
 }
 

@@ -99,22 +99,28 @@ Catalogue makeCatalogue()
         cat.assets.push_back(picture("pictures/signs/" + s.name() + ".png",
                                      "step sign " + s.name().substr(5) + ", the picture the camera looks for",
                                      s));
-    cat.assets.push_back(picture("pictures/signs/contact_sheet.png", "all signs at a glance, numbered; not used by the quest",
+    cat.assets.push_back(picture("pictures/signs/contact_sheet.png",
+                                 "all signs at a glance, numbered; not used by the quest",
                                  makeContactSheet(signs)));
     cat.distinctness = measureDistinctness(signs);
 
-    cat.assets.push_back(picture("pictures/goal_empty.png", "goal strip: a goal not reached yet",
-                                 makeGoalIcon(false)));
+    cat.assets.push_back(
+        picture("pictures/goal_empty.png", "goal strip: a goal not reached yet", makeGoalIcon(false)));
     cat.assets.push_back(picture("pictures/goal_done.png", "goal strip: a goal reached", makeGoalIcon(true)));
-    const std::pair<Scene, const char*> scenes[] = {
-        {Scene::Fountain, "fountain"}, {Scene::Tower, "tower"}, {Scene::Bridge, "bridge"},
-        {Scene::Tram, "tram"},         {Scene::Clock, "clock"}};
+    const std::pair<Scene, const char*> scenes[] = {{Scene::Fountain, "fountain"},
+                                                    {Scene::Tower, "tower"},
+                                                    {Scene::Bridge, "bridge"},
+                                                    {Scene::Tram, "tram"},
+                                                    {Scene::Clock, "clock"}};
     for (const auto& [scene, name] : scenes)
         cat.assets.push_back(picture(std::string("pictures/answers/") + name + ".png",
-                                     std::string("answer card picture: a ") + name, makeAnswerPicture(scene)));
-    const char* infoBackgrounds[] = {"dusk blue with diagonal stripes and stars", "sunrise orange to magenta with dots",
+                                     std::string("answer card picture: a ") + name,
+                                     makeAnswerPicture(scene)));
+    const char* infoBackgrounds[] = {"dusk blue with diagonal stripes and stars",
+                                     "sunrise orange to magenta with dots",
                                      "park green to night blue with rings"};
-    const char* infoPictures[] = {"a city map with the route and its stops", "a phone finding sign 01 on a wall",
+    const char* infoPictures[] = {"a city map with the route and its stops",
+                                  "a phone finding sign 01 on a wall",
                                   "a stopwatch, a trophy and the goal strip"};
     for (int n = 1; n <= 3; ++n) {
         const std::string k = std::to_string(n);
@@ -132,17 +138,19 @@ Catalogue makeCatalogue()
                                  "start panel and dialogs: dark blue, slightly see-through, gold edge",
                                  makePanelBackground()));
 
-    cat.assets.push_back(sound("sounds/timer_alarm.wav", "step timer ran out: two-tone beeps", makeTimerAlarm()));
+    cat.assets.push_back(
+        sound("sounds/timer_alarm.wav", "step timer ran out: two-tone beeps", makeTimerAlarm()));
     for (int g = 1; g <= 3; ++g)
         cat.assets.push_back(sound("sounds/goal_" + std::to_string(g) + ".wav",
-                                   "goal " + std::to_string(g) + " reached: a chime of " + std::to_string(g + 1) +
-                                       " rising bell notes",
+                                   "goal " + std::to_string(g) + " reached: a chime of " +
+                                       std::to_string(g + 1) + " rising bell notes",
                                    makeGoalChime(g)));
     cat.assets.push_back(sound("sounds/found_sign.wav", "a sign was found: a quick glittering run upwards",
                                makeFoundSparkle()));
 
     const std::string md = assetsMarkdown(cat.assets, cat.distinctness);
-    cat.assets.push_back(Asset{"ASSETS.md", "this list", std::nullopt, std::vector<std::uint8_t>(md.begin(), md.end())});
+    cat.assets.push_back(
+        Asset{"ASSETS.md", "this list", std::nullopt, std::vector<std::uint8_t>(md.begin(), md.end())});
     return cat;
 }
 

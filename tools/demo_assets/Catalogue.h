@@ -13,8 +13,8 @@ namespace demo_assets {
 // One generated file of the demo quest.
 struct Asset
 {
-    std::string path; // relative to the quest folder, '/' separated
-    std::string what; // one line for the asset list
+    std::string path;                   // relative to the quest folder, '/' separated
+    std::string what;                   // one line for the asset list
     std::optional<zq::Texture> picture; // saved as PNG; otherwise bytes are the file
     std::vector<std::uint8_t> bytes;
 };

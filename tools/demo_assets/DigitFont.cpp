@@ -23,8 +23,8 @@ void drawDigits(Canvas& canvas, const std::string& text, double x, double y, dou
                 for (int b = 0; b < 3; ++b)
                     if (rows[r] & (4 >> b))
                         fillShape(canvas,
-                                  RoundRect{x + b * cell, y + r * cell, x + (b + 1) * cell, y + (r + 1) * cell,
-                                            cell * 0.15},
+                                  RoundRect{x + b * cell, y + r * cell, x + (b + 1) * cell,
+                                            y + (r + 1) * cell, cell * 0.15},
                                   c);
         }
         x += cell * 4;

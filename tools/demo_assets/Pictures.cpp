@@ -28,9 +28,9 @@ RoundRect rect(double x0, double y0, double x1, double y1)
 
 void verticalGradient(Canvas& c, const Colour& top, const Colour& bottom, double y0, double y1)
 {
-    c.paint(Box{0, y0, double(c.width()), y1},
-            [&](double, double y) { return y >= y0 && y <= y1; },
-            [&](double, double y) { return mixColour(top, bottom, clamp01((y - y0) / (y1 - y0))); });
+    c.paint(
+        Box{0, y0, double(c.width()), y1}, [&](double, double y) { return y >= y0 && y <= y1; },
+        [&](double, double y) { return mixColour(top, bottom, clamp01((y - y0) / (y1 - y0))); });
 }
 
 void cloud(Canvas& c, Point at, double s)
@@ -42,8 +42,9 @@ void cloud(Canvas& c, Point at, double s)
     fillShape(puff, Circle{Point{at.x + 20 * s, at.y + 3 * s}, 14 * s}, kWhite);
     fillShape(puff, RoundRect{at.x - 30 * s, at.y, at.x + 34 * s, at.y + 16 * s, 8 * s}, kWhite);
     // Drawn whole on a layer first, so the puffs' overlaps do not show through the alpha.
-    c.paint(fullBox(c), [&](double x, double y) { return puff.at(int(x), int(y)).a > 0; },
-            [&](double x, double y) { return withAlpha(w, w.a * puff.at(int(x), int(y)).a); });
+    c.paint(
+        fullBox(c), [&](double x, double y) { return puff.at(int(x), int(y)).a > 0; },
+        [&](double x, double y) { return withAlpha(w, w.a * puff.at(int(x), int(y)).a); });
 }
 
 void tree(Canvas& c, Point foot, double s)
@@ -65,8 +66,9 @@ zq::Texture goalIcon(bool done)
         fillShape(c, Ring{m, 50, 58}, rgb(255, 255, 255, 0.92));
         const Polygon outer = star(m, 36, 15, 5, 0.75);
         Polygon inner = star(m, 26, 10, 5, 0.75);
-        c.fill(outer.box(), [&](double x, double y) { return outer(x, y) && !inner(x, y); },
-               rgb(255, 255, 255, 0.45));
+        c.fill(
+            outer.box(), [&](double x, double y) { return outer(x, y) && !inner(x, y); },
+            rgb(255, 255, 255, 0.45));
         return c.toTexture("goal_empty");
     }
     fillShape(c, Circle{Point{64, 68}, 58}, rgb(0, 0, 0, 0.22)); // soft drop shadow
@@ -134,12 +136,13 @@ zq::Texture tower()
     const Polygon body{{{98, 236}, {158, 236}, {147, 84}, {109, 84}}};
     const Colour brick = rgb(200, 165, 120), mortar = rgb(160, 125, 90);
     fillShape(c, body, brick);
-    c.fill(body.box(),
-           [&](double x, double y) {
-               const double row = (y - 84) / 12;
-               return body(x, y) && row - std::floor(row) < 0.12;
-           },
-           mortar);
+    c.fill(
+        body.box(),
+        [&](double x, double y) {
+            const double row = (y - 84) / 12;
+            return body(x, y) && row - std::floor(row) < 0.12;
+        },
+        mortar);
     fillShape(c, Polygon{{{128, 236}, {158, 236}, {147, 84}, {128, 84}}}, rgb(90, 60, 40, 0.18));
     const Colour window = rgb(45, 40, 60);
     for (int i = 0; i < 3; ++i) {
@@ -214,7 +217,8 @@ zq::Texture tram()
         for (int wy = 0; wy < 4; ++wy)
             for (int wx = 0; wx < 3; ++wx)
                 if (top + 12 + wy * 28 < 170)
-                    fillShape(c, rect(x + 8 + wx * 16, top + 12 + wy * 28, x + 17 + wx * 16, top + 26 + wy * 28),
+                    fillShape(c,
+                              rect(x + 8 + wx * 16, top + 12 + wy * 28, x + 17 + wx * 16, top + 26 + wy * 28),
                               rgb(90, 100, 120));
     }
     verticalGradient(c, rgb(120, 120, 125), rgb(90, 90, 95), 190, 256);
@@ -234,7 +238,8 @@ zq::Texture tram()
     for (int i = 0; i < 5; ++i) {
         const double x = 38 + i * 34.0;
         fillShape(c, RoundRect{x, 110, x + 26, 146, 5}, rgb(180, 220, 240));
-        fillShape(c, Polygon{{{x + 4, 142}, {x + 20, 112}, {x + 25, 112}, {x + 9, 142}}}, rgb(230, 245, 255, 0.7));
+        fillShape(c, Polygon{{{x + 4, 142}, {x + 20, 112}, {x + 25, 112}, {x + 9, 142}}},
+                  rgb(230, 245, 255, 0.7));
     }
     fillShape(c, RoundRect{206, 110, 224, 190, 4}, rgb(60, 60, 70));
     fillShape(c, Circle{Point{222, 186}, 5}, rgb(255, 230, 120));
@@ -252,14 +257,15 @@ zq::Texture clockFace()
     Canvas c(256, 256);
     const Colour brick = rgb(170, 90, 70), mortar = rgb(205, 180, 160);
     c.shadeAll([&](double, double) { return mortar; });
-    c.fill(fullBox(c),
-           [&](double x, double y) {
-               const int row = int(std::floor(y / 18));
-               const double shift = row % 2 == 0 ? 0 : 20;
-               const double u = (x + shift) / 40;
-               return (u - std::floor(u)) * 40 > 3 && y - row * 18 > 3;
-           },
-           brick);
+    c.fill(
+        fullBox(c),
+        [&](double x, double y) {
+            const int row = int(std::floor(y / 18));
+            const double shift = row % 2 == 0 ? 0 : 20;
+            const double u = (x + shift) / 40;
+            return (u - std::floor(u)) * 40 > 3 && y - row * 18 > 3;
+        },
+        brick);
     const Point m{128, 128};
     fillShape(c, Circle{Point{132, 134}, 112}, rgb(0, 0, 0, 0.3));
     fillShape(c, Circle{m, 112}, rgb(60, 45, 35));
@@ -268,7 +274,8 @@ zq::Texture clockFace()
     for (int i = 0; i < 60; ++i) {
         const double t = i / 60.0;
         if (i % 5 == 0)
-            fillShape(c, Capsule{polar(m, 76, t), polar(m, i % 15 == 0 ? 92 : 88, t), i % 15 == 0 ? 4.0 : 2.5},
+            fillShape(c,
+                      Capsule{polar(m, 76, t), polar(m, i % 15 == 0 ? 92 : 88, t), i % 15 == 0 ? 4.0 : 2.5},
                       kInk);
         else
             fillShape(c, Circle{polar(m, 89, t), 1.4}, kInk);
@@ -291,12 +298,13 @@ zq::Texture infoBackground(int n)
     Rng rng(0x1f0b0ull + std::uint64_t(n));
     if (n == 1) {
         verticalGradient(c, rgb(20, 28, 70), rgb(30, 120, 150), 0, 960);
-        c.fill(fullBox(c),
-               [](double x, double y) {
-                   const double u = (x + y) / 44;
-                   return u - std::floor(u) < 0.35;
-               },
-               rgb(255, 255, 255, 0.05));
+        c.fill(
+            fullBox(c),
+            [](double x, double y) {
+                const double u = (x + y) / 44;
+                return u - std::floor(u) < 0.35;
+            },
+            rgb(255, 255, 255, 0.05));
         for (int i = 0; i < 90; ++i)
             fillShape(c, Circle{Point{rng.range(0, 540), rng.range(0, 600)}, rng.range(0.8, 2.2)},
                       rgb(255, 255, 240, rng.range(0.3, 0.8)));
@@ -310,13 +318,14 @@ zq::Texture infoBackground(int n)
     } else {
         verticalGradient(c, rgb(40, 110, 80), rgb(15, 35, 60), 0, 960);
         const Point corner{0, 960};
-        c.fill(fullBox(c),
-               [&](double x, double y) {
-                   const double dx = x - corner.x, dy = y - corner.y;
-                   const double u = std::sqrt(dx * dx + dy * dy) / 56;
-                   return u - std::floor(u) < 0.3;
-               },
-               rgb(255, 255, 255, 0.06));
+        c.fill(
+            fullBox(c),
+            [&](double x, double y) {
+                const double dx = x - corner.x, dy = y - corner.y;
+                const double u = std::sqrt(dx * dx + dy * dy) / 56;
+                return u - std::floor(u) < 0.3;
+            },
+            rgb(255, 255, 255, 0.06));
         for (int i = 0; i < 14; ++i) {
             const Point p{rng.range(0, 540), rng.range(0, 960)};
             fillShape(c, Circle{p, rng.range(20, 70)}, rgb(180, 240, 200, 0.05));
@@ -344,7 +353,8 @@ zq::Texture cityMap()
     for (int by = 0; by < 6; ++by)
         for (int bx = 0; bx < 6; ++bx) {
             const double x = 14 + bx * 84.0, y = 14 + by * 84.0;
-            fillShape(c, RoundRect{x, y, x + 68, y + 68, 6}, (bx == 1 && by == 1) || (bx == 4 && by == 3) ? park : block);
+            fillShape(c, RoundRect{x, y, x + 68, y + 68, 6},
+                      (bx == 1 && by == 1) || (bx == 4 && by == 3) ? park : block);
         }
     tree(c, Point{116, 150}, 0.6);
     tree(c, Point{140, 140}, 0.5);
@@ -359,7 +369,7 @@ zq::Texture cityMap()
     for (int i = 0; i < 6; ++i) { // bridges where the streets cross it
         const double x = 6 + i * 84.0;
         const double y = 300 + 36 * sinTurns(x / 380.0);
-        fillShape(c, rect(x - 2, y - 24, x + 10, y + 24), rgb(200, 190, 175));
+        fillShape(c, rect(x - 8, y - 24, x + 8, y + 24), rgb(200, 190, 175));
     }
     // The route: dashes from stop to stop along the streets.
     const std::vector<Point> route{{90, 460}, {90, 342}, {258, 342}, {258, 174}, {426, 174}, {426, 90}};
@@ -368,8 +378,9 @@ zq::Texture cityMap()
         const double len = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
         for (double t = 0; t < len; t += 22) {
             const double t1 = std::min(len, t + 12);
-            fillShape(c, Capsule{Point{a.x + (b.x - a.x) * t / len, a.y + (b.y - a.y) * t / len},
-                                 Point{a.x + (b.x - a.x) * t1 / len, a.y + (b.y - a.y) * t1 / len}, 4},
+            fillShape(c,
+                      Capsule{Point{a.x + (b.x - a.x) * t / len, a.y + (b.y - a.y) * t / len},
+                              Point{a.x + (b.x - a.x) * t1 / len, a.y + (b.y - a.y) * t1 / len}, 4},
                       rgb(220, 50, 60));
         }
     }
@@ -461,11 +472,16 @@ zq::Texture makeGoalIcon(bool done)
 zq::Texture makeAnswerPicture(Scene scene)
 {
     switch (scene) {
-    case Scene::Fountain: return fountain();
-    case Scene::Tower: return tower();
-    case Scene::Bridge: return bridge();
-    case Scene::Tram: return tram();
-    case Scene::Clock: return clockFace();
+    case Scene::Fountain:
+        return fountain();
+    case Scene::Tower:
+        return tower();
+    case Scene::Bridge:
+        return bridge();
+    case Scene::Tram:
+        return tram();
+    case Scene::Clock:
+        return clockFace();
     }
     return fountain();
 }
@@ -498,12 +514,18 @@ zq::Texture makeCardBackground()
         fillShape(c, Circle{p, rng.range(0.6, 1.4)}, rgb(120, 100, 60, rng.range(0.04, 0.12)));
     }
     const Colour gold = rgb(196, 156, 70);
-    c.fill(card.box(),
-           [](double x, double y) { return RoundRect{18, 18, 494, 750, 24}(x, y) && !RoundRect{22, 22, 490, 746, 20}(x, y); },
-           gold);
-    c.fill(card.box(),
-           [](double x, double y) { return RoundRect{30, 30, 482, 738, 16}(x, y) && !RoundRect{31.5, 31.5, 480.5, 736.5, 15}(x, y); },
-           gold);
+    c.fill(
+        card.box(),
+        [](double x, double y) {
+            return RoundRect{18, 18, 494, 750, 24}(x, y) && !RoundRect{22, 22, 490, 746, 20}(x, y);
+        },
+        gold);
+    c.fill(
+        card.box(),
+        [](double x, double y) {
+            return RoundRect{30, 30, 482, 738, 16}(x, y) && !RoundRect{31.5, 31.5, 480.5, 736.5, 15}(x, y);
+        },
+        gold);
     for (const Point p : {Point{48, 48}, Point{464, 48}, Point{464, 720}, Point{48, 720}})
         fillShape(c, regularPolygon(p, 8, 4, 0), gold);
     return c.toTexture("card_background");
@@ -513,17 +535,24 @@ zq::Texture makePanelBackground()
 {
     Canvas c(720, 480);
     const RoundRect panel{0, 0, 720, 480, 28};
-    c.paint(panel.box(), panel,
-            [](double, double y) { return mixColour(rgb(34, 48, 86, 0.95), rgb(16, 22, 44, 0.95), y / 480); });
+    c.paint(panel.box(), panel, [](double, double y) {
+        return mixColour(rgb(34, 48, 86, 0.95), rgb(16, 22, 44, 0.95), y / 480);
+    });
     const RoundRect top{6, 6, 714, 120, 24};
     c.paint(top.box(), top, [](double, double y) { return rgb(255, 255, 255, 0.07 * (1 - y / 120)); });
     const Colour gold = rgb(240, 190, 80);
-    c.fill(panel.box(),
-           [](double x, double y) { return RoundRect{4, 4, 716, 476, 25}(x, y) && !RoundRect{9, 9, 711, 471, 21}(x, y); },
-           gold);
-    c.fill(panel.box(),
-           [](double x, double y) { return RoundRect{18, 18, 702, 462, 14}(x, y) && !RoundRect{19.5, 19.5, 700.5, 460.5, 13}(x, y); },
-           rgb(240, 190, 80, 0.45));
+    c.fill(
+        panel.box(),
+        [](double x, double y) {
+            return RoundRect{4, 4, 716, 476, 25}(x, y) && !RoundRect{9, 9, 711, 471, 21}(x, y);
+        },
+        gold);
+    c.fill(
+        panel.box(),
+        [](double x, double y) {
+            return RoundRect{18, 18, 702, 462, 14}(x, y) && !RoundRect{19.5, 19.5, 700.5, 460.5, 13}(x, y);
+        },
+        rgb(240, 190, 80, 0.45));
     for (const Point p : {Point{34, 34}, Point{686, 34}, Point{686, 446}, Point{34, 446}}) {
         fillShape(c, Circle{p, 6}, gold);
         fillShape(c, Circle{Point{p.x - 1.5, p.y - 1.5}, 2}, rgb(255, 240, 190));

@@ -10,7 +10,14 @@ namespace demo_assets {
 zq::Texture makeGoalIcon(bool done);
 
 // Answer card pictures, 256x256, small scenes drawn from shapes.
-enum class Scene { Fountain, Tower, Bridge, Tram, Clock };
+enum class Scene
+{
+    Fountain,
+    Tower,
+    Bridge,
+    Tram,
+    Clock
+};
 zq::Texture makeAnswerPicture(Scene scene);
 
 // Info screen backgrounds, 540x960 (half the phone's screen, scaled up when shown): gradients

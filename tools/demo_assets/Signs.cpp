@@ -27,18 +27,18 @@ struct Palette
 };
 
 const std::array<Palette, kSignCount> kPalettes = {{
-    {rgb(200, 30, 45), rgb(250, 210, 40), rgb(30, 90, 200)},   // crimson
-    {rgb(240, 120, 20), rgb(20, 60, 140), rgb(120, 220, 230)}, // orange
-    {rgb(245, 205, 30), rgb(150, 30, 120), rgb(30, 130, 70)},  // yellow
-    {rgb(130, 190, 40), rgb(200, 40, 90), rgb(60, 40, 140)},   // lime
-    {rgb(20, 120, 60), rgb(250, 170, 40), rgb(230, 90, 160)},  // forest green
-    {rgb(0, 140, 140), rgb(240, 90, 40), rgb(250, 230, 120)},  // teal
-    {rgb(40, 150, 230), rgb(240, 200, 30), rgb(170, 30, 50)},  // sky blue
-    {rgb(25, 45, 130), rgb(250, 140, 30), rgb(140, 230, 90)},  // navy
+    {rgb(200, 30, 45), rgb(250, 210, 40), rgb(30, 90, 200)},    // crimson
+    {rgb(240, 120, 20), rgb(20, 60, 140), rgb(120, 220, 230)},  // orange
+    {rgb(245, 205, 30), rgb(150, 30, 120), rgb(30, 130, 70)},   // yellow
+    {rgb(130, 190, 40), rgb(200, 40, 90), rgb(60, 40, 140)},    // lime
+    {rgb(20, 120, 60), rgb(250, 170, 40), rgb(230, 90, 160)},   // forest green
+    {rgb(0, 140, 140), rgb(240, 90, 40), rgb(250, 230, 120)},   // teal
+    {rgb(40, 150, 230), rgb(240, 200, 30), rgb(170, 30, 50)},   // sky blue
+    {rgb(25, 45, 130), rgb(250, 140, 30), rgb(140, 230, 90)},   // navy
     {rgb(120, 50, 170), rgb(200, 240, 60), rgb(250, 150, 110)}, // violet
-    {rgb(210, 40, 140), rgb(40, 200, 180), rgb(250, 220, 90)}, // magenta
-    {rgb(130, 75, 35), rgb(90, 200, 240), rgb(240, 240, 150)}, // brown
-    {rgb(60, 66, 78), rgb(250, 100, 70), rgb(100, 220, 140)},  // slate
+    {rgb(210, 40, 140), rgb(40, 200, 180), rgb(250, 220, 90)},  // magenta
+    {rgb(130, 75, 35), rgb(90, 200, 240), rgb(240, 240, 150)},  // brown
+    {rgb(60, 66, 78), rgb(250, 100, 70), rgb(100, 220, 140)},   // slate
 }};
 
 Colour darker(const Colour& c, double t)
@@ -54,10 +54,11 @@ Colour lighter(const Colour& c, double t)
 // A colour from the sign's set that stands out against what is already at p.
 Colour contrasting(const Canvas& canvas, Point p, const Palette& pal, Rng& rng)
 {
-    const int x = std::clamp(int(p.x), 0, canvas.width() - 1), y = std::clamp(int(p.y), 0, canvas.height() - 1);
+    const int x = std::clamp(int(p.x), 0, canvas.width() - 1),
+              y = std::clamp(int(p.y), 0, canvas.height() - 1);
     const double under = luma(canvas.at(x, y));
-    const std::array<Colour, 6> choices = {kInk, kPaper, pal.accent1, pal.accent2, darker(pal.base, 0.6),
-                                           lighter(pal.base, 0.6)};
+    const std::array<Colour, 6> choices = {
+        kInk, kPaper, pal.accent1, pal.accent2, darker(pal.base, 0.6), lighter(pal.base, 0.6)};
     std::vector<Colour> good;
     for (const Colour& c : choices)
         if (std::fabs(luma(c) - under) >= 0.38)
@@ -144,7 +145,9 @@ Glyph randomGlyph(Rng& rng)
 void drawGlyph(Canvas& canvas, const Glyph& g, Point centre, double spacing, const Colour& body,
                const Colour& edge)
 {
-    auto at = [&](int n) { return Point{centre.x + ((n % 3) - 1) * spacing, centre.y + ((n / 3) - 1) * spacing}; };
+    auto at = [&](int n) {
+        return Point{centre.x + ((n % 3) - 1) * spacing, centre.y + ((n / 3) - 1) * spacing};
+    };
     for (int pass = 0; pass < 2; ++pass) {
         const double w = pass == 0 ? 56 : 34;
         const Colour& c = pass == 0 ? edge : body;
@@ -186,14 +189,15 @@ void stripePatch(Canvas& canvas, Point c, double r, const Colour& a, const Colou
     const RotRect rect{c, r, r * rng.range(0.55, 1.0), rng.unit()};
     const double period = rng.range(7.0, 13.0);
     fillShape(canvas, rect, a);
-    canvas.fill(rect.box(),
-                [&](double x, double y) {
-                    if (!rect(x, y))
-                        return false;
-                    const double u = rect.local(x, y).x / period;
-                    return u - std::floor(u) < 0.5;
-                },
-                b);
+    canvas.fill(
+        rect.box(),
+        [&](double x, double y) {
+            if (!rect(x, y))
+                return false;
+            const double u = rect.local(x, y).x / period;
+            return u - std::floor(u) < 0.5;
+        },
+        b);
 }
 
 void checkerPatch(Canvas& canvas, Point c, double r, const Colour& a, const Colour& b, Rng& rng)
@@ -201,15 +205,16 @@ void checkerPatch(Canvas& canvas, Point c, double r, const Colour& a, const Colo
     const RotRect rect{c, r, r, rng.unit()};
     const double cell = 2 * r / rng.below(3, 6);
     fillShape(canvas, rect, a);
-    canvas.fill(rect.box(),
-                [&](double x, double y) {
-                    if (!rect(x, y))
-                        return false;
-                    const Point l = rect.local(x, y);
-                    const int i = int(std::floor((l.x + r) / cell)), j = int(std::floor((l.y + r) / cell));
-                    return (i + j) % 2 == 0;
-                },
-                b);
+    canvas.fill(
+        rect.box(),
+        [&](double x, double y) {
+            if (!rect(x, y))
+                return false;
+            const Point l = rect.local(x, y);
+            const int i = int(std::floor((l.x + r) / cell)), j = int(std::floor((l.y + r) / cell));
+            return (i + j) % 2 == 0;
+        },
+        b);
 }
 
 void starFeature(Canvas& canvas, Point c, double r, const Colour& col, Rng& rng)
@@ -229,12 +234,24 @@ void drawFeature(Canvas& canvas, const Palette& pal, Rng& rng, Point c, double r
     const Colour a = contrasting(canvas, c, pal, rng);
     const Colour b = farthest(luma(a));
     switch (rng.below(0, 6)) {
-    case 0: irregularPolygon(canvas, c, r, a, rng); break;
-    case 1: ringFeature(canvas, c, r, a, b, rng); break;
-    case 2: stripePatch(canvas, c, r, a, b, rng); break;
-    case 3: checkerPatch(canvas, c, r, a, b, rng); break;
-    case 4: starFeature(canvas, c, r, a, rng); break;
-    default: targetFeature(canvas, c, r, a, b, rng); break;
+    case 0:
+        irregularPolygon(canvas, c, r, a, rng);
+        break;
+    case 1:
+        ringFeature(canvas, c, r, a, b, rng);
+        break;
+    case 2:
+        stripePatch(canvas, c, r, a, b, rng);
+        break;
+    case 3:
+        checkerPatch(canvas, c, r, a, b, rng);
+        break;
+    case 4:
+        starFeature(canvas, c, r, a, rng);
+        break;
+    default:
+        targetFeature(canvas, c, r, a, b, rng);
+        break;
     }
 }
 
@@ -250,7 +267,8 @@ void scatterFeatures(Canvas& canvas, const Palette& pal, Rng& rng, std::vector<P
             if (rng.chance(0.18))
                 continue;
             // Now and then a big one that reaches into the next cells, so sizes vary.
-            const double r = rng.chance(0.2) ? rng.range(kCell / 2, kCell * 0.7) : rng.range(12, kCell / 2 - 3);
+            const double r =
+                rng.chance(0.2) ? rng.range(kCell / 2, kCell * 0.7) : rng.range(12, kCell / 2 - 3);
             const double slack = std::max(0.0, kCell / 2 - r);
             const Point c{kLo + (col + 0.5) * kCell + rng.range(-slack, slack),
                           kLo + (row + 0.5) * kCell + rng.range(-slack, slack)};
@@ -313,17 +331,19 @@ void drawFrame(Canvas& canvas, const Palette& pal, Rng& rng)
                     : side == 1 ? Box{kS - w + 5, along, kS - 5, along + len}
                     : side == 2 ? Box{along, kS - w + 5, along + len, kS - 5}
                                 : Box{5, along, w - 5, along + len};
-            canvas.fill(b, [&](double x, double y) { return x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1; },
-                        kPaper);
+            canvas.fill(
+                b, [&](double x, double y) { return x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1; },
+                kPaper);
         }
     }
-    canvas.fill(fullBox(canvas),
-                [&](double x, double y) {
-                    const bool outer = x >= w + 4 && y >= w + 4 && x <= kS - w - 4 && y <= kS - w - 4;
-                    const bool inner = x >= w + 8 && y >= w + 8 && x <= kS - w - 8 && y <= kS - w - 8;
-                    return outer && !inner;
-                },
-                kPaper);
+    canvas.fill(
+        fullBox(canvas),
+        [&](double x, double y) {
+            const bool outer = x >= w + 4 && y >= w + 4 && x <= kS - w - 4 && y <= kS - w - 4;
+            const bool inner = x >= w + 8 && y >= w + 8 && x <= kS - w - 8 && y <= kS - w - 8;
+            return outer && !inner;
+        },
+        kPaper);
     // Corner marks: four different kinds, dealt out per sign.
     std::array<int, 5> kinds = {0, 1, 2, 3, 4};
     for (int i = 4; i > 0; --i)
@@ -334,11 +354,21 @@ void drawFrame(Canvas& canvas, const Palette& pal, Rng& rng)
         const Point c = corners[std::size_t(i)];
         fillShape(canvas, Circle{c, 25}, kPaper);
         switch (kinds[std::size_t(i)]) {
-        case 0: fillShape(canvas, RotRect{c, 15, 15, 0}, kInk); break;
-        case 1: fillShape(canvas, Circle{c, 16}, kInk); break;
-        case 2: fillShape(canvas, regularPolygon(c, 19, 3, 0.25 * i), kInk); break;
-        case 3: fillShape(canvas, Ring{c, 8, 18}, kInk); break;
-        default: fillShape(canvas, RotRect{c, 18, 6, 0.125}, kInk); break;
+        case 0:
+            fillShape(canvas, RotRect{c, 15, 15, 0}, kInk);
+            break;
+        case 1:
+            fillShape(canvas, Circle{c, 16}, kInk);
+            break;
+        case 2:
+            fillShape(canvas, regularPolygon(c, 19, 3, 0.25 * i), kInk);
+            break;
+        case 3:
+            fillShape(canvas, Ring{c, 8, 18}, kInk);
+            break;
+        default:
+            fillShape(canvas, RotRect{c, 18, 6, 0.125}, kInk);
+            break;
         }
     }
 }
@@ -361,12 +391,13 @@ zq::Texture makeSign(int index, const Glyph& glyph)
         const double shade = 0.5 + 0.5 * (y / kS - 0.5) * 0.3;
         return mixColour(d < 0 ? light : dark, pal.base, shade * 0.3);
     });
-    canvas.fill(fullBox(canvas),
-                [&](double x, double y) {
-                    const double d = (x - kS / 2) * nx + (y - kS / 2) * ny - splitOffset;
-                    return d >= 0 && d < 10;
-                },
-                kInk);
+    canvas.fill(
+        fullBox(canvas),
+        [&](double x, double y) {
+            const double d = (x - kS / 2) * nx + (y - kS / 2) * ny - splitOffset;
+            return d >= 0 && d < 10;
+        },
+        kInk);
 
     // One big disc and one broad band, placed per sign.
     std::vector<Placed> placed;

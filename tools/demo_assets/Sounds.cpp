@@ -84,8 +84,8 @@ zq::AudioClip makeGoalChime(int goal)
 {
     // Notes of a major chord, one more per goal, rising in pitch from goal to goal.
     static const double kNotes[3][4] = {
-        {523.25, 783.99, 0, 0},        // C5 G5
-        {587.33, 739.99, 880.00, 0},   // D5 F#5 A5
+        {523.25, 783.99, 0, 0},            // C5 G5
+        {587.33, 739.99, 880.00, 0},       // D5 F#5 A5
         {659.25, 830.61, 987.77, 1318.51}, // E5 G#5 B5 E6
     };
     Buffer buf = silence(0.8);
@@ -108,7 +108,8 @@ zq::AudioClip makeFoundSparkle()
     for (int i = 0; i < 8; ++i)
         addTone(buf, 0.005 + i * 0.03, 0.16, kRun[i], 0.7, 2, 3);
     for (int i = 0; i < 10; ++i)
-        addTone(buf, rng.range(0.12, 0.4), rng.range(0.05, 0.09), rng.range(3000, 5200), rng.range(0.12, 0.3), 1, 2);
+        addTone(buf, rng.range(0.12, 0.4), rng.range(0.05, 0.09), rng.range(3000, 5200), rng.range(0.12, 0.3),
+                1, 2);
     return toClip("found_sign", buf);
 }
 

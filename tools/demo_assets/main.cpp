@@ -86,7 +86,8 @@ bool samePixels(const std::vector<std::uint8_t>& png, const zq::Texture& made, c
 {
     try {
         const zq::Texture found = zq::Texture::decode(png, name);
-        return found.width() == made.width() && found.height() == made.height() && found.pixels() == made.pixels();
+        return found.width() == made.width() && found.height() == made.height() &&
+               found.pixels() == made.pixels();
     } catch (const std::exception&) {
         return false;
     }
