@@ -1,18 +1,23 @@
 #include "quest/GameflowController.h"
 
 #include "platform/ar/CameraDevice.h"
+#include "platform/engine/ContentError.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Require.h"
+#include "platform/engine/ResourceStore.h"
 #include "platform/services/Application.h"
 #include "platform/services/PreferencesStore.h"
 #include "platform/ui/Text.h"
+#include "quest/GoalsController.h"
 #include "quest/LoadIT.h"
 #include "quest/iQuest.h"
 #include "screens/InfoPanelsController.h"
 #include "steps/AnswerController.h"
 #include "steps/iQuestTask.h"
 #include "timers/totalTimer.h"
+
+#include <charconv>
 
 using namespace zq;
 
@@ -33,6 +38,38 @@ std::string withoutClone(std::string name)
     for (auto at = name.find(clone); at != std::string::npos; at = name.find(clone, at))
         name.erase(at, clone.size());
     return name;
+}
+
+// Saved values come from a file on the device: quoted, with control characters escaped, so that
+// one cannot start a line of its own in a log.
+std::string forLog(std::string_view s)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string joinedGoals(const List<int>& goals)
+{
+    std::string text;
+    for (int g : goals) {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(g);
+    }
+    return text;
 }
 
 } // namespace
@@ -92,13 +129,102 @@ void GameflowController::TimerOut()
 
 void GameflowController::SaveCurrentStep(std::string savedQuestName)
 {
-    engine().service<PreferencesStore>().setString("Savedquest", withoutClone(std::move(savedQuestName)));
+    PreferencesStore& store = engine().service<PreferencesStore>();
+    store.setString("Savedquest", withoutClone(std::move(savedQuestName)));
+    // A scene without the countdown or the goals strip still plays; it saves what it has.
+    if (totalTimer* timer = findObjectOfType<totalTimer>())
+        store.setInt("Curtotaltimer", timer->curTime);
+    if (GoalsController* goals = findObjectOfType<GoalsController>())
+        store.setString("CompleteGoals", joinedGoals(goals->completeGoals));
 }
 
 void GameflowController::StartFromSave()
 {
-    // The resume comes with the progress save; the resume offer's button is bound here already.
-    engine().log().warning("StartFromSave: resuming saved progress is not available yet");
+    introPanel->setActive(false);
+    require(getComponent<InfoPanelsController>(), "the InfoPanelsController on " + gameObject().path())
+        .startPanel->setActive(false);
+    startRoutine("LoadData");
+    StartLoadPanel->setActive(false);
+}
+
+iQuest* GameflowController::savedStep(const std::string& name)
+{
+    std::string reason;
+    std::string detail;
+    iQuest* step = nullptr;
+    // The resource store opens nothing for a name that is not bare; saying so here keeps the
+    // report apart from a template that is merely missing.
+    if (!ResourceStore::isValidName(name)) {
+        reason = "is not a bare resource name";
+    } else {
+        try {
+            GameObject* root = engine().service<ResourceStore>().load(name);
+            if (!root)
+                reason = "names no step template in the quest's resources";
+            else if (!(step = root->getComponent<iQuest>()))
+                reason = "names a template that carries no step";
+        } catch (const ContentError& e) {
+            reason = "names a template that does not load";
+            detail = std::string(": ") + e.what();
+        }
+    }
+    if (step)
+        return step;
+    engine().log().warning("Resume: saved step " + forLog(name) + " " + reason + detail +
+                           "; starting the introduction");
+    AddMessage("resume failed: saved step " + forLog(name) + " " + reason);
+    return nullptr;
+}
+
+void GameflowController::restoreGoals(const std::string& savedGoals)
+{
+    GoalsController& goals = require(findObjectOfType<GoalsController>(), "the GoalsController");
+    goals.completeGoals.clear();
+    std::string_view rest = savedGoals;
+    while (true) {
+        const auto comma = rest.find(',');
+        const std::string_view piece = rest.substr(0, comma);
+        int index = 0;
+        const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), index);
+        if (piece.empty() || ec != std::errc() || end != piece.data() + piece.size()) {
+            engine().log().warning("Resume: goal " + forLog(piece) +
+                                   " in CompleteGoals is not a number; skipped");
+        } else if (index < 0 || index >= goals.goalsUIs.count()) {
+            engine().log().warning("Resume: goal " + std::to_string(index) +
+                                   " in CompleteGoals names no goal element (the strip has " +
+                                   std::to_string(goals.goalsUIs.count()) + "); skipped");
+        } else {
+            goals.GoalSuccess(index);
+        }
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    // The save made by CreateTrack came before the goals were back; without this, leaving the app
+    // before the next step would lose them.
+    engine().service<PreferencesStore>().setString("CompleteGoals", joinedGoals(goals.completeGoals));
+}
+
+Routine GameflowController::LoadData()
+{
+    PreferencesStore& store = engine().service<PreferencesStore>();
+    iQuest* saved = savedStep(store.getString("Savedquest"));
+    if (!saved) {
+        // The saved entries stay: a later version of the content may know the step again.
+        showScreensSequence();
+        co_return;
+    }
+    // Read before CreateTrack, whose save would overwrite the goals with the still empty list.
+    const std::string savedGoals = store.getString("CompleteGoals");
+    if (totalTimer* timer = findObjectOfType<totalTimer>())
+        timer->curTime = store.getInt("Curtotaltimer", 0);
+    const Ref<iQuest> step = saved;
+
+    co_await waitForSecondsRealtime(1);
+    require(getComponent<LoadIT>(), "the LoadIT on " + gameObject().path()).CreateTrack(step);
+
+    if (!savedGoals.empty())
+        restoreGoals(savedGoals);
 }
 
 void GameflowController::AddMessage(std::string message)
@@ -178,7 +304,8 @@ void GameflowController::describe(TypeInfo<GameflowController>& t)
         .method("StartFromSave", &GameflowController::StartFromSave)
         .method("AddMessage", &GameflowController::AddMessage)
         .routine("questtimeout", &GameflowController::questtimeout)
-        .routine("timeout", &GameflowController::timeout);
+        .routine("timeout", &GameflowController::timeout)
+        .routine("LoadData", &GameflowController::LoadData);
 }
 
 } // namespace Zandor

@@ -52,12 +52,17 @@ public:
 
     zq::Routine questtimeout();
     zq::Routine timeout();
+    zq::Routine LoadData();
 
     static void describe(zq::TypeInfo<GameflowController>& t);
 
 private:
     void showScreensSequence();
     void restartCamera();
+    // The saved step's template, or null (reported) when the saved name gives none.
+    iQuest* savedStep(const std::string& name);
+    // Marks the saved goals again, in stored order, skipping (and reporting) pieces that name none.
+    void restoreGoals(const std::string& savedGoals);
 };
 
 } // namespace Zandor

@@ -2,9 +2,11 @@
 
 #include "app/GameTypes.h"
 #include "platform/ar/CameraDevice.h"
+#include "platform/engine/AssetCache.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/ResourceStore.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/PreferencesCommitter.h"
 #include "platform/services/Services.h"
@@ -39,6 +41,7 @@ QuestFixture::QuestFixture() : ar(installHeadlessAr(world.engine()))
     std::random_device rd;
     prefsDir_ =
         std::filesystem::temp_directory_path() / ("zq-quest-" + std::to_string(rd()) + std::to_string(rd()));
+    questDir_ = prefsDir_ / "quest";
     prefs = &PreferencesCommitter::install(
         e, std::make_shared<PreferencesStore>(prefsDir_ / "prefs.json", [](const std::string&) {}));
 
@@ -136,7 +139,8 @@ std::shared_ptr<const Texture> QuestFixture::picture(const std::string& name)
     return std::make_shared<const Texture>(name, 2, 2, std::vector<std::uint8_t>(16, 200));
 }
 
-GameObject& QuestFixture::makeStep(const std::string& name, const std::string& sign, const std::string& kind)
+std::unique_ptr<GameObject> QuestFixture::buildStep(const std::string& name, const std::string& sign,
+                                                   const std::string& kind)
 {
     const TypeDesc* d = registry().find(kind);
     if (!d || !d->createComponent || !d->derivesFrom(*registry().find<Zandor::iQuest>()))
@@ -145,8 +149,32 @@ GameObject& QuestFixture::makeStep(const std::string& name, const std::string& s
     auto& quest = static_cast<Zandor::iQuest&>(root->attach(d->createComponent()));
     quest.recognitionImage = picture(sign);
     quest.signImage = std::make_shared<const Sprite>(quest.recognitionImage);
-    templates_.push_back(std::move(root));
+    return root;
+}
+
+GameObject& QuestFixture::makeStep(const std::string& name, const std::string& sign, const std::string& kind)
+{
+    templates_.push_back(buildStep(name, sign, kind));
     return *templates_.back();
+}
+
+ResourceStore& QuestFixture::resources()
+{
+    if (!resources_) {
+        std::filesystem::create_directories(questDir_ / "resources");
+        auto assets = std::make_shared<AssetCache>(questDir_);
+        engine().installService(assets);
+        resources_ = &engine().installService(std::make_shared<ResourceStore>(registry(), questDir_, assets));
+    }
+    return *resources_;
+}
+
+GameObject& QuestFixture::makeResource(const std::string& name, const std::string& sign, const std::string& kind)
+{
+    auto root = buildStep(name, sign, kind);
+    GameObject& g = *root;
+    resources().adopt(name, std::move(root));
+    return g;
 }
 
 Zandor::iQuest& QuestFixture::questOf(const GameObject& step)

@@ -29,6 +29,9 @@
 #include <vector>
 
 class AnswerController;
+namespace zq {
+class ResourceStore;
+}
 class ImageTargetManager;
 class LoadIT;
 class PanelAnimation;
@@ -64,6 +67,13 @@ protected:
     // "iQuestTask", ...) and whose recognition picture is named sign. Owned by the fixture.
     GameObject& makeStep(const std::string& name, const std::string& sign,
                          const std::string& kind = "iQuest");
+    // The quest's resources, for what loads templates by name (the resume): a ResourceStore on a
+    // quest folder of the fixture's own, installed on the first call.
+    ResourceStore& resources();
+    const std::filesystem::path& questFolder() const { return questDir_; }
+    // A step template as makeStep makes it, kept by resources() under its bare name.
+    GameObject& makeResource(const std::string& name, const std::string& sign,
+                             const std::string& kind = "iQuest");
     // The step component on a template's or an instance's root.
     static Zandor::iQuest& questOf(const GameObject& step);
     static std::shared_ptr<const Texture> picture(const std::string& name);
@@ -122,7 +132,11 @@ protected:
 
 private:
     GameObject& ui(const std::string& name, GameObject* parent, bool active = true);
+    std::unique_ptr<GameObject> buildStep(const std::string& name, const std::string& sign,
+                                          const std::string& kind);
     std::filesystem::path prefsDir_;
+    std::filesystem::path questDir_;
+    ResourceStore* resources_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> templates_;
 };
 
