@@ -1,6 +1,7 @@
 #include "app/QuestRunner.h"
 
 #include "app/GameTypes.h"
+#include "app/InteractiveSession.h"
 #include "app/LabelText.h"
 #include "app/QuestLoading.h"
 #include "app/ScriptParser.h"
@@ -53,8 +54,14 @@ std::filesystem::path makeTempDir()
 
 } // namespace
 
+QuestRunner::QuestRunner(RunOptions options, std::istream& in, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), in_(in), out_(out), err_(err)
+{
+    registerScriptCommands(commands_);
+}
+
 QuestRunner::QuestRunner(RunOptions options, std::ostream& out, std::ostream& err)
-    : options_(std::move(options)), out_(out), err_(err)
+    : options_(std::move(options)), in_(noInput_), out_(out), err_(err)
 {
     registerScriptCommands(commands_);
 }
@@ -183,18 +190,42 @@ void QuestRunner::setUp()
         quest.loadFirstScene(*engine_);
 }
 
+const CommandDesc* QuestRunner::findCommand(ScriptLine& l) const
+{
+    if (l.words.empty())
+        return nullptr;
+    if (l.words.size() >= 2)
+        if (const CommandDesc* cmd = commands_.find(l.words[0] + " " + l.words[1])) {
+            l.commandWords = 2;
+            return cmd;
+        }
+    l.commandWords = 1;
+    return commands_.find(l.words[0]);
+}
+
+void QuestRunner::checkCommands(const std::vector<ScriptLine>& lines) const
+{
+    for (ScriptLine l : lines)
+        if (!findCommand(l))
+            throw scriptError(l, "unknown command '" + l.words[0] + "' (help lists them)");
+}
+
+void QuestRunner::runLine(const ScriptLine& line)
+{
+    ScriptLine l = line;
+    const CommandDesc* cmd = findCommand(l);
+    if (!cmd)
+        throw scriptError(l, "unknown command '" + (l.words.empty() ? std::string() : l.words[0]) +
+                                 "' (help lists them)");
+    cmd->run(*this, l);
+}
+
 void QuestRunner::runScript(const std::vector<ScriptLine>& script)
 {
     for (const ScriptLine& line : script) {
         if (verbose())
             print(">", line.text.substr(line.text.find_first_not_of(" \t")));
-        ScriptLine l = line;
-        const CommandDesc* cmd = nullptr;
-        if (l.words.size() >= 2 && (cmd = commands_.find(l.words[0] + " " + l.words[1])))
-            l.commandWords = 2;
-        else
-            cmd = commands_.find(l.words[0]);
-        cmd->run(*this, l);
+        runLine(line);
     }
 }
 
@@ -202,20 +233,27 @@ int QuestRunner::run()
 {
     try {
         std::vector<ScriptLine> script;
+        // Unknown commands are found before anything is played.
         if (options_.script) {
             script = ScriptParser::parseFile(*options_.script);
-            // Unknown commands are found before anything is played.
-            for (const ScriptLine& l : script)
-                if (!(l.words.size() >= 2 && commands_.find(l.words[0] + " " + l.words[1])) &&
-                    !commands_.find(l.words[0]))
-                    throw scriptError(l, "unknown command '" + l.words[0] + "'");
+            checkCommands(script);
         }
         setUp();
+        const bool fromInput = !options_.script && !options_.seconds;
+        if (fromInput && !options_.interactive) {
+            // Read once the content has loaded, so that a quest that cannot load says so at once.
+            std::ostringstream text;
+            text << in_.rdbuf();
+            script = ScriptParser::parse(text.str(), "stdin");
+            checkCommands(script);
+        }
         oneFrame(); // the first frame: start hooks run, the scene is on the screen
-        if (options_.script)
-            runScript(script);
+        if (options_.seconds && !options_.script)
+            runSeconds(*options_.seconds);
+        else if (fromInput && options_.interactive)
+            InteractiveSession(*this, in_, out_, err_).run();
         else
-            runSeconds(options_.seconds);
+            runScript(script);
         engine_->shutdown();
         return 0;
     } catch (const ExpectationFailed& e) {

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,18 @@ struct RunOptions
     std::optional<std::filesystem::path> dataDir;
     bool verbose = false;
     // Without a script: how much game time to play before stopping, unless the game quits first.
-    double seconds = 10;
+    // Unset, the commands come from the runner's input instead.
+    std::optional<double> seconds;
+    // Without a script or seconds: a person types the commands at a prompt (see InteractiveSession);
+    // otherwise the input is read to its end and played as a script named "stdin".
+    bool interactive = false;
     // How the quest is opened (openQuest unless set; tests build scenes in code instead).
     std::function<OpenedQuest(Engine&, const std::filesystem::path&)> open;
 };
 
 // Plays a quest headless: a fixed-step clock, the seeded random source, the first scene of the
-// quest, then the script's commands (or a stretch of plain frames). Prints the transcript: the
+// quest, then the script's commands (from the file, or from the input: a script piped in, or a
+// person at the prompt), or a stretch of plain frames. Prints the transcript: the
 // debug log and the on-screen message log as they grow, each line stamped with game time, and
 // what `dump` shows.
 //
@@ -43,14 +49,21 @@ struct RunOptions
 // after every frame; the lines it gained are printed.
 //
 // Exit status of run(): 0 when everything held, 1 for a failed expectation, 2 for a script error
-// or content that cannot be loaded.
+// or content that cannot be loaded. At the prompt an error is printed and the session goes on.
 class QuestRunner : public RunnerContext
 {
 public:
+    // Commands that are not in a script file come from in.
+    QuestRunner(RunOptions options, std::istream& in, std::ostream& out, std::ostream& err);
+    // With no input: without a script or seconds only the first frame is played.
     QuestRunner(RunOptions options, std::ostream& out, std::ostream& err);
     ~QuestRunner() override;
 
     int run();
+
+    // Runs one parsed line: its command, found by its first two words before its first one
+    // alone. A ScriptError (ExpectationFailed for an expectation) when it fails.
+    void runLine(const ScriptLine& line);
 
     // RunnerContext
     Engine& engine() override;
@@ -68,8 +81,13 @@ private:
     void pollMessages();
     void setUp();
     void runScript(const std::vector<ScriptLine>& lines);
+    const CommandDesc* findCommand(ScriptLine& line) const;
+    // A ScriptError for the first line whose command is unknown, before anything is played.
+    void checkCommands(const std::vector<ScriptLine>& lines) const;
 
     RunOptions options_;
+    std::istringstream noInput_;
+    std::istream& in_;
     std::ostream& out_;
     std::ostream& err_;
     ScriptCommands commands_;

@@ -2,6 +2,8 @@
 
 #include "app/ArCommands.h"
 #include "app/CoreCommands.h"
+#include "app/PrefCommands.h"
+#include "app/LookCommands.h"
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
@@ -55,12 +57,26 @@ int countArg(const ScriptLine& line, size_t index)
     return static_cast<int>(v);
 }
 
+void ScriptCommands::add(const std::string& name, CommandDesc d)
+{
+    if (commands_.find(name) == commands_.end())
+        order_.push_back({name, group_});
+    commands_[name] = std::move(d);
+}
+
 void registerScriptCommands(ScriptCommands& c)
 {
+    c.setGroup("Looking around");
+    addLookCommands(c);
+    c.setGroup("Time, keys and focus");
     addCoreCommands(c);
+    c.setGroup("On the screen");
     addUiCommands(c);
+    c.setGroup("Camera and signs");
     addArCommands(c);
+    c.setGroup("The phone");
     addServiceCommands(c);
+    addPrefCommands(c);
 }
 
 } // namespace zq::app

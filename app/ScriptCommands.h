@@ -95,7 +95,7 @@ struct CommandDesc
 class ScriptCommands
 {
 public:
-    void add(const std::string& name, CommandDesc d) { commands_[name] = std::move(d); }
+    void add(const std::string& name, CommandDesc d);
     const CommandDesc* find(const std::string& name) const
     {
         auto it = commands_.find(name);
@@ -103,8 +103,20 @@ public:
     }
     const std::map<std::string, CommandDesc>& all() const { return commands_; }
 
+    // The heading under which `help` lists the commands added from now on.
+    void setGroup(std::string heading) { group_ = std::move(heading); }
+    struct Entry
+    {
+        std::string name;
+        std::string group;
+    };
+    // Every command in the order it was first added, with its heading.
+    const std::vector<Entry>& entries() const { return order_; }
+
 private:
     std::map<std::string, CommandDesc> commands_;
+    std::vector<Entry> order_;
+    std::string group_;
 };
 
 // Every command of the runner (defined in app/ScriptCommands.cpp).

@@ -8,6 +8,8 @@
 
 #include <iostream>
 
+#include <unistd.h>
+
 namespace {
 
 // A registry with every type, for the commands that only describe content.
@@ -37,9 +39,12 @@ int main(int argc, char** argv)
     runCmd->add_option("--seed", run.seed, "seed of the random source")->capture_default_str();
     runCmd->add_option("--data-dir", dataDir,
                        "folder of the preferences file (default: a temporary one, removed afterwards)");
-    runCmd->add_option("--seconds", run.seconds, "without a script: game seconds to play")
-        ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+    double seconds = 0;
+    auto* secondsOpt =
+        runCmd
+            ->add_option("--seconds", seconds,
+                         "without a script: play this many game seconds instead of reading commands")
+            ->check(CLI::NonNegativeNumber);
     runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
 
     std::string checkDir;
@@ -61,7 +66,12 @@ int main(int argc, char** argv)
                 run.script = script;
             if (!dataDir.empty())
                 run.dataDir = dataDir;
-            zq::app::QuestRunner runner(run, std::cout, std::cerr);
+            if (secondsOpt->count() > 0)
+                run.seconds = seconds;
+            // Without a script the commands come from standard input: typed at a prompt when it
+            // is a terminal, else read to the end as a script.
+            run.interactive = isatty(STDIN_FILENO) != 0;
+            zq::app::QuestRunner runner(run, std::cin, std::cout, std::cerr);
             return runner.run();
         }
         if (*checkCmd) {
