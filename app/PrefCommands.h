@@ -1,0 +1,10 @@
+#pragma once
+
+namespace zq::app {
+
+class ScriptCommands;
+
+// The preferences store commands: expect pref.
+void addPrefCommands(ScriptCommands& c);
+
+} // namespace zq::app
