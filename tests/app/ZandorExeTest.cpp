@@ -87,6 +87,17 @@ TEST_F(ZandorExe, ScriptAndContentErrorsExitTwo)
     EXPECT_EQ(zandor("run").status, 2);
 }
 
+TEST_F(ZandorExe, WithoutAScriptCommandsComeFromStandardInput)
+{
+    // Standard input here is a file, not a terminal: it is played as a script.
+    std::ofstream(dir_ / "in.zqs") << "look\nclick /Canvas/OpenButton\nexpect active /Canvas/OpenButton\n";
+    Result r = zandor(hello() + " < '" + (dir_ / "in.zqs").string() + "'");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("Button \"Open the door\": click /Canvas/OpenButton\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("stdin:3: /Canvas/OpenButton is hidden, expected active\n"), std::string::npos)
+        << r.output;
+}
+
 TEST_F(ZandorExe, SameSeedSameTranscript)
 {
     const std::string script = "wait 1\nclick /Canvas/OpenButton\nwait 0.5\ndump /Canvas\n";

@@ -1,0 +1,215 @@
+// Commands that do not come from a script file: typed at the prompt (errors do not end the
+// session) or piped in (a script named "stdin"); and what `look` and `help` print, on a small
+// scene built in code: a panel with a label and a button, a hidden panel, the message log, a
+// step countdown, the goals strip, and a sign with a card over it.
+
+#include "app/QuestRunner.h"
+
+#include "platform/ar/ArSession.h"
+#include "platform/ar/DataSet.h"
+#include "platform/ar/ImageTargetBehaviour.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "quest/GoalsController.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace zq::app {
+namespace {
+
+// Says in the debug log that the player clicked it, so a test sees which lines ran.
+class ClickLog : public Component
+{
+public:
+    void onPointerClick() override { engine().log().info("clicked " + gameObject().name()); }
+};
+
+std::shared_ptr<const Texture> picture(const std::string& name)
+{
+    return std::make_shared<const Texture>(name, 2, 2, std::vector<std::uint8_t>(16, 200));
+}
+
+GameObject& ui(Scene& s, const std::string& name, GameObject* parent, bool active = true)
+{
+    auto g = std::make_unique<GameObject>(name);
+    g->replaceTransform(std::make_unique<RectTransform>());
+    g->setActive(active);
+    return s.add(std::move(g), parent);
+}
+
+Text& label(Scene& s, const std::string& name, GameObject* parent, const std::string& text, bool active = true)
+{
+    Text& t = ui(s, name, parent, active).addComponent<Text>();
+    t.setText(text);
+    return t;
+}
+
+OpenedQuest openLobby(Engine& e, const std::filesystem::path&)
+{
+    e.registry().component<ClickLog, Component>("ClickLog");
+    OpenedQuest q;
+    q.id = "lobby";
+    q.loadFirstScene = [](Engine& engine) {
+        Scene& s = engine.newScene("Lobby", 0);
+        GameObject& canvas = ui(s, "Canvas", nullptr);
+        canvas.addComponent<Canvas>();
+        GameObject& panel = ui(s, "Panel", &canvas);
+        label(s, "Title", &panel, "Найдите знак у фонтана");
+        GameObject& go = ui(s, "Go", &panel);
+        go.addComponent<Button>();
+        go.addComponent<ClickLog>();
+        label(s, "Label", &go, "Дальше");
+        label(s, "Secret", &ui(s, "Hidden", &canvas, false), "не для глаз");
+        label(s, "info", &canvas, "Журнал квеста\n");
+        label(s, "questTimer", &canvas, "4:59");
+
+        GameObject& strip = ui(s, "Goals", &canvas);
+        auto& goals = strip.addComponent<GoalsController>();
+        goals.goalSuccessImg = std::make_shared<const Sprite>(picture("goal_done"));
+        for (int i = 0; i < 2; ++i) {
+            GameObject& element = ui(s, "Goal" + std::to_string(i), &strip);
+            element.addComponent<Image>().setSprite(std::make_shared<const Sprite>(picture("goal_empty")));
+            goals.goalsUIs.add(Ref<GameObject>(element));
+        }
+        goals.GoalSuccess(1);
+
+        ObjectTracker& tracker = engine.service<ArSession>().objectTracker();
+        DataSet& ds = tracker.createDataSet();
+        tracker.runtimeImageSource().setFromTexture(picture("sign_01"), 0.2f, "sign_01");
+        GameObject& sign = ds.createTrackable(tracker.runtimeImageSource(), "sign_01").gameObject();
+        tracker.activateDataSet(ds);
+        GameObject& card = ui(s, "Card", &sign);
+        card.addComponent<Canvas>();
+        label(s, "Text", &card, "Три чаши");
+    };
+    return q;
+}
+
+struct Played
+{
+    int status;
+    std::string out, err;
+};
+
+Played play(const std::string& input, bool interactive)
+{
+    RunOptions o;
+    o.questDir = "lobby";
+    o.interactive = interactive;
+    o.open = openLobby;
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    QuestRunner r(o, in, out, err);
+    int status = r.run();
+    return {status, out.str(), err.str()};
+}
+
+size_t count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(InteractiveSession, ErrorsArePrintedAndTheGameGoesOnUntilQuit)
+{
+    Played r = play("click /Canvas/Nowhere\n"
+                    "expect active /Canvas/Hidden\n"
+                    "fly away\n"
+                    "wait \"soon\n"
+                    "\n"
+                    "click /Canvas/Panel/Go\n"
+                    "quit\n"
+                    "click /Canvas/Panel/Go\n",
+                    true);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("error: there is no object /Canvas/Nowhere\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("expect failed: /Canvas/Hidden is hidden, expected active\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("error: unknown command 'fly'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("error: unterminated quote"), std::string::npos) << r.err;
+    // The click after the errors ran; the one after quit did not.
+    EXPECT_EQ(count(r.out, "info: clicked Go"), 1u) << r.out;
+    EXPECT_EQ(count(r.out, "> "), 7u) << r.out;
+}
+
+TEST(InteractiveSession, EndOfInputEndsTheSession)
+{
+    Played r = play("click /Canvas/Panel/Go", true);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count(r.out, "info: clicked Go"), 1u) << r.out;
+}
+
+TEST(InteractiveSession, PipedCommandsAreAScript)
+{
+    // Without a prompt the input is a script: a failed expectation ends the run with status 1 and
+    // the lines after it do not run; an unknown command is found before anything is played.
+    Played failed = play("click /Canvas/Panel/Go\nexpect active /Canvas/Hidden\nclick /Canvas/Panel/Go\n", false);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("stdin:2: /Canvas/Hidden is hidden, expected active"), std::string::npos) << failed.err;
+    EXPECT_EQ(count(failed.out, "info: clicked Go"), 1u) << failed.out;
+    EXPECT_EQ(failed.out.find("> "), std::string::npos) << failed.out;
+
+    Played unknown = play("click /Canvas/Panel/Go\nfly away\n", false);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("stdin:2: unknown command 'fly'"), std::string::npos) << unknown.err;
+    EXPECT_EQ(count(unknown.out, "clicked"), 0u) << unknown.out;
+}
+
+TEST(InteractiveSession, LookDescribesWhatIsOnTheScreen)
+{
+    Played r = play("look\nshow sign_01\nlook\n", false);
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t second = r.out.find("look  Scene Lobby", r.out.find("look  Scene Lobby") + 1);
+    ASSERT_NE(second, std::string::npos) << r.out;
+    const std::string before = r.out.substr(0, second), after = r.out.substr(second);
+
+    EXPECT_NE(before.find("                  Panel /Canvas/Panel\n"
+                          "                    Text \"Найдите знак у фонтана\"\n"
+                          "                    Button \"Дальше\": click /Canvas/Panel/Go\n"),
+              std::string::npos)
+        << before;
+    EXPECT_NE(before.find("Message log (/Canvas/info):\n                    Журнал квеста\n"), std::string::npos)
+        << before;
+    EXPECT_NE(before.find("Countdown (step) /Canvas/questTimer: \"4:59\"\n"), std::string::npos) << before;
+    EXPECT_NE(before.find("Goals: [1] goal_empty [2] goal_done (reached)\n"), std::string::npos) << before;
+    EXPECT_NE(before.find("Camera: running, torch off\n"), std::string::npos) << before;
+    EXPECT_NE(before.find("Signs that can be shown: sign_01\n"), std::string::npos) << before;
+    EXPECT_NE(before.find("In front of the camera: nothing\n"), std::string::npos) << before;
+    // Hidden panels, and the card over a sign that is not in view, are not on the screen; the
+    // labels that have a section of their own are not repeated among the panels.
+    EXPECT_EQ(r.out.find("не для глаз"), std::string::npos) << r.out;
+    EXPECT_EQ(before.find("Три чаши"), std::string::npos) << before;
+    EXPECT_EQ(count(before, "4:59"), 1u) << before;
+    EXPECT_EQ(count(before, "goal_empty"), 1u) << before;
+
+    EXPECT_NE(after.find("Text /sign_01/Card/Text (over sign sign_01): \"Три чаши\"\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("In front of the camera: sign_01 (tracked)\n"), std::string::npos) << after;
+}
+
+TEST(InteractiveSession, HelpListsTheCommandsUnderHeadings)
+{
+    Played r = play("help\n", false);
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t screen = r.out.find("\nOn the screen\n"), checks = r.out.find("\nChecks");
+    ASSERT_NE(screen, std::string::npos) << r.out;
+    ASSERT_NE(checks, std::string::npos) << r.out;
+    size_t click = r.out.find("\n  click PATH "), expectText = r.out.find("\n  expect text PATH \"TEXT\" ");
+    EXPECT_GT(click, screen) << r.out;
+    EXPECT_LT(click, checks) << r.out;
+    EXPECT_GT(expectText, checks) << r.out;
+    EXPECT_NE(r.out.find("presses and releases the pointer on a shown, interactable button"), std::string::npos);
+    EXPECT_NE(r.out.find("The game stands still between commands"), std::string::npos) << r.out;
+}
+
+} // namespace
+} // namespace zq::app
