@@ -11,38 +11,70 @@ namespace zq::app {
 namespace {
 
 // Usages longer than this put their help on the next line.
-constexpr size_t kUsageColumn = 32;
+constexpr size_t kUsageColumn = 30;
+// Help lines are broken at spaces to fit a terminal this wide.
+constexpr size_t kWidth = 79;
+
+// text broken at spaces into lines of at most width characters (the help texts are plain ASCII),
+// every line after the first indented by indent.
+std::string wrapped(const std::string& text, size_t firstColumn, size_t indent)
+{
+    std::string out;
+    size_t column = firstColumn, i = 0;
+    while (i < text.size()) {
+        size_t end = std::min(text.find(' ', i), text.size());
+        std::string word = text.substr(i, end - i);
+        if (column > indent && column + 1 + word.size() > kWidth) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+        } else if (i > 0) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        i = end + 1;
+    }
+    return out;
+}
 
 std::string helpText(const ScriptCommands& commands)
 {
     // Headings in the order their first command was added; every `expect` goes under one heading
     // of its own, whichever subsystem added it.
     const std::string checks = "Checks (a failed one is reported)";
+    auto heading = [&](const ScriptCommands::Entry& e) {
+        return e.name.starts_with("expect ") ? checks : e.group.empty() ? std::string("Other") : e.group;
+    };
     std::vector<std::string> headings;
-    for (const auto& e : commands.entries()) {
-        std::string h = e.name.starts_with("expect ") ? checks : e.group.empty() ? "Other" : e.group;
-        if (std::find(headings.begin(), headings.end(), h) == headings.end())
+    for (const auto& e : commands.entries())
+        if (std::string h = heading(e); std::find(headings.begin(), headings.end(), h) == headings.end())
             headings.push_back(h);
-    }
     if (auto it = std::find(headings.begin(), headings.end(), checks); it != headings.end())
         std::rotate(it, it + 1, headings.end());
 
     std::string out = "Commands, one a line, as in a play script (\"double quotes\" make one word).\n"
                       "The game stands still between commands: game time moves only through wait\n"
-                      "and the commands that act (each of those plays the frame that delivers it).\n";
+                      "and the commands that act (each of those plays the frame that delivers it).\n"
+                      "look shows the paths to use with click and type.\n";
+    // The help texts start in one column, past the longest usage that fits before it.
+    size_t column = 0;
+    for (const auto& [name, d] : commands.all())
+        if (d.usage.size() <= kUsageColumn)
+            column = std::max(column, d.usage.size());
+    column += 4;
     for (const std::string& h : headings) {
         out += "\n" + h + "\n";
         for (const auto& e : commands.entries()) {
-            std::string eh = e.name.starts_with("expect ") ? checks : e.group.empty() ? "Other" : e.group;
-            if (eh != h)
+            if (heading(e) != h)
                 continue;
             const CommandDesc* d = commands.find(e.name);
             std::string line = "  " + d->usage;
-            if (d->usage.size() >= kUsageColumn)
-                line += "\n" + std::string(kUsageColumn + 4, ' ');
+            if (line.size() + 2 > column)
+                line += "\n" + std::string(column, ' ');
             else
-                line += std::string(kUsageColumn + 2 - d->usage.size(), ' ');
-            out += line + d->help + "\n";
+                line += std::string(column - line.size(), ' ');
+            out += line + wrapped(d->help, column, column) + "\n";
         }
     }
     out += "\nAt the prompt, quit or exit (or the end of input, Ctrl-D) ends the run.\n";

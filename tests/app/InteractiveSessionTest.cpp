@@ -207,7 +207,9 @@ TEST(InteractiveSession, HelpListsTheCommandsUnderHeadings)
     EXPECT_GT(click, screen) << r.out;
     EXPECT_LT(click, checks) << r.out;
     EXPECT_GT(expectText, checks) << r.out;
-    EXPECT_NE(r.out.find("presses and releases the pointer on a shown, interactable button"), std::string::npos);
+    // The usage, then its help in the column of the help texts.
+    size_t helpAt = r.out.find_first_not_of(' ', click + std::string("\n  click PATH").size());
+    EXPECT_EQ(r.out.compare(helpAt, 32, "presses and releases the pointer"), 0) << r.out;
     EXPECT_NE(r.out.find("The game stands still between commands"), std::string::npos) << r.out;
 }
 
