@@ -270,7 +270,7 @@ void SceneDescription::describePanels()
         }
         for (const auto& panel : g.children())
             if (panel->activeInHierarchy())
-                describePanel(*panel, offTheScreen(engine_, *panel) ? " (moved off the screen)" : "");
+                describePanel(*panel, offTheScreen(engine_, *panel) ? " (outside the screen)" : "");
     }
     if (text_.size() == before)
         text_ += "Nothing to read on the screen.\n";
@@ -305,7 +305,7 @@ void SceneDescription::emitGroup(int indent, const Group& group)
             continue;
         }
         text_ += std::string(static_cast<size_t>(indent), ' ') + "Panel " + sub.object->name() +
-                 (offTheScreen(engine_, *sub.object) ? " (moved off the screen)" : "") + "\n";
+                 (offTheScreen(engine_, *sub.object) ? " (outside the screen)" : "") + "\n";
         emitGroup(indent + 2, sub);
     }
 }
