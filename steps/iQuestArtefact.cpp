@@ -93,16 +93,17 @@ void iQuestArtefact::startScan()
 
 Routine iQuestArtefact::ScanAndCreateNext()
 {
-    GameflowController& flow = require(findObjectOfType<GameflowController>(), "the GameflowController");
+    // Held as a reference that notices when its object goes: the routine waits for the player.
+    Ref<GameflowController> flow = &require(findObjectOfType<GameflowController>(), "the GameflowController");
     CameraDevice& camera = CameraDevice::instance();
     auto confirmed = [this] { return !button->activeInHierarchy(); };
 
     if (noArtefact) {
-        flow.AddMessage("No artefact find " + gameObject().name());
+        flow->AddMessage("No artefact find " + gameObject().name());
         button->setActive(true);
         co_await waitUntil(confirmed);
     } else if (WayQuest) {
-        flow.AddMessage("Artefact find " + gameObject().name());
+        flow->AddMessage("Artefact find " + gameObject().name());
         button->setActive(true);
         co_await waitUntil(confirmed);
 
@@ -114,11 +115,11 @@ Routine iQuestArtefact::ScanAndCreateNext()
         }
         co_await waitUntil([this] { return !startQpanel->activeInHierarchy(); });
     } else {
-        flow.AddMessage("Artefact find " + gameObject().name());
+        flow->AddMessage("Artefact find " + gameObject().name());
         button->setActive(true);
         co_await waitUntil(confirmed);
         camera.stop();
-        flow.FinishSequence();
+        flow->FinishSequence();
         gameObject().destroy();
         co_return;
     }
@@ -127,7 +128,7 @@ Routine iQuestArtefact::ScanAndCreateNext()
     camera.setFocusMode(FocusMode::ContinuousAuto);
     // This replaces the step, at the end of the frame: the last message below still runs.
     require(findObjectOfType<LoadIT>(), "the LoadIT").CreateTrack(WayQuest);
-    flow.AddMessage("Call next way " + textForm(*WayQuest));
+    flow->AddMessage("Call next way " + textForm(*WayQuest));
 }
 
 void iQuestArtefact::describe(TypeInfo<iQuestArtefact>& t)

@@ -26,7 +26,8 @@ protected:
     // As a button press runs it: through the dispatcher, which logs a failure and goes on.
     bool press(void (AnswerController::*op)())
     {
-        return engine().dispatch("onClick", answers, [&] { (answers->*op)(); });
+        AnswerController* controller = answers;
+        return engine().dispatch("onClick", controller, [controller, op] { (controller->*op)(); });
     }
     std::vector<bool> shownCards()
     {
