@@ -140,7 +140,7 @@ std::shared_ptr<const Texture> QuestFixture::picture(const std::string& name)
 }
 
 std::unique_ptr<GameObject> QuestFixture::buildStep(const std::string& name, const std::string& sign,
-                                                   const std::string& kind)
+                                                    const std::string& kind)
 {
     const TypeDesc* d = registry().find(kind);
     if (!d || !d->createComponent || !d->derivesFrom(*registry().find<Zandor::iQuest>()))
@@ -169,7 +169,8 @@ ResourceStore& QuestFixture::resources()
     return *resources_;
 }
 
-GameObject& QuestFixture::makeResource(const std::string& name, const std::string& sign, const std::string& kind)
+GameObject& QuestFixture::makeResource(const std::string& name, const std::string& sign,
+                                       const std::string& kind)
 {
     auto root = buildStep(name, sign, kind);
     GameObject& g = *root;
