@@ -16,7 +16,8 @@ const char* const kSource = "input";
 
 } // namespace
 
-InteractiveSession::InteractiveSession(QuestRunner& runner, std::istream& in, std::ostream& out, std::ostream& err)
+InteractiveSession::InteractiveSession(QuestRunner& runner, std::istream& in, std::ostream& out,
+                                       std::ostream& err)
     : runner_(runner), in_(in), out_(out), err_(err)
 {
 }
@@ -57,7 +58,9 @@ bool InteractiveSession::handle(const std::string& text)
     if (line.words.size() == 1 && (line.words[0] == "quit" || line.words[0] == "exit"))
         return false;
     std::string where = scriptWhere(line, "");
-    auto message = [&](const std::string& what) { return what.starts_with(where) ? what.substr(where.size()) : what; };
+    auto message = [&](const std::string& what) {
+        return what.starts_with(where) ? what.substr(where.size()) : what;
+    };
     try {
         runner_.runLine(line);
     } catch (const ExpectationFailed& e) {

@@ -44,7 +44,10 @@ std::string trimmedEnd(std::string s)
     return s;
 }
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(const std::string& s)
+{
+    return "\"" + s + "\"";
+}
 
 // A path as it must be typed in a script line: in quotes when it holds a space, a quote or a #.
 std::string scriptWord(const std::string& s)
@@ -335,9 +338,11 @@ SceneDescription::Group SceneDescription::collect(const GameObject& g) const
         } else {
             std::vector<std::string> placeholder;
             labelsBelow(g, placeholder);
-            body = placeholder.empty() ? "(empty)" : "(empty, shows " + inQuotes(joined(placeholder, " / ")) + ")";
+            body = placeholder.empty() ? "(empty)"
+                                       : "(empty, shows " + inQuotes(joined(placeholder, " / ")) + ")";
         }
-        body += f->interactable() ? ": type " + scriptWord(g.path()) + " \"TEXT\"" : " (not interactable): " + g.path();
+        body += f->interactable() ? ": type " + scriptWord(g.path()) + " \"TEXT\""
+                                  : " (not interactable): " + g.path();
         items.push_back({&g, "Input field", body, true});
         return group;
     }
@@ -376,9 +381,11 @@ void SceneDescription::describeMessageLog()
         return;
     }
     size_t skip = lines.size() > kMessageLines ? lines.size() - kMessageLines : 0;
-    text_ += "Message log (" + info->path() + ")" +
-             (skip ? ", last " + std::to_string(kMessageLines) + " of " + std::to_string(lines.size()) + " lines" : "") +
-             ":\n";
+    text_ +=
+        "Message log (" + info->path() + ")" +
+        (skip ? ", last " + std::to_string(kMessageLines) + " of " + std::to_string(lines.size()) + " lines"
+              : "") +
+        ":\n";
     for (size_t i = skip; i < lines.size(); ++i)
         text_ += "  " + lines[i] + "\n";
 }
@@ -404,7 +411,8 @@ void SceneDescription::describeGoals()
         std::string picture = !g ? "(gone)" : !g->activeInHierarchy() ? "(hidden)" : ownPicture(*g);
         if (picture.empty())
             picture = "(no picture)";
-        bool reached = std::find(goals->completeGoals.begin(), goals->completeGoals.end(), i) != goals->completeGoals.end();
+        bool reached = std::find(goals->completeGoals.begin(), goals->completeGoals.end(), i) !=
+                       goals->completeGoals.end();
         line += " [" + std::to_string(i + 1) + "] " + picture + (reached ? " (reached)" : "");
     }
     text_ += line + "\n";
@@ -455,7 +463,8 @@ void SceneDescription::describeCamera()
         return;
     }
     text_ += "Signs that can be shown: " + joined(names, ", ") + "\n";
-    text_ += "In front of the camera: " + (inView.empty() ? std::string("nothing") : joined(inView, ", ")) + "\n";
+    text_ +=
+        "In front of the camera: " + (inView.empty() ? std::string("nothing") : joined(inView, ", ")) + "\n";
     if (!camera->isRunning())
         text_ += "(the camera is stopped: a sign held up now is seen once it runs again)\n";
 }

@@ -45,7 +45,7 @@ private:
     struct Group
     {
         const GameObject* object;
-        std::vector<Item> items; // the object's own
+        std::vector<Item> items;  // the object's own
         std::vector<Group> parts; // its children's, those with something to say
         size_t size() const
         {

@@ -26,11 +26,16 @@
 namespace zq::app {
 namespace {
 
-// Says in the debug log that the player clicked it, so a test sees which lines ran.
+// Says in the debug log that the player clicked it, so a test sees which lines ran; Escape quits.
 class ClickLog : public Component
 {
 public:
     void onPointerClick() override { engine().log().info("clicked " + gameObject().name()); }
+    void update() override
+    {
+        if (engine().keyDown(Key::Escape))
+            engine().quit();
+    }
 };
 
 std::shared_ptr<const Texture> picture(const std::string& name)
@@ -46,7 +51,8 @@ GameObject& ui(Scene& s, const std::string& name, GameObject* parent, bool activ
     return s.add(std::move(g), parent);
 }
 
-Text& label(Scene& s, const std::string& name, GameObject* parent, const std::string& text, bool active = true)
+Text& label(Scene& s, const std::string& name, GameObject* parent, const std::string& text,
+            bool active = true)
 {
     Text& t = ui(s, name, parent, active).addComponent<Text>();
     t.setText(text);
@@ -134,7 +140,8 @@ TEST(InteractiveSession, ErrorsArePrintedAndTheGameGoesOnUntilQuit)
                     true);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("error: there is no object /Canvas/Nowhere\n"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("expect failed: /Canvas/Hidden is hidden, expected active\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("expect failed: /Canvas/Hidden is hidden, expected active\n"), std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find("error: unknown command 'fly'"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("error: unterminated quote"), std::string::npos) << r.err;
     // The click after the errors ran; the one after quit did not.
@@ -142,20 +149,27 @@ TEST(InteractiveSession, ErrorsArePrintedAndTheGameGoesOnUntilQuit)
     EXPECT_EQ(count(r.out, "> "), 7u) << r.out;
 }
 
-TEST(InteractiveSession, EndOfInputEndsTheSession)
+TEST(InteractiveSession, EndOfInputOrTheGameQuittingEndsTheSession)
 {
-    Played r = play("click /Canvas/Panel/Go", true);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count(r.out, "info: clicked Go"), 1u) << r.out;
+    Played ended = play("click /Canvas/Panel/Go", true);
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    EXPECT_EQ(count(ended.out, "info: clicked Go"), 1u) << ended.out;
+
+    Played quit = play("press Escape\nlook\n", true);
+    EXPECT_EQ(quit.status, 0) << quit.err;
+    EXPECT_NE(quit.out.find("The game has quit.\n"), std::string::npos) << quit.out;
+    EXPECT_EQ(quit.out.find("look  Scene"), std::string::npos) << quit.out;
 }
 
 TEST(InteractiveSession, PipedCommandsAreAScript)
 {
     // Without a prompt the input is a script: a failed expectation ends the run with status 1 and
     // the lines after it do not run; an unknown command is found before anything is played.
-    Played failed = play("click /Canvas/Panel/Go\nexpect active /Canvas/Hidden\nclick /Canvas/Panel/Go\n", false);
+    Played failed =
+        play("click /Canvas/Panel/Go\nexpect active /Canvas/Hidden\nclick /Canvas/Panel/Go\n", false);
     EXPECT_EQ(failed.status, 1);
-    EXPECT_NE(failed.err.find("stdin:2: /Canvas/Hidden is hidden, expected active"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("stdin:2: /Canvas/Hidden is hidden, expected active"), std::string::npos)
+        << failed.err;
     EXPECT_EQ(count(failed.out, "info: clicked Go"), 1u) << failed.out;
     EXPECT_EQ(failed.out.find("> "), std::string::npos) << failed.out;
 
@@ -178,7 +192,8 @@ TEST(InteractiveSession, LookDescribesWhatIsOnTheScreen)
                           "                    Button \"Дальше\": click /Canvas/Panel/Go\n"),
               std::string::npos)
         << before;
-    EXPECT_NE(before.find("Message log (/Canvas/info):\n                    Журнал квеста\n"), std::string::npos)
+    EXPECT_NE(before.find("Message log (/Canvas/info):\n                    Журнал квеста\n"),
+              std::string::npos)
         << before;
     EXPECT_NE(before.find("Countdown (step) /Canvas/questTimer: \"4:59\"\n"), std::string::npos) << before;
     EXPECT_NE(before.find("Goals: [1] goal_empty [2] goal_done (reached)\n"), std::string::npos) << before;
@@ -192,7 +207,8 @@ TEST(InteractiveSession, LookDescribesWhatIsOnTheScreen)
     EXPECT_EQ(count(before, "4:59"), 1u) << before;
     EXPECT_EQ(count(before, "goal_empty"), 1u) << before;
 
-    EXPECT_NE(after.find("Text /sign_01/Card/Text (over sign sign_01): \"Три чаши\"\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("Text /sign_01/Card/Text (over sign sign_01): \"Три чаши\"\n"), std::string::npos)
+        << after;
     EXPECT_NE(after.find("In front of the camera: sign_01 (tracked)\n"), std::string::npos) << after;
 }
 
