@@ -13,4 +13,17 @@ std::string countdownText(int leftSec)
     return std::to_string(leftSec / 60) + ":" + (secs < 0 ? "-" : "") + s;
 }
 
+std::string countFocusChange(bool focus, double realtimeSinceStartup, int& pauseTime, int& unpauseTime,
+                             int& curTime)
+{
+    int t = static_cast<int>(realtimeSinceStartup);
+    if (focus) {
+        unpauseTime = t;
+        curTime += t - pauseTime;
+        return "unfocus " + std::to_string(unpauseTime);
+    }
+    pauseTime = t;
+    return "focus " + std::to_string(pauseTime);
+}
+
 } // namespace Zandor

@@ -69,16 +69,7 @@ void LeftTimer::Punching()
 
 void LeftTimer::onApplicationFocus(bool focus)
 {
-    int t = static_cast<int>(engine().realtimeSinceStartup());
-    std::string line;
-    if (focus) {
-        unpauseTime = t;
-        curTime += t - pauseTime;
-        line = "unfocus " + std::to_string(unpauseTime);
-    } else {
-        pauseTime = t;
-        line = "focus " + std::to_string(pauseTime);
-    }
+    std::string line = countFocusChange(focus, engine().realtimeSinceStartup(), pauseTime, unpauseTime, curTime);
     require(findObjectOfType<GameflowController>(), "GameflowController").AddMessage(line);
 }
 

@@ -40,19 +40,11 @@ Routine totalTimer::StartCounter()
 
 void totalTimer::onApplicationFocus(bool focus)
 {
-    int t = static_cast<int>(engine().realtimeSinceStartup());
-    auto flow = [this]() -> GameflowController& {
-        return require(findObjectOfType<GameflowController>(), "GameflowController");
-    };
-    if (focus) {
-        unpauseTime = t;
-        curTime += t - pauseTime;
-        flow().AddMessage("unfocus " + std::to_string(unpauseTime));
-    } else {
-        pauseTime = t;
-        flow().AddMessage("focus " + std::to_string(pauseTime));
+    std::string line = countFocusChange(focus, engine().realtimeSinceStartup(), pauseTime, unpauseTime, curTime);
+    require(findObjectOfType<GameflowController>(), "GameflowController").AddMessage(line);
+    // The focus mode is set when focus is lost, not when it returns.
+    if (!focus)
         CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
-    }
 }
 
 void totalTimer::describe(TypeInfo<totalTimer>& t)
