@@ -4,8 +4,12 @@
 #include "app/ScriptParser.h"
 #include "platform/engine/Engine.h"
 
+#include <array>
+#include <csignal>
 #include <istream>
 #include <ostream>
+
+#include <signal.h>
 
 namespace zq::app {
 
@@ -13,6 +17,44 @@ namespace {
 
 // What the errors of a line typed at the prompt start with; a person knows which line it was.
 const char* const kSource = "input";
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int)
+{
+    interrupted = 1;
+}
+
+// While the prompt is up, Ctrl-C (or the terminal closing) ends the session like Ctrl-D instead
+// of killing the process, so that the runner still removes its temporary data folder. The read
+// it interrupts fails (no restart), which ends the loop; a command that is running finishes first.
+class InterruptGuard
+{
+public:
+    InterruptGuard()
+    {
+        interrupted = 0;
+        struct sigaction sa = {};
+        sa.sa_handler = onInterrupt;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0;
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            installed_[i] = sigaction(kSignals[i], &sa, &previous_[i]) == 0;
+    }
+    ~InterruptGuard()
+    {
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            if (installed_[i])
+                sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    static constexpr std::array<int, 2> kSignals{SIGINT, SIGHUP};
+    std::array<struct sigaction, 2> previous_ = {};
+    std::array<bool, 2> installed_ = {};
+};
 
 } // namespace
 
@@ -25,10 +67,11 @@ InteractiveSession::InteractiveSession(QuestRunner& runner, std::istream& in, st
 void InteractiveSession::run()
 {
     out_ << "Type look to see the screen, help for the commands, quit to stop.\n";
+    InterruptGuard guard;
     std::string text;
     while (!runner_.engine().quitRequested()) {
         out_ << "> " << std::flush;
-        if (!std::getline(in_, text)) {
+        if (interrupted || !std::getline(in_, text) || interrupted) {
             out_ << "\n"; // the shell's prompt starts on a line of its own after Ctrl-D
             return;
         }

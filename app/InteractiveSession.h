@@ -11,7 +11,7 @@ class QuestRunner;
 // on the runner. A failed expectation or a bad command prints its message and the game goes on.
 // The game stands still while the prompt waits: game time moves only through the commands.
 //
-// Ends at "quit" or "exit", at the end of the input, or when the game quits.
+// Ends at "quit" or "exit", at the end of the input (Ctrl-D), at Ctrl-C, or when the game quits.
 class InteractiveSession
 {
 public:
