@@ -21,20 +21,6 @@ using namespace zq;
 
 namespace Zandor {
 
-namespace {
-
-GameObject& childOf(const GameObject& g, std::string_view name)
-{
-    return require(g.findChild(name), "child \"" + std::string(name) + "\" of " + g.path());
-}
-
-template <class T> T& componentOf(const GameObject& g, std::string_view what)
-{
-    return require(g.getComponent<T>(), std::string(what) + " of " + g.path());
-}
-
-} // namespace
-
 std::string iQuestArtefact::textForm(const iQuest& step)
 {
     // The full class name, namespace included (the engine's own short form leaves it out).
@@ -53,11 +39,11 @@ void iQuestArtefact::start()
 
     GameObject& canvas = require(find("MainCanvas"), "scene object \"MainCanvas\"");
     button = canvas.findChild("ContinueButton");
-    componentOf<Image>(childOf(canvas, "AskButton"), "the image").setEnabled(true);
+    requireComponent<Image>(requireChild(canvas, "AskButton"), "the image").setEnabled(true);
 
     GameObject& panel = startQpanel.deref();
-    componentOf<Image>(childOf(panel, "Image"), "the image").setSprite(signImage);
-    componentOf<Text>(childOf(panel, "Text"), "the text label").setText(findTxt);
+    requireComponent<Image>(requireChild(panel, "Image"), "the image").setSprite(signImage);
+    requireComponent<Text>(requireChild(panel, "Text"), "the text label").setText(findTxt);
 
     GameflowController& flow = require(findObjectOfType<GameflowController>(), "the GameflowController");
     flow.AddMessage((noArtefact ? "Start noartefact " : "Start artefact ") + gameObject().name());
@@ -107,11 +93,11 @@ Routine iQuestArtefact::ScanAndCreateNext()
         button->setActive(true);
         co_await waitUntil(confirmed);
 
-        componentOf<Text>(childOf(*startQpanel, "Text"), "the text label").setText(message);
+        requireComponent<Text>(requireChild(*startQpanel, "Text"), "the text label").setText(message);
         startQpanel->setActive(true);
         if (auto* actor = getComponent<GoalsActor>()) {
             require(findObjectOfType<GoalsController>(), "the GoalsController").GoalSuccess(actor->goalIndex);
-            componentOf<AudioSource>(gameObject(), "the audio source").playOneShot(actor->sound);
+            requireComponent<AudioSource>(gameObject(), "the audio source").playOneShot(actor->sound);
         }
         co_await waitUntil([this] { return !startQpanel->activeInHierarchy(); });
     } else {

@@ -16,20 +16,6 @@ using namespace zq;
 
 namespace Zandor {
 
-namespace {
-
-GameObject& childOf(const GameObject& g, std::string_view name)
-{
-    return require(g.findChild(name), "child \"" + std::string(name) + "\" of " + g.path());
-}
-
-template <class T> T& componentOf(const GameObject& g, std::string_view what)
-{
-    return require(g.getComponent<T>(), std::string(what) + " of " + g.path());
-}
-
-} // namespace
-
 void iQuestTask::start()
 {
     iQuest::start();
@@ -44,11 +30,11 @@ void iQuestTask::start()
     GameObject& canvas = require(find("MainCanvas"), "scene object \"MainCanvas\"");
     auto effects = canvas.getComponentsInChildren<ParticleSystem>();
     pSystem = effects.empty() ? nullptr : effects.front();
-    componentOf<Image>(childOf(canvas, "AskButton"), "the image").setEnabled(true);
+    requireComponent<Image>(requireChild(canvas, "AskButton"), "the image").setEnabled(true);
 
     GameObject& panel = startQpanel.deref();
-    componentOf<Image>(childOf(panel, "Image"), "the image").setSprite(signImage);
-    componentOf<Text>(childOf(panel, "Text"), "the text label").setText(findTxt);
+    requireComponent<Image>(requireChild(panel, "Image"), "the image").setSprite(signImage);
+    requireComponent<Text>(requireChild(panel, "Text"), "the text label").setText(findTxt);
     panel.setActive(true);
     // The camera runs again when the player closes the start panel.
     CameraDevice::instance().stop();
@@ -78,7 +64,7 @@ void iQuestTask::TrackLost()
 GameflowController& iQuestTask::answersFlow() const
 {
     AnswerController& answers = require(findObjectOfType<AnswerController>(), "the AnswerController");
-    return componentOf<GameflowController>(answers.gameObject(), "the GameflowController");
+    return requireComponent<GameflowController>(answers.gameObject(), "the GameflowController");
 }
 
 Routine iQuestTask::ScanAndAsk()
@@ -100,7 +86,7 @@ Routine iQuestTask::ScanAndAsk()
     // No wait from here to the end: testing firstScan and Answers and acting on them happen in
     // one go, so routines started side by side ask the question and make the cards only once.
     if (!firstScan) {
-        componentOf<Text>(childOf(*startQpanel, "Text"), "the text label").setText(Question);
+        requireComponent<Text>(requireChild(*startQpanel, "Text"), "the text label").setText(Question);
         startQpanel->setActive(true);
         camera.stop();
         firstScan = true;
@@ -119,7 +105,7 @@ Routine iQuestTask::ScanAndAsk()
         card.setName("Answer" + std::to_string(i));
         card.setActive(false);
         Answers.add(&card);
-        componentOf<AnswerItem>(card, "the AnswerItem").FeelAnswer(item);
+        requireComponent<AnswerItem>(card, "the AnswerItem").FeelAnswer(item);
     }
     if (Answers.empty())
         co_return;

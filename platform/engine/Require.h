@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 
 #include <string>
@@ -15,6 +16,18 @@ template <class T> T& require(T* p, std::string_view what)
     if (!p)
         throw MissingReference(std::string(what) + " is missing");
     return *p;
+}
+
+// A direct child by name (hidden ones included), or the failure.
+inline GameObject& requireChild(const GameObject& g, std::string_view name)
+{
+    return require(g.findChild(name), "child \"" + std::string(name) + "\" of " + g.path());
+}
+
+// The first component of class T on the object, or the failure; what names it for the log line.
+template <class T> T& requireComponent(const GameObject& g, std::string_view what)
+{
+    return require(g.getComponent<T>(), std::string(what) + " of " + g.path());
 }
 
 } // namespace zq
