@@ -327,7 +327,8 @@ SceneDescription::Group SceneDescription::collect(const GameObject& g) const
         // Behind a caption a picture is mostly the button's background; without one it is an icon.
         if (std::string p = ownPicture(g); !p.empty() && labels.empty())
             body += " [picture " + p + "]";
-        body += b->interactable() ? ": click " + scriptWord(g.path()) : " (not interactable): " + g.path();
+        body += b->interactable() ? ": click " + scriptWord(g.path())
+                                  : " (not interactable): " + scriptWord(g.path());
         items.push_back({&g, "Button", body, true});
         return group;
     }
@@ -342,7 +343,7 @@ SceneDescription::Group SceneDescription::collect(const GameObject& g) const
                                        : "(empty, shows " + inQuotes(joined(placeholder, " / ")) + ")";
         }
         body += f->interactable() ? ": type " + scriptWord(g.path()) + " \"TEXT\""
-                                  : " (not interactable): " + g.path();
+                                  : " (not interactable): " + scriptWord(g.path());
         items.push_back({&g, "Input field", body, true});
         return group;
     }

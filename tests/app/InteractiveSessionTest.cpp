@@ -15,7 +15,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "quest/GoalsController.h"
 
@@ -74,6 +76,13 @@ OpenedQuest openLobby(Engine& e, const std::filesystem::path&)
         go.addComponent<Button>();
         go.addComponent<ClickLog>();
         label(s, "Label", &go, "Дальше");
+        GameObject& answer = ui(s, "Answer", &panel);
+        answer.addComponent<InputField>();
+        label(s, "Placeholder", &answer, "Введите ответ");
+        ui(s, "Progress", &panel).addComponent<Slider>().setValue(0.4f);
+        GameObject& later = ui(s, "Ask later", &panel);
+        later.addComponent<Button>().setInteractable(false);
+        label(s, "Label", &later, "Позже");
         label(s, "Secret", &ui(s, "Hidden", &canvas, false), "не для глаз");
         label(s, "info", &canvas, "Журнал квеста\n");
         label(s, "questTimer", &canvas, "4:59");
@@ -187,10 +196,17 @@ TEST(InteractiveSession, LookDescribesWhatIsOnTheScreen)
     ASSERT_NE(second, std::string::npos) << r.out;
     const std::string before = r.out.substr(0, second), after = r.out.substr(second);
 
-    EXPECT_NE(before.find("                  Panel /Canvas/Panel\n"
-                          "                    Text \"Найдите знак у фонтана\"\n"
-                          "                    Button \"Дальше\": click /Canvas/Panel/Go\n"),
-              std::string::npos)
+    EXPECT_NE(
+        before.find(
+            "                  Panel /Canvas/Panel\n"
+            "                    Text \"Найдите знак у фонтана\"\n"
+            "                    Button \"Дальше\": click /Canvas/Panel/Go\n"
+            "                    Input field (empty, shows \"Введите ответ\"): type /Canvas/Panel/Answer "
+            "\"TEXT\"\n"
+            "                    Slider 0.40\n"
+            // a path with a space is quoted, as a script line needs it
+            "                    Button \"Позже\" (not interactable): \"/Canvas/Panel/Ask later\"\n"),
+        std::string::npos)
         << before;
     EXPECT_NE(before.find("Message log (/Canvas/info):\n                    Журнал квеста\n"),
               std::string::npos)
