@@ -6,6 +6,7 @@
 #include "platform/engine/List.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/TemplateRef.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>

@@ -449,6 +449,24 @@ nlohmann::json ValueOps<Ref<GameObject>>::dump(const Ref<GameObject>& f, DumpCon
 
 void ValueOps<Ref<GameObject>>::remap(Ref<GameObject>& f, const RemapContext& cx) { RefRemap<GameObject>::remap(f, cx); }
 
+void ValueOps<TemplateRef<GameObject>>::load(TemplateRef<GameObject>& f, const JsonValue& v, LoadContext& cx)
+{
+    if (v.isNull())
+        f = nullptr;
+    else if (valueops::isTemplateRefForm(v, cx))
+        f = TemplateRef<GameObject>(valueops::loadObjectRef(v, cx));
+}
+
+nlohmann::json ValueOps<TemplateRef<GameObject>>::dump(const TemplateRef<GameObject>& f, DumpContext& cx)
+{
+    return valueops::dumpObjectRef(f.get(), cx);
+}
+
+nlohmann::json ValueOps<TemplateRef<GameObject>>::schema(SchemaContext&)
+{
+    return valueops::schemaTemplateRef(typeid(GameObject), false);
+}
+
 namespace valueops {
 
 const TypeDesc* findType(Registry& r, std::type_index t) { return r.find(t); }
@@ -603,6 +621,35 @@ nlohmann::json schemaObjectRef() { return {{"$ref", "#/$defs/ObjectRef"}}; }
 nlohmann::json schemaComponentRef(std::type_index t)
 {
     return {{"$ref", "#/$defs/ComponentRef"}, {"description", "a " + typeLabel(t)}};
+}
+
+bool isTemplateRefForm(const JsonValue& v, LoadContext& cx)
+{
+    static const std::string form = "{\"template\": name}, with \"path\" for an object inside the template";
+    if (v.isObject() && v.find("template"))
+        return true;
+    if (v.isString())
+        cx.problem(v, "\"" + v.asString() + "\" is an object path, but this field names a template: write " + form);
+    else if (v.isObject())
+        cx.problem(v, "this field names a template: write " + form + "; a path alone names an object of this file");
+    else
+        cx.problem(v, "expected a template reference " + form + ", or null; " + found(v));
+    return false;
+}
+
+nlohmann::json schemaTemplateRef(std::type_index t, bool component)
+{
+    nlohmann::json props = {{"template", {{"type", "string"}, {"minLength", 1}}},
+                            {"path", {{"type", "string"}, {"description", "relative to the template's root"}}}};
+    if (component)
+        props["type"] = {{"type", "string"}, {"description", "the component's registered type"}};
+    nlohmann::json obj = {{"type", "object"},
+                          {"properties", props},
+                          {"required", {"template"}},
+                          {"additionalProperties", false}};
+    return {{"anyOf", {{{"type", "null"}}, obj}},
+            {"description", std::string("a template") + (component ? " (a " + typeLabel(t) + " in it)" : "") +
+                                ", named {\"template\": name}"}};
 }
 
 } // namespace valueops

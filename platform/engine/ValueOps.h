@@ -11,6 +11,7 @@
 //   enumerations                    the value's registered name
 //   Ref<GameObject>, Ref<T>         a reference (see the scene loader): null, "/Path", {"path":..,
 //                                   "type":..}, {"template": name, "path":..}
+//   TemplateRef<GameObject>, <T>    a template reference: null, {"template": name, "path":..}
 //   List<T>                         an array of T
 //   records                         an object of the record's fields; fields left out keep their default
 //   Texture, AudioClip              a file path relative to the quest folder
@@ -56,6 +57,9 @@ nlohmann::json dumpObjectRef(const GameObject* g, DumpContext& cx);
 nlohmann::json dumpComponentRef(const Component* c, DumpContext& cx);
 nlohmann::json schemaObjectRef();
 nlohmann::json schemaComponentRef(std::type_index t);
+// Template references are written {"template": name, ...}; anything else gets a problem (false).
+bool isTemplateRefForm(const JsonValue& v, LoadContext& cx);
+nlohmann::json schemaTemplateRef(std::type_index t, bool component);
 
 // Lists report problems under "[i]" so the field reads "Quiz.answers[2].text".
 struct FieldScope
@@ -212,6 +216,32 @@ template <class T> struct ValueOps<Ref<T>>
     }
     static void remap(Ref<T>& f, const RemapContext& cx) { RefRemap<T>::remap(f, cx); }
     static nlohmann::json schema(SchemaContext&) { return valueops::schemaComponentRef(typeid(T)); }
+};
+
+// No remap: a copy of a template keeps naming the template, also when it names itself.
+template <> struct ValueOps<TemplateRef<GameObject>>
+{
+    static std::string typeName() { return "TemplateRef<GameObject>"; }
+    static void load(TemplateRef<GameObject>& f, const JsonValue& v, LoadContext& cx);
+    static nlohmann::json dump(const TemplateRef<GameObject>& f, DumpContext& cx);
+    static nlohmann::json schema(SchemaContext&);
+};
+
+template <class T> struct ValueOps<TemplateRef<T>>
+{
+    static std::string typeName() { return "TemplateRef<" + valueops::typeLabel(typeid(T)) + ">"; }
+    static void load(TemplateRef<T>& f, const JsonValue& v, LoadContext& cx)
+    {
+        if (v.isNull())
+            f = nullptr;
+        else if (valueops::isTemplateRefForm(v, cx))
+            f = TemplateRef<T>(static_cast<T*>(valueops::loadComponentRef(typeid(T), v, cx)));
+    }
+    static nlohmann::json dump(const TemplateRef<T>& f, DumpContext& cx)
+    {
+        return valueops::dumpComponentRef(f.get(), cx);
+    }
+    static nlohmann::json schema(SchemaContext&) { return valueops::schemaTemplateRef(typeid(T), true); }
 };
 
 template <class T> struct ValueOps<List<T>>
