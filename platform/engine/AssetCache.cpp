@@ -56,7 +56,7 @@ bool isInside(const std::filesystem::path& root, const std::filesystem::path& p)
 
 } // namespace
 
-AssetCache::AssetCache(const std::filesystem::path& questFolder)
+AssetCache::AssetCache(const std::filesystem::path& questFolder, Pictures pictures) : pictures_(pictures)
 {
     std::error_code ec;
     root_ = std::filesystem::canonical(questFolder, ec);
@@ -110,8 +110,11 @@ std::shared_ptr<const T> AssetCache::get(std::map<std::filesystem::path, std::sh
 
 std::shared_ptr<const Texture> AssetCache::texture(std::string_view relativePath)
 {
-    return get(textures_, relativePath, [](std::span<const std::uint8_t> bytes, const std::string& file) {
-        return Texture::decode(bytes, file);
+    return get(textures_, relativePath, [this](std::span<const std::uint8_t> bytes, const std::string& file) {
+        Texture t = Texture::decode(bytes, file);
+        if (pictures_ == Pictures::Verified)
+            t.verify();
+        return t;
     });
 }
 

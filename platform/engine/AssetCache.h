@@ -20,8 +20,15 @@ namespace zq {
 class AssetCache
 {
 public:
+    // How much of a picture file is decoded when it is loaded.
+    enum class Pictures
+    {
+        HeaderOnly, // the pixels on first read (see Texture)
+        Verified,   // also every pixel once, so damaged data is a load error; then dropped again
+    };
+
     // Throws ContentError when the folder does not exist.
-    explicit AssetCache(const std::filesystem::path& questFolder);
+    explicit AssetCache(const std::filesystem::path& questFolder, Pictures pictures = Pictures::HeaderOnly);
 
     const std::filesystem::path& folder() const { return root_; }
 
@@ -43,6 +50,7 @@ private:
                                  std::string_view relativePath, Decode decode);
 
     std::filesystem::path root_; // canonical
+    Pictures pictures_;
     mutable std::mutex mutex_;
     std::map<std::filesystem::path, std::shared_ptr<const Texture>> textures_;
     std::map<std::filesystem::path, std::shared_ptr<const AudioClip>> clips_;

@@ -64,7 +64,9 @@ std::vector<ContentProblem> checkQuest(const std::filesystem::path& questFolder,
     std::error_code ec;
     if (!std::filesystem::is_directory(questFolder, ec))
         return problems;
-    auto assets = std::make_shared<AssetCache>(questFolder);
+    // Pictures are otherwise decoded on first read, which would hide damaged data until the game
+    // shows it.
+    auto assets = std::make_shared<AssetCache>(questFolder, AssetCache::Pictures::Verified);
     ResourceStore store(engine.registry(), questFolder, assets);
     std::vector<std::vector<std::unique_ptr<GameObject>>> scenes;
     std::unordered_map<const GameObject*, SourcePos> positions;

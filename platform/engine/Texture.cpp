@@ -3,10 +3,13 @@
 #include "platform/engine/ContentError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
 
 #include <jerror.h>
@@ -49,7 +52,10 @@ std::string sizeMessage(long long w, long long h)
 
 // ---- PNG, through libpng's simplified API, which reports errors without longjmp into our code.
 
-Texture decodePng(std::span<const std::uint8_t> bytes, const std::string& file, std::string name)
+// Reads the chunks before the image data (signature, IHDR with its CRC, palette): enough to
+// know the size and that the file is a PNG libpng accepts. With out, also decodes the pixels.
+void readPng(std::span<const std::uint8_t> bytes, const std::string& file, int& width, int& height,
+             std::vector<std::uint8_t>* out)
 {
     png_image img;
     std::memset(&img, 0, sizeof img);
@@ -63,16 +69,21 @@ Texture decodePng(std::span<const std::uint8_t> bytes, const std::string& file, 
         png_image_free(&img);
         fail(file, "PNG: " + sizeMessage(img.width, img.height));
     }
+    width = static_cast<int>(img.width);
+    height = static_cast<int>(img.height);
+    if (!out) {
+        png_image_free(&img);
+        return;
+    }
     img.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) {
+    out->assign(PNG_IMAGE_SIZE(img), 0);
+    if (!png_image_finish_read(&img, nullptr, out->data(), 0, nullptr)) {
         std::string msg = img.message;
         png_image_free(&img);
+        out->clear();
         fail(file, "PNG: " + msg);
     }
     png_image_free(&img);
-    return Texture(std::move(name), static_cast<int>(img.width), static_cast<int>(img.height),
-                   std::move(pixels));
 }
 
 // ---- JPEG. libjpeg reports fatal errors by a callback that must not return, so the decoder
@@ -121,9 +132,10 @@ void jpegProgress(j_common_ptr cinfo)
     }
 }
 
-// Returns false with message filled in on failure.
-bool decodeJpegInto(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out, int& width,
-                    int& height, char (&message)[JMSG_LENGTH_MAX])
+// Reads the markers up to the first scan (frame header and tables); with out, also decodes the
+// pixels. Returns false with message filled in on failure.
+bool readJpegInto(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>* out, int& width,
+                  int& height, char (&message)[JMSG_LENGTH_MAX])
 {
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
@@ -152,6 +164,12 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, std::vector<std:
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    if (!out) {
+        width = static_cast<int>(cinfo.image_width);
+        height = static_cast<int>(cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
     cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_components != 4) {
@@ -162,14 +180,14 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, std::vector<std:
     width = static_cast<int>(cinfo.output_width);
     height = static_cast<int>(cinfo.output_height);
     try {
-        out.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+        out->assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     } catch (const std::bad_alloc&) {
         std::snprintf(message, sizeof message, "out of memory");
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.data() + static_cast<std::size_t>(cinfo.output_scanline) * width * 4;
+        JSAMPROW row = out->data() + static_cast<std::size_t>(cinfo.output_scanline) * width * 4;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
@@ -177,14 +195,15 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, std::vector<std:
     return true;
 }
 
-Texture decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& file, std::string name)
+void readJpeg(std::span<const std::uint8_t> bytes, const std::string& file, int& width, int& height,
+              std::vector<std::uint8_t>* out)
 {
-    std::vector<std::uint8_t> pixels;
-    int width = 0, height = 0;
     char message[JMSG_LENGTH_MAX] = {};
-    if (!decodeJpegInto(bytes.data(), bytes.size(), pixels, width, height, message))
+    if (!readJpegInto(bytes.data(), bytes.size(), out, width, height, message)) {
+        if (out)
+            out->clear();
         fail(file, std::string("JPEG: ") + message);
-    return Texture(std::move(name), width, height, std::move(pixels));
+    }
 }
 
 bool startsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> magic)
@@ -217,6 +236,75 @@ std::vector<std::vector<Tap>> boxTaps(int srcN, int dstN)
 
 } // namespace
 
+struct Texture::Encoded
+{
+    std::string file; // for errors
+    bool jpeg = false;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bytes; // the file; dropped once decoded
+
+    std::mutex mutex;
+    std::atomic<bool> ready{false}; // pixels hold the picture
+    std::exception_ptr failure;     // the ContentError the data gave, thrown again without retrying
+    std::vector<std::uint8_t> pixels;
+
+    void decodeInto(std::vector<std::uint8_t>& out) const
+    {
+        int w = 0, h = 0;
+        if (jpeg)
+            readJpeg(bytes, file, w, h, &out);
+        else
+            readPng(bytes, file, w, h, &out);
+        // The header was read from the same bytes; anything else would leave the buffer the
+        // wrong size for every reader.
+        if (w != width || h != height)
+            fail(file, "picture size changed while decoding");
+    }
+
+    const std::vector<std::uint8_t>& decoded()
+    {
+        if (ready.load(std::memory_order_acquire))
+            return pixels;
+        std::lock_guard lock(mutex);
+        if (!ready.load(std::memory_order_relaxed)) {
+            if (failure)
+                std::rethrow_exception(failure);
+            // Damaged data stays damaged, so it is not decoded again; running out of memory
+            // may pass.
+            try {
+                decodeInto(pixels);
+            } catch (const ContentError&) {
+                std::vector<std::uint8_t>().swap(pixels);
+                failure = std::current_exception();
+                throw;
+            } catch (...) {
+                std::vector<std::uint8_t>().swap(pixels);
+                throw;
+            }
+            std::vector<std::uint8_t>().swap(bytes);
+            ready.store(true, std::memory_order_release);
+        }
+        return pixels;
+    }
+
+    void verify()
+    {
+        std::lock_guard lock(mutex);
+        if (ready.load(std::memory_order_relaxed))
+            return;
+        if (failure)
+            std::rethrow_exception(failure);
+        std::vector<std::uint8_t> scratch;
+        try {
+            decodeInto(scratch);
+        } catch (const ContentError&) {
+            failure = std::current_exception();
+            throw;
+        }
+    }
+};
+
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba))
 {
@@ -235,12 +323,41 @@ Texture Texture::load(const std::filesystem::path& path)
 
 Texture Texture::decode(std::span<const std::uint8_t> bytes, const std::string& fileName)
 {
-    std::string name = std::filesystem::path(fileName).stem().string();
-    if (startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}))
-        return decodePng(bytes, fileName, std::move(name));
-    if (startsWith(bytes, {0xff, 0xd8, 0xff}))
-        return decodeJpeg(bytes, fileName, std::move(name));
-    fail(fileName, "not a PNG or JPEG picture");
+    const bool png = startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'});
+    const bool jpeg = !png && startsWith(bytes, {0xff, 0xd8, 0xff});
+    if (!png && !jpeg)
+        fail(fileName, "not a PNG or JPEG picture");
+    auto encoded = std::make_shared<Encoded>();
+    encoded->file = fileName;
+    encoded->jpeg = jpeg;
+    if (jpeg)
+        readJpeg(bytes, fileName, encoded->width, encoded->height, nullptr);
+    else
+        readPng(bytes, fileName, encoded->width, encoded->height, nullptr);
+    encoded->bytes.assign(bytes.begin(), bytes.end());
+
+    Texture t;
+    t.name_ = std::filesystem::path(fileName).stem().string();
+    t.width_ = encoded->width;
+    t.height_ = encoded->height;
+    t.encoded_ = std::move(encoded);
+    return t;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const
+{
+    return encoded_ ? encoded_->decoded() : pixels_;
+}
+
+bool Texture::decoded() const
+{
+    return !encoded_ || encoded_->ready.load(std::memory_order_acquire);
+}
+
+void Texture::verify() const
+{
+    if (encoded_)
+        encoded_->verify();
 }
 
 void Texture::savePng(const std::filesystem::path& path) const
@@ -253,11 +370,12 @@ void Texture::savePng(const std::filesystem::path& path) const
     img.width = static_cast<png_uint_32>(width_);
     img.height = static_cast<png_uint_32>(height_);
     img.format = PNG_FORMAT_RGBA;
+    const std::uint8_t* px = pixels().data();
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&img, nullptr, &size, 0, pixels_.data(), 0, nullptr))
+    if (!png_image_write_to_memory(&img, nullptr, &size, 0, px, 0, nullptr))
         fail(path.string(), std::string("PNG: ") + img.message);
     std::vector<std::uint8_t> encoded(size);
-    if (!png_image_write_to_memory(&img, encoded.data(), &size, 0, pixels_.data(), 0, nullptr))
+    if (!png_image_write_to_memory(&img, encoded.data(), &size, 0, px, 0, nullptr))
         fail(path.string(), std::string("PNG: ") + img.message);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(size));
@@ -271,7 +389,7 @@ Texture::Pixel Texture::pixel(int x, int y) const
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         throw std::out_of_range("Texture::pixel: (" + std::to_string(x) + ", " + std::to_string(y) +
                                 ") outside " + std::to_string(width_) + "x" + std::to_string(height_));
-    const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+    const std::uint8_t* p = pixels().data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
     return Pixel{p[0], p[1], p[2], p[3]};
 }
 
@@ -279,11 +397,12 @@ Texture::Pixel Texture::averageColor() const
 {
     if (empty())
         return Pixel{};
+    const std::vector<std::uint8_t>& px = pixels();
     std::uint64_t sum[4] = {0, 0, 0, 0};
-    for (std::size_t i = 0; i < pixels_.size(); i += 4)
+    for (std::size_t i = 0; i < px.size(); i += 4)
         for (int c = 0; c < 4; ++c)
-            sum[c] += pixels_[i + c];
-    const std::uint64_t n = pixels_.size() / 4;
+            sum[c] += px[i + c];
+    const std::uint64_t n = px.size() / 4;
     auto avg = [n](std::uint64_t s) { return static_cast<std::uint8_t>((s + n / 2) / n); };
     return Pixel{avg(sum[0]), avg(sum[1]), avg(sum[2]), avg(sum[3])};
 }
@@ -301,13 +420,14 @@ Texture Texture::resized(int width, int height) const
     // One output row at a time: blend the source rows it covers (sums scaled by height_), then
     // the columns (scaled by width_), then divide by the total weight with rounding. Only one
     // row of sums is held, whatever the sizes.
+    const std::uint8_t* pixelData = pixels().data();
     const std::int64_t total = std::int64_t(width_) * height_;
     std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
     std::vector<std::int64_t> column(static_cast<std::size_t>(width_) * 4);
     for (int y = 0; y < height; ++y) {
         std::fill(column.begin(), column.end(), 0);
         for (const Tap& t : yTaps[y]) {
-            const std::uint8_t* src = pixels_.data() + static_cast<std::size_t>(t.index) * width_ * 4;
+            const std::uint8_t* src = pixelData + static_cast<std::size_t>(t.index) * width_ * 4;
             for (std::size_t i = 0; i < column.size(); ++i)
                 column[i] += t.weight * src[i];
         }

@@ -1,8 +1,12 @@
 #include "platform/engine/AssetCache.h"
 #include "platform/engine/ContentError.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneFiles.h"
+#include "tests/platform/engine/SceneTestTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -18,6 +22,24 @@ void writeWav(const fs::path& p)
                                   'd', 'a', 't', 'a', 4,   0,   0, 0, 1,   0,   2,   0};
     std::ofstream out(p, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// A PNG whose header is sound but whose image data fails its checksum: only decoding finds it.
+void writeDamagedPng(const fs::path& p)
+{
+    const fs::path good = p.string() + ".good";
+    zq::Texture("damaged", 4, 4, std::vector<std::uint8_t>(64, 200)).savePng(good);
+    std::vector<char> bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    fs::remove(good);
+    const char tag[] = "IDAT";
+    auto it = std::search(bytes.begin(), bytes.end(), tag, tag + 4);
+    ASSERT_NE(it, bytes.end());
+    it[6] = static_cast<char>(it[6] ^ 0x55);
+    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 class AssetCacheTest : public ::testing::Test
@@ -128,4 +150,45 @@ TEST_F(AssetCacheTest, BadAssetErrorNamesTheFile)
     }
     EXPECT_EQ(cache.size(), 0u);
     EXPECT_THROW(zq::AssetCache(base / "no-such-quest"), zq::ContentError);
+}
+
+TEST_F(AssetCacheTest, PicturesDecodeOnFirstReadUnlessVerified)
+{
+    writeDamagedPng(quest / "pics" / "damaged.png");
+
+    zq::AssetCache cache(quest);
+    const auto door = cache.texture("pics/door.png");
+    EXPECT_FALSE(door->decoded());
+    const auto damaged = cache.texture("pics/damaged.png");
+    EXPECT_EQ(damaged->width(), 4);
+    try {
+        damaged->pixels();
+        FAIL() << "decoded damaged data";
+    } catch (const zq::ContentError& e) {
+        EXPECT_EQ(fs::path(e.problems().at(0).pos.file).filename(), "damaged.png");
+        EXPECT_NE(e.problems().at(0).message.find("PNG:"), std::string::npos) << e.problems().at(0).message;
+    }
+
+    zq::AssetCache verified(quest, zq::AssetCache::Pictures::Verified);
+    EXPECT_FALSE(verified.texture("pics/door.png")->decoded()); // checked, then dropped again
+    EXPECT_NE(refusal(verified, "pics/damaged.png").find("PNG:"), std::string::npos);
+    EXPECT_EQ(verified.size(), 1u);
+}
+
+TEST(AssetCacheCheck, CheckQuestReportsPicturesThatDoNotDecode)
+{
+    zq::Engine engine;
+    engine.log().setSink(nullptr);
+    zq::scenetest::registerSceneTestTypes(engine.registry());
+    zq::scenetest::TempQuest q(R"({"objects": [
+        {"name": "A", "components": [{"type": "QuizStep", "fields": {"picture": "pictures/damaged.png"}}]},
+        {"name": "B", "components": [{"type": "QuizStep", "fields": {"picture": "pictures/sign.png"}}]}]})");
+    writeDamagedPng(q.dir / "pictures" / "damaged.png");
+
+    const auto problems = zq::checkQuest(q.dir, engine);
+    ASSERT_EQ(problems.size(), 1u);
+    const std::string all = problems[0].str();
+    EXPECT_NE(all.find("scenes/Main.json:2:81: /A: QuizStep.picture: cannot load picture 'pictures/damaged.png': PNG:"),
+              std::string::npos)
+        << all;
 }

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
+#include <thread>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -96,15 +100,41 @@ std::vector<std::uint8_t> jpegBytes(const Texture& t, bool gray, bool progressiv
     return out;
 }
 
-std::string contentMessage(const std::vector<std::uint8_t>& bytes, const std::string& file = "bad.png")
+// Where a damaged file is found out: at "load" (its header), at the first "read" of its pixels,
+// or "" when it decodes after all.
+struct Failure
 {
+    std::string stage;
+    std::string message;
+};
+
+Failure failure(const std::vector<std::uint8_t>& bytes, const std::string& file = "bad.png")
+{
+    std::optional<Texture> t;
     try {
-        Texture::decode(bytes, file);
+        t = Texture::decode(bytes, file);
     } catch (const zq::ContentError& e) {
         EXPECT_EQ(e.problems().at(0).pos.file, file);
-        return e.problems().at(0).message;
+        return {"load", e.problems().at(0).message};
     }
-    return "<decoded>";
+    EXPECT_FALSE(t->decoded());
+    try {
+        t->pixels();
+    } catch (const zq::ContentError& e) {
+        EXPECT_EQ(e.problems().at(0).pos.file, file);
+        EXPECT_FALSE(t->decoded());
+        return {"read", e.problems().at(0).message};
+    }
+    return {"", "<decoded>"};
+}
+
+// The offset of the first byte of the PNG's image data.
+std::size_t idatData(const std::vector<std::uint8_t>& png)
+{
+    const char tag[] = "IDAT";
+    auto it = std::search(png.begin(), png.end(), tag, tag + 4);
+    EXPECT_NE(it, png.end());
+    return static_cast<std::size_t>(it - png.begin()) + 4;
 }
 
 std::uint32_t crc32(const std::uint8_t* p, std::size_t n)
@@ -201,28 +231,120 @@ TEST(TextureTest, BadFilesAreContentErrors)
     std::vector<std::uint8_t> badCrc = png;
     badCrc[20] ^= 0x01;
 
+    std::vector<std::uint8_t> badData = png; // compressed pixels garbled, CRC fixed up
+    const std::size_t data = idatData(png);
+    const std::uint32_t dataLength = std::uint32_t(png[data - 8]) << 24 | std::uint32_t(png[data - 7]) << 16 |
+                                     std::uint32_t(png[data - 6]) << 8 | png[data - 5];
+    for (std::size_t i = data + 2; i < data + dataLength; ++i)
+        badData[i] = std::uint8_t(0x5a ^ i);
+    put32be(badData.data() + data + dataLength, crc32(badData.data() + data - 4, dataLength + 4));
+
+    const std::uint8_t sos[] = {0xff, 0xda}; // start of scan: the tables come before it
+    const std::size_t scan = static_cast<std::size_t>(std::search(jpeg.begin(), jpeg.end(), sos, sos + 2) - jpeg.begin());
+    ASSERT_LT(scan + 60, jpeg.size());
+
     struct Case
     {
         const char* what;
         std::vector<std::uint8_t> bytes;
+        const char* stage;   // a fault in the header is found at load, one in the data on first read
         const char* message; // substring
     };
     const Case cases[] = {
-        {"empty", {}, "not a PNG or JPEG picture"},
-        {"text", {'h', 'e', 'l', 'l', 'o'}, "not a PNG or JPEG picture"},
-        {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "not a PNG or JPEG picture"},
-        {"png signature only", {png.begin(), png.begin() + 8}, "PNG:"},
-        {"png cut in the data", {png.begin(), png.begin() + png.size() / 2}, "PNG:"},
-        {"png huge size", hugePng, "outside 1..8192"},
-        {"png bad header crc", badCrc, "PNG:"},
-        {"jpeg header only", {jpeg.begin(), jpeg.begin() + 20}, "JPEG:"},
-        {"jpeg cut in the scan", {jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3}, "truncated JPEG data"},
-        {"jpeg marker then garbage", {0xff, 0xd8, 0xff, 0x00, 0x12, 0x34}, "JPEG:"},
+        {"empty", {}, "load", "not a PNG or JPEG picture"},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, "load", "not a PNG or JPEG picture"},
+        {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "load", "not a PNG or JPEG picture"},
+        {"png signature only", {png.begin(), png.begin() + 8}, "load", "PNG:"},
+        {"png huge size", hugePng, "load", "outside 1..8192"},
+        {"png bad header crc", badCrc, "load", "PNG:"},
+        {"png cut in a chunk header", {png.begin(), png.begin() + data - 2}, "load", "PNG:"},
+        {"png cut in the data", {png.begin(), png.begin() + data + 10}, "read", "PNG:"},
+        {"png garbled data", badData, "read", "PNG:"},
+        {"jpeg header only", {jpeg.begin(), jpeg.begin() + 20}, "load", "JPEG:"},
+        {"jpeg marker then garbage", {0xff, 0xd8, 0xff, 0x00, 0x12, 0x34}, "load", "JPEG:"},
+        {"jpeg cut in the tables", {jpeg.begin(), jpeg.begin() + scan - 20}, "load", "truncated JPEG data"},
+        {"jpeg cut in the scan", {jpeg.begin(), jpeg.begin() + scan + 40}, "read", "truncated JPEG data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NE(contentMessage(c.bytes).find(c.message), std::string::npos) << contentMessage(c.bytes);
+        const Failure f = failure(c.bytes);
+        EXPECT_EQ(f.stage, c.stage) << f.message;
+        EXPECT_NE(f.message.find(c.message), std::string::npos) << f.message;
     }
+}
+
+TEST(TextureTest, DamagedDataFailsEveryReadAndVerify)
+{
+    std::vector<std::uint8_t> png = pngBytes(gradient(8, 8));
+    png.resize(idatData(png) + 10);
+    const Texture t = Texture::decode(png, "half.png");
+    EXPECT_EQ(t.width(), 8);
+    EXPECT_THROW(t.verify(), zq::ContentError);
+    EXPECT_THROW(t.pixels(), zq::ContentError);
+    EXPECT_THROW(t.pixel(0, 0), zq::ContentError);
+    EXPECT_THROW(t.averageColor(), zq::ContentError);
+    EXPECT_FALSE(t.decoded());
+
+    // verify() alone finds it too, on a texture never read.
+    EXPECT_THROW(Texture::decode(png, "half.png").verify(), zq::ContentError);
+}
+
+TEST(TextureTest, FilePicturesDecodeOnFirstReadOnce)
+{
+    const Texture original = gradient(9, 6);
+    EXPECT_TRUE(original.decoded());
+    EXPECT_TRUE(Texture().decoded());
+
+    TempDir dir;
+    const std::vector<std::uint8_t> png = pngBytes(original);
+    const Texture t = Texture::decode(png, "lazy.png");
+    EXPECT_EQ(t.width(), 9);
+    EXPECT_EQ(t.height(), 6);
+    EXPECT_FALSE(t.decoded());
+    t.verify();
+    EXPECT_FALSE(t.decoded()); // verified pixels are dropped again
+    const Texture copy = t;
+    const std::vector<std::uint8_t>& first = t.pixels();
+    EXPECT_TRUE(t.decoded());
+    EXPECT_TRUE(copy.decoded()); // shared, not decoded again
+    EXPECT_EQ(&copy.pixels(), &first);
+    EXPECT_EQ(&t.pixels(), &first);
+    EXPECT_EQ(first, original.pixels());
+    t.verify();
+
+    // Each reader decodes a picture that was never read.
+    using Reader = std::function<void(const Texture&)>;
+    const std::pair<const char*, Reader> readers[] = {
+        {"pixel", [&](const Texture& x) { EXPECT_EQ(x.pixel(8, 5), original.pixel(8, 5)); }},
+        {"averageColor", [&](const Texture& x) { EXPECT_EQ(x.averageColor(), original.averageColor()); }},
+        {"resized", [&](const Texture& x) { EXPECT_EQ(x.resized(4, 3).pixels(), original.resized(4, 3).pixels()); }},
+        {"savePng",
+         [&](const Texture& x) {
+             x.savePng(dir.path / "again.png");
+             EXPECT_EQ(Texture::load(dir.path / "again.png").pixels(), original.pixels());
+         }},
+    };
+    for (const auto& [what, read] : readers) {
+        SCOPED_TRACE(what);
+        const Texture fresh = Texture::decode(png, "lazy.png");
+        read(fresh);
+        EXPECT_TRUE(fresh.decoded());
+    }
+}
+
+TEST(TextureTest, ConcurrentFirstReadsShareOneDecode)
+{
+    const Texture original = gradient(300, 200);
+    const Texture t = Texture::decode(pngBytes(original), "shared.png");
+    std::vector<const std::vector<std::uint8_t>*> seen(8);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            threads.emplace_back([&, i] { seen[i] = &t.pixels(); });
+    }
+    for (const auto* p : seen)
+        EXPECT_EQ(p, seen[0]);
+    EXPECT_EQ(*seen[0], original.pixels());
 }
 
 TEST(TextureTest, MissingFileNamesIt)
@@ -249,7 +371,8 @@ TEST(TextureTest, TruncatedAndGarbledFilesNeverCrash)
     for (const auto& src : sources) {
         for (std::size_t len = 0; len < src.size(); len += 7) {
             try {
-                Texture::decode(std::vector<std::uint8_t>(src.begin(), src.begin() + len), "cut");
+                const Texture t = Texture::decode(std::vector<std::uint8_t>(src.begin(), src.begin() + len), "cut");
+                EXPECT_EQ(t.pixels().size(), std::size_t(t.width()) * t.height() * 4);
             } catch (const zq::ContentError&) {
                 ++failures;
             }
