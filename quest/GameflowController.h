@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/TemplateRef.h"
 
 #include <memory>
 #include <string>
@@ -27,8 +28,8 @@ public:
     int TotalQuestTime = 120; // minutes
     bool questStart = false;  // settable in the scene; nothing depends on it
     // Step templates, never the instances under the image targets; only LoadIT.CreateTrack writes them.
-    zq::Ref<iQuest> currentQuest;
-    zq::Ref<iQuest> previewsQuest;
+    zq::TemplateRef<iQuest> currentQuest;
+    zq::TemplateRef<iQuest> previewsQuest;
     zq::Ref<zq::GameObject> introPanel;      // child "present" with a text label
     zq::Ref<zq::GameObject> startQuestPanel; // children "Text" (text label) and "Image" (image)
     zq::Ref<zq::GameObject> answerQuestPanel;

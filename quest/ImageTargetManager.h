@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/TemplateRef.h"
 
 namespace zq {
 template <class T> class TypeInfo;
@@ -12,7 +13,7 @@ template <class T> class TypeInfo;
 class ImageTargetManager : public zq::Component
 {
 public:
-    zq::Ref<zq::GameObject> startTarget; // the first step's template
+    zq::TemplateRef<zq::GameObject> startTarget; // the first step's template
 
     void startQuest();
 

@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/List.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/TemplateRef.h"
 
 namespace zq {
 template <class T> class TypeInfo;
@@ -19,7 +20,7 @@ class QuestManager : public zq::Component
 {
 public:
     zq::Ref<iQuest> currentActiveQuest;
-    zq::List<zq::Ref<zq::GameObject>> questsPrefs; // step templates; the first is the first step
+    zq::List<zq::TemplateRef<zq::GameObject>> questsPrefs; // step templates; the first is the first step
     zq::List<zq::Ref<zq::GameObject>> targets;
 
     void start() override;

@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/TemplateRef.h"
 #include "platform/engine/Texture.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ class Target : public zq::Component
 {
 public:
     std::shared_ptr<const zq::Texture> imageTarget;
-    zq::Ref<zq::GameObject> objectPref; // an object template
+    zq::TemplateRef<zq::GameObject> objectPref; // an object template
 
     static void describe(zq::TypeInfo<Target>& t);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Ref.h"
+#include "platform/engine/TemplateRef.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ struct introScreen
     std::shared_ptr<const zq::Sprite> image;
     std::shared_ptr<const zq::Sprite> background;
     std::string nextScreenName;
-    zq::Ref<zq::GameObject> additionalUIpref;
+    zq::TemplateRef<zq::GameObject> additionalUIpref;
 
     bool operator==(const introScreen&) const = default;
 

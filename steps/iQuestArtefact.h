@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/TemplateRef.h"
 #include "quest/iQuest.h"
 
 #include <string>
@@ -22,12 +23,12 @@ class LeftTimer;
 class iQuestArtefact : public iQuest
 {
 public:
-    std::string message;                  // shown on the start panel once the artefact is confirmed
-    zq::Ref<zq::GameObject> artefactPref; // settable in the scene; nothing uses it
-    int Timer = 0;                        // settable in the scene; nothing uses it
-    zq::Ref<iQuest> WayQuest;             // the next step's template; none: the final step
-    bool noArtefact = false;              // a waypoint: no artefact, message or goal
-    int timer = 0;                        // minutes; 0 or less: no time limit
+    std::string message;                          // shown on the start panel once the artefact is confirmed
+    zq::TemplateRef<zq::GameObject> artefactPref; // settable in the scene; nothing uses it
+    int Timer = 0;                                // settable in the scene; nothing uses it
+    zq::TemplateRef<iQuest> WayQuest;             // the next step's template; none: the final step
+    bool noArtefact = false;                      // a waypoint: no artefact, message or goal
+    int timer = 0;                                // minutes; 0 or less: no time limit
     zq::Ref<LeftTimer> leftTimer;
     zq::Ref<zq::GameObject> button; // the continue button
 

@@ -6,6 +6,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/TemplateRef.h"
 #include "quest/iQuest.h"
 #include "steps/SharedList.h"
 
@@ -30,13 +31,13 @@ public:
     // One authored answer card.
     struct AnswerItemData
     {
-        zq::Ref<zq::GameObject> basePref; // card template; its root carries an AnswerItem
+        zq::TemplateRef<zq::GameObject> basePref; // card template; its root carries an AnswerItem
         std::string mainText;
         std::string titleText;
         std::string helpTextUp;                          // empty: none
         std::string helpTextDown;                        // empty: none
         std::shared_ptr<const zq::Sprite> answerPicture; // none: the card has no picture
-        zq::Ref<zq::GameObject> additionalPref;          // optional extra content inside the card
+        zq::TemplateRef<zq::GameObject> additionalPref;  // optional extra content inside the card
 
         bool operator==(const AnswerItemData&) const = default;
 
@@ -50,9 +51,9 @@ public:
     zq::List<AnswerItemData> AnswerList;
     int timer = 0; // minutes; 0 or less: no time limit
     int rightAnswerIndex = 0;
-    zq::Ref<iQuest> rightWayQuest;
+    zq::TemplateRef<iQuest> rightWayQuest;
     std::string RightReaction; // settable in the scene; nothing uses it
-    zq::Ref<iQuest> wrongWayQuest;
+    zq::TemplateRef<iQuest> wrongWayQuest;
     std::string WrongReaction; // settable in the scene; nothing uses it
     zq::Ref<zq::ParticleSystem> pSystem;
     zq::Ref<LeftTimer> leftTimer;
