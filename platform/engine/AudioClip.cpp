@@ -1,5 +1,6 @@
 #include "platform/engine/AudioClip.h"
 
+#include "platform/engine/ContentFile.h"
 #include "platform/engine/ContentError.h"
 
 #include <algorithm>
@@ -17,25 +18,6 @@ namespace {
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xfffe;
-
-[[noreturn]] void fail(const std::string& file, const std::string& message)
-{
-    throw ContentError(ContentProblem{SourcePos{file, 0, 0}, "", "", message});
-}
-
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        fail(path.string(), std::filesystem::exists(path, ec) ? "not a regular file" : "file not found");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        fail(path.string(), "cannot open file");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        fail(path.string(), "cannot read file");
-    return bytes;
-}
 
 std::uint16_t le16(const std::uint8_t* p)
 {
@@ -68,7 +50,7 @@ struct WavFormat
 WavFormat parseFmt(const std::uint8_t* p, std::uint32_t size, const std::string& file)
 {
     if (size < 16)
-        fail(file, "WAV: fmt chunk too short");
+        failContent(file, "WAV: fmt chunk too short");
     WavFormat f;
     f.format = le16(p);
     f.channels = le16(p + 2);
@@ -77,18 +59,18 @@ WavFormat parseFmt(const std::uint8_t* p, std::uint32_t size, const std::string&
     if (f.format == kFormatExtensible) {
         // cbSize, valid bits, channel mask, then a GUID whose first two bytes are the format.
         if (size < 40 || le16(p + 16) < 22)
-            fail(file, "WAV: extensible fmt chunk too short");
+            failContent(file, "WAV: extensible fmt chunk too short");
         f.format = le16(p + 24);
     }
     const bool supported = (f.format == kFormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)) ||
                            (f.format == kFormatFloat && f.bits == 32);
     if (!supported)
-        fail(file, "WAV: unsupported format " + std::to_string(f.format) + " with " + std::to_string(f.bits) +
+        failContent(file, "WAV: unsupported format " + std::to_string(f.format) + " with " + std::to_string(f.bits) +
                        " bits");
     if (f.channels != 1 && f.channels != 2)
-        fail(file, "WAV: " + std::to_string(f.channels) + " channels, only mono or stereo is supported");
+        failContent(file, "WAV: " + std::to_string(f.channels) + " channels, only mono or stereo is supported");
     if (rate == 0 || rate > static_cast<std::uint32_t>(AudioClip::kMaxSampleRate))
-        fail(file, "WAV: sample rate " + std::to_string(rate) + " is outside 1.." +
+        failContent(file, "WAV: sample rate " + std::to_string(rate) + " is outside 1.." +
                        std::to_string(AudioClip::kMaxSampleRate));
     f.sampleRate = static_cast<int>(rate);
     return f;
@@ -147,7 +129,7 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector
 
 AudioClip AudioClip::load(const std::filesystem::path& path)
 {
-    const std::vector<std::uint8_t> bytes = readFile(path);
+    const std::vector<std::uint8_t> bytes = readContentFile(path);
     return decodeWav(bytes, path.string());
 }
 
@@ -156,7 +138,7 @@ AudioClip AudioClip::decodeWav(std::span<const std::uint8_t> bytes, const std::s
     const std::uint8_t* base = bytes.data();
     const std::size_t size = bytes.size();
     if (size < 12 || std::memcmp(base, "RIFF", 4) != 0 || std::memcmp(base + 8, "WAVE", 4) != 0)
-        fail(fileName, "not a WAV file");
+        failContent(fileName, "not a WAV file");
 
     // The RIFF size field is ignored: writers often get it wrong, and the chunks carry their own sizes.
     std::optional<WavFormat> format;
@@ -171,20 +153,20 @@ AudioClip AudioClip::decodeWav(std::span<const std::uint8_t> bytes, const std::s
         const bool isData = std::memcmp(header, "data", 4) == 0;
         if (chunkSize > size - pos) {
             if (isFmt)
-                fail(fileName, "WAV: truncated fmt chunk");
+                failContent(fileName, "WAV: truncated fmt chunk");
             if (isData)
-                fail(fileName, "WAV: truncated data chunk");
+                failContent(fileName, "WAV: truncated data chunk");
             if (format && data)
                 break; // damaged trailing metadata does not spoil the sound
-            fail(fileName, "WAV: truncated " + chunkName(header) + " chunk");
+            failContent(fileName, "WAV: truncated " + chunkName(header) + " chunk");
         }
         if (isFmt) {
             if (format)
-                fail(fileName, "WAV: more than one fmt chunk");
+                failContent(fileName, "WAV: more than one fmt chunk");
             format = parseFmt(base + pos, chunkSize, fileName);
         } else if (isData) {
             if (data)
-                fail(fileName, "WAV: more than one data chunk");
+                failContent(fileName, "WAV: more than one data chunk");
             data = base + pos;
             dataSize = chunkSize;
         }
@@ -194,9 +176,9 @@ AudioClip AudioClip::decodeWav(std::span<const std::uint8_t> bytes, const std::s
             ++pos;
     }
     if (!format)
-        fail(fileName, "WAV: no fmt chunk");
+        failContent(fileName, "WAV: no fmt chunk");
     if (!data)
-        fail(fileName, "WAV: no data chunk");
+        failContent(fileName, "WAV: no data chunk");
 
     return AudioClip(std::filesystem::path(fileName).stem().string(), format->channels, format->sampleRate,
                      convert(*format, data, dataSize));

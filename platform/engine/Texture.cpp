@@ -1,5 +1,6 @@
 #include "platform/engine/Texture.h"
 
+#include "platform/engine/ContentFile.h"
 #include "platform/engine/ContentError.h"
 
 #include <algorithm>
@@ -19,25 +20,6 @@
 namespace zq {
 
 namespace {
-
-[[noreturn]] void fail(const std::string& file, const std::string& message)
-{
-    throw ContentError(ContentProblem{SourcePos{file, 0, 0}, "", "", message});
-}
-
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        fail(path.string(), std::filesystem::exists(path, ec) ? "not a regular file" : "file not found");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        fail(path.string(), "cannot open file");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        fail(path.string(), "cannot read file");
-    return bytes;
-}
 
 bool sideOk(long long side)
 {
@@ -63,11 +45,11 @@ void readPng(std::span<const std::uint8_t> bytes, const std::string& file, int& 
     if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
         std::string msg = img.message;
         png_image_free(&img);
-        fail(file, "PNG: " + msg);
+        failContent(file, "PNG: " + msg);
     }
     if (!sideOk(img.width) || !sideOk(img.height)) {
         png_image_free(&img);
-        fail(file, "PNG: " + sizeMessage(img.width, img.height));
+        failContent(file, "PNG: " + sizeMessage(img.width, img.height));
     }
     width = static_cast<int>(img.width);
     height = static_cast<int>(img.height);
@@ -81,7 +63,7 @@ void readPng(std::span<const std::uint8_t> bytes, const std::string& file, int& 
         std::string msg = img.message;
         png_image_free(&img);
         out->clear();
-        fail(file, "PNG: " + msg);
+        failContent(file, "PNG: " + msg);
     }
     png_image_free(&img);
 }
@@ -202,7 +184,7 @@ void readJpeg(std::span<const std::uint8_t> bytes, const std::string& file, int&
     if (!readJpegInto(bytes.data(), bytes.size(), out, width, height, message)) {
         if (out)
             out->clear();
-        fail(file, std::string("JPEG: ") + message);
+        failContent(file, std::string("JPEG: ") + message);
     }
 }
 
@@ -259,7 +241,7 @@ struct Texture::Encoded
         // The header was read from the same bytes; anything else would leave the buffer the
         // wrong size for every reader.
         if (w != width || h != height)
-            fail(file, "picture size changed while decoding");
+            failContent(file, "picture size changed while decoding");
     }
 
     const std::vector<std::uint8_t>& decoded()
@@ -317,7 +299,7 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
 
 Texture Texture::load(const std::filesystem::path& path)
 {
-    const std::vector<std::uint8_t> bytes = readFile(path);
+    const std::vector<std::uint8_t> bytes = readContentFile(path);
     return decode(bytes, path.string());
 }
 
@@ -326,7 +308,7 @@ Texture Texture::decode(std::span<const std::uint8_t> bytes, const std::string& 
     const bool png = startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'});
     const bool jpeg = !png && startsWith(bytes, {0xff, 0xd8, 0xff});
     if (!png && !jpeg)
-        fail(fileName, "not a PNG or JPEG picture");
+        failContent(fileName, "not a PNG or JPEG picture");
     auto encoded = std::make_shared<Encoded>();
     encoded->file = fileName;
     encoded->jpeg = jpeg;
@@ -373,15 +355,15 @@ void Texture::savePng(const std::filesystem::path& path) const
     const std::uint8_t* px = pixels().data();
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&img, nullptr, &size, 0, px, 0, nullptr))
-        fail(path.string(), std::string("PNG: ") + img.message);
+        failContent(path.string(), std::string("PNG: ") + img.message);
     std::vector<std::uint8_t> encoded(size);
     if (!png_image_write_to_memory(&img, encoded.data(), &size, 0, px, 0, nullptr))
-        fail(path.string(), std::string("PNG: ") + img.message);
+        failContent(path.string(), std::string("PNG: ") + img.message);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(size));
     out.close();
     if (!out)
-        fail(path.string(), "cannot write file");
+        failContent(path.string(), "cannot write file");
 }
 
 Texture::Pixel Texture::pixel(int x, int y) const
