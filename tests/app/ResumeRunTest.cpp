@@ -2,16 +2,14 @@
 // and the question and is closed on the way; the second is offered the resume and plays on from
 // the saved step to the closing screens.
 
+#include "helpers/RunCommand.h"
 #include "platform/services/PreferencesStore.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -37,18 +35,9 @@ protected:
     {
         const std::string quest = std::string(ZQ_SOURCE_DIR) + "/tests/data/resume_quest";
         const std::string cmd = std::string("'") + ZQ_ZANDOR_EXE + "' run '" + quest + "' --script '" +
-                                quest + "/" + script + "' --data-dir '" + dataDir_.string() + "' 2>&1";
-        Played r{-1, {}};
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p)
-            return r;
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-            r.output.append(buf.data(), n);
-        const int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        return r;
+                                quest + "/" + script + "' --data-dir '" + dataDir_.string() + "'";
+        const CommandResult c = runCommand(cmd);
+        return {c.status, c.output};
     }
 
     std::filesystem::path dataDir_;

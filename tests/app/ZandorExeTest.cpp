@@ -1,14 +1,13 @@
 // The zandor executable end to end: exit statuses, the printed lines, and repeatable transcripts.
 
+#include "helpers/RunCommand.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -39,18 +38,8 @@ protected:
             std::ofstream(dir_ / "s.zqs") << script;
             cmd += " --script '" + (dir_ / "s.zqs").string() + "'";
         }
-        cmd += " 2>&1";
-        Result r{-1, {}};
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p)
-            return r;
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-            r.output.append(buf.data(), n);
-        int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        return r;
+        const CommandResult c = runCommand(cmd);
+        return {c.status, c.output};
     }
     std::string hello() const { return std::string("run '") + ZQ_SOURCE_DIR + "/samples/hello'"; }
 
