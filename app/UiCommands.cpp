@@ -3,12 +3,16 @@
 #include "app/ScriptCommands.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace zq::app {
 
@@ -159,12 +163,40 @@ void addTouchCommands(ScriptCommands& c)
            }});
 }
 
+// The name of the picture an object shows: its Image's sprite or its RawImage's texture; "" for none.
+std::optional<std::string> pictureName(const GameObject& g)
+{
+    if (const auto* img = g.getComponent<Image>())
+        return img->sprite() ? img->sprite()->name() : std::string();
+    if (const auto* raw = g.getComponent<RawImage>())
+        return raw->texture() ? raw->texture()->name() : std::string();
+    return std::nullopt;
+}
+
+void addPictureChecks(ScriptCommands& c)
+{
+    c.add("expect picture",
+          {"expect picture PATH NAME", "the object's image shows the picture NAME (its file name without extension)",
+           [](RunnerContext& cx, const ScriptLine& l) {
+               requireArgs(l, 2, 2, "expect picture PATH NAME");
+               GameObject& g = cx.object(l, arg(l, 0));
+               auto name = pictureName(g);
+               if (!name)
+                   throw expectationFailed(l, arg(l, 0) + " has no image");
+               if (*name != arg(l, 1))
+                   throw expectationFailed(l, arg(l, 0) + " shows " +
+                                                  (name->empty() ? std::string("no picture") : "'" + *name + "'") +
+                                                  ", expected '" + arg(l, 1) + "'");
+           }});
+}
+
 } // namespace
 
 void addUiCommands(ScriptCommands& c)
 {
     addPointerCommands(c);
     addTouchCommands(c);
+    addPictureChecks(c);
 }
 
 } // namespace zq::app
