@@ -2,6 +2,7 @@
 #include "app/ScriptCommands.h"
 #include "platform/engine/Collider.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "tests/platform/ui/UiTestObjects.h"
 
@@ -160,3 +161,20 @@ TEST(UiCommands, CommandsDeliverTheirInputInTheFramesTheyRun)
 }
 
 } // namespace
+
+TEST(UiCommands, ExpectPictureNamesWhatAnImageShows)
+{
+    Fixture f;
+    GameObject& canvas = *f.ts.engine().scene().findPath("/Canvas");
+    GameObject& goal = test::makeUi(f.ts, "Goal", canvas);
+    auto& img = goal.addComponent<Image>();
+    auto done = std::make_shared<const Texture>("goal_done", 1, 1, std::vector<std::uint8_t>(4, 255));
+    f.ts.step();
+
+    // An image without a picture, a picture of another name, and a plain object are all misses.
+    EXPECT_THROW(f.runner.run({"expect picture", "/Canvas/Goal", "goal_done"}), app::ExpectationFailed);
+    EXPECT_THROW(f.runner.run({"expect picture", "/Canvas/Ok", "goal_done"}), app::ExpectationFailed);
+    img.setSprite(std::make_shared<const Sprite>(done));
+    EXPECT_NO_THROW(f.runner.run({"expect picture", "/Canvas/Goal", "goal_done"}));
+    EXPECT_THROW(f.runner.run({"expect picture", "/Canvas/Goal", "goal_empty"}), app::ExpectationFailed);
+}
