@@ -15,7 +15,7 @@ std::string floatText(float v)
         return v > 0 ? "Infinity" : "-Infinity";
     if (v == 0)
         return "0"; // -0 as well
-    // The shortest digits that round-trip, then laid out: plain decimals for exponents -5..14,
+    // The shortest digits that round-trip, then laid out: plain decimals for exponents -4..14,
     // an exponent beyond, as the usual default float format does.
     char sci[64];
     auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
@@ -31,7 +31,7 @@ std::string floatText(float v)
         if (c != '.')
             digits += c;
     std::string out;
-    if (exponent >= 15 || exponent < -5) {
+    if (exponent >= 15 || exponent < -4) {
         out = digits.substr(0, 1);
         if (digits.size() > 1)
             out += "." + digits.substr(1);
