@@ -9,12 +9,24 @@
 
 using namespace zq;
 
+namespace {
+
+std::string sixDecimals(float v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f", static_cast<double>(v));
+    std::string s = buf;
+    // Angles and positions a hair below zero would read "-0.000000".
+    if (s == "-0.000000")
+        s.erase(0, 1);
+    return s;
+}
+
+} // namespace
+
 std::string CameraPosition::readout(Vec3 v)
 {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "(%.6f, %.6f, %.6f)", static_cast<double>(v.x), static_cast<double>(v.y),
-                  static_cast<double>(v.z));
-    return buf;
+    return "(" + sixDecimals(v.x) + ", " + sixDecimals(v.y) + ", " + sixDecimals(v.z) + ")";
 }
 
 void CameraPosition::update()
