@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/tween/Tween.h"
 
 namespace zq {
 template <class T> class TypeInfo;
@@ -15,6 +16,11 @@ public:
     float minColor = 0.5; // the lowest opacity
 
     void start() override;
+    // Whether the fades are still running.
+    bool pulsing() const { return fade_.isActive(); }
 
     static void describe(zq::TypeInfo<TextFadeLoop>& t);
+
+private:
+    zq::Tween fade_;
 };
