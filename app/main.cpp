@@ -1,3 +1,4 @@
+#include "app/ContentCommand.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
 #include "platform/engine/Engine.h"
@@ -56,6 +57,10 @@ int main(int argc, char** argv)
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
 
+    std::vector<std::string> contentFiles;
+    auto* contentCmd = cli.add_subcommand("content", "read and check augmentation and quest content descriptions");
+    contentCmd->add_option("FILE", contentFiles, "a content description (JSON)")->required();
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -84,6 +89,8 @@ int main(int argc, char** argv)
             int problems = zq::app::checkQuestFolder(host->engine(), checkDir, std::cout);
             return problems == 0 ? 0 : 1;
         }
+        if (*contentCmd)
+            return zq::app::checkContentFiles(contentFiles, std::cout) == 0 ? 0 : 1;
         if (*schemaCmd) {
             auto host = describingHost();
             std::cout << zq::app::sceneSchemaText(host->engine().registry()) << "\n";
