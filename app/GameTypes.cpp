@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "platform/engine/Registry.h"
+#include "puzzle/PuzzleTypes.h"
 #include "quest/QuestTypes.h"
 #include "screens/InfoScreenTypes.h"
 #include "screens/ScreenTypes.h"
@@ -14,4 +15,5 @@ void registerGameTypes(zq::Registry& r)
     registerScreenTypes(r);
     registerInfoScreenTypes(r);
     registerTimerTypes(r);
+    registerPuzzleTypes(r);
 }
