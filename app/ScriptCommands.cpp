@@ -4,6 +4,7 @@
 #include "app/CoreCommands.h"
 #include "app/PrefCommands.h"
 #include "app/LookCommands.h"
+#include "app/PuzzleCommands.h"
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
@@ -72,6 +73,7 @@ void registerScriptCommands(ScriptCommands& c)
     addCoreCommands(c);
     c.setGroup("On the screen");
     addUiCommands(c);
+    addPuzzleCommands(c);
     c.setGroup("Camera and signs");
     addArCommands(c);
     c.setGroup("The phone");

@@ -22,13 +22,22 @@ Routine PuzzleQuest::puzzleInit()
     // At the scene root with the template's own pose; the board builds itself and starts
     // shuffling as it is made.
     puzzle = &require(scene(), "the scene of " + gameObject().path()).instantiate(puzzlePref.deref());
-    Ref<ST_PuzzleDisplay> board = &requireComponent<ST_PuzzleDisplay>(*puzzle, "the ST_PuzzleDisplay");
-    co_await waitUntil([board] { return board->Ready; });
+    requireComponent<ST_PuzzleDisplay>(*puzzle, "the ST_PuzzleDisplay");
+    // Captures only this: a lambda holding references in a co_await expression is not safe with
+    // every compiler.
+    co_await waitUntil([this] { return boardReady(); });
     puzzle->setParent(&gameObject(), true);
     Transform& t = puzzle->transform();
     t.setLocalScale({1, 1, 1});
     t.setLocalPosition({0, 0, 0});
     t.setLocalEulerAngles({-62, 90, -90});
+}
+
+bool PuzzleQuest::boardReady() const
+{
+    GameObject* board = puzzle.get();
+    ST_PuzzleDisplay* display = board ? board->getComponent<ST_PuzzleDisplay>() : nullptr;
+    return display && display->Ready;
 }
 
 void PuzzleQuest::update()

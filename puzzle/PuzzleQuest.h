@@ -29,4 +29,5 @@ public:
 
 private:
     zq::Routine puzzleInit();
+    bool boardReady() const;
 };
