@@ -92,7 +92,7 @@ std::string describePuzzles(Engine& engine)
         const std::string path = board->gameObject().path();
         std::string state = board->Complete ? ", complete" : board->shuffling() ? ", shuffling" : "";
         out += "Puzzle " + path + " (" + std::to_string(board->columns()) + "x" + std::to_string(board->rows()) +
-               state + "): each cell shows the home cell (column,row) of its tile, -- the empty cell\n";
+               state + "): the home cell (column,row) of the tile in each cell, -- the empty cell\n";
         for (int row = board->rows() - 1; row >= 0; --row) {
             std::string line = "  row " + std::to_string(row) + " |";
             for (int column = 0; column < board->columns(); ++column) {
@@ -103,7 +103,7 @@ std::string describePuzzles(Engine& engine)
         }
         std::string foot = "         ";
         for (int column = 0; column < board->columns(); ++column)
-            foot += "  " + std::to_string(column) + "  ";
+            foot += "   " + std::to_string(column) + " ";
         out += foot + "\n";
         out += "  To move a tile: tap-tile " + path + " COLUMN ROW\n";
     }
