@@ -1,10 +1,9 @@
 #include "platform/engine/QuestFolder.h"
 
+#include "platform/engine/ContentFile.h"
 #include "platform/engine/JsonValue.h"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace zq {
 
@@ -64,16 +63,14 @@ QuestFolder QuestFolder::read(const std::filesystem::path& folder, std::vector<C
         add(problems, SourcePos{folder.filename().string(), 0, 0}, "", "quest folder not found");
         return q;
     }
-    std::ifstream in(folder / kManifest, std::ios::binary);
-    if (!in) {
+    const std::filesystem::path manifest = folder / kManifest;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(manifest, ec))) {
         add(problems, filePos, "", "the quest folder has no quest.json");
         return q;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     JsonValue doc;
     try {
-        doc = parseJson(text.str(), kManifest);
+        doc = parseJson(readContentText(manifest, kManifest), kManifest);
     } catch (const ContentError& e) {
         problems.insert(problems.end(), e.problems().begin(), e.problems().end());
         return q;
@@ -108,8 +105,10 @@ QuestFolder QuestFolder::read(const std::filesystem::path& folder, std::vector<C
                     add(problems, s.pos, field, "scene path '" + s.asString() + "' must be relative to the quest folder, without '..'");
                     continue;
                 }
-                if (!std::filesystem::is_regular_file(folder / s.asString(), ec))
+                if (!std::filesystem::exists(folder / s.asString(), ec))
                     add(problems, s.pos, field, "scene file '" + s.asString() + "' not found");
+                else if (!std::filesystem::is_regular_file(folder / s.asString(), ec))
+                    add(problems, s.pos, field, "scene file '" + s.asString() + "' is not a regular file");
                 q.scenes_.push_back(s.asString());
             }
         } else if (m.key == "screenWidth") {

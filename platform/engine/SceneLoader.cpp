@@ -1,5 +1,7 @@
 #include "platform/engine/SceneLoader.h"
 
+#include "platform/engine/ContentFile.h"
+
 #include "platform/engine/Registry.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/Transform.h"
@@ -93,15 +95,8 @@ SceneLoader::File* SceneLoader::readFile(const std::string& relativePath)
 {
     auto f = std::make_unique<File>();
     f->name = relativePath;
-    std::ifstream in(store_.folder() / relativePath, std::ios::binary);
-    if (!in) {
-        problemAt(SourcePos{relativePath, 0, 0}, "cannot open the file");
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        f->doc = parseJson(text.str(), relativePath);
+        f->doc = parseJson(readContentText(store_.folder() / relativePath, relativePath), relativePath);
     } catch (const ContentError& e) {
         problems_.insert(problems_.end(), e.problems().begin(), e.problems().end());
         return nullptr;
