@@ -8,6 +8,7 @@
 #include "platform/engine/ContentError.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/QuestFolder.h"
 #include "platform/ar/HeadlessAr.h"
 #include "platform/services/PreferencesCommitter.h"
 #include "platform/services/Services.h"
@@ -180,6 +181,8 @@ void QuestRunner::setUp()
     Screen::of(*engine_).setSize(quest.screenWidth, quest.screenHeight);
     installUi(*engine_);
     std::string id = quest.id.empty() ? options_.questDir.filename().string() : quest.id;
+    if (!QuestFolder::isPlainName(id))
+        throw std::runtime_error("the quest id '" + id + "' cannot name a preferences file: it must be a plain name");
     // The store reports through the engine's log, which outlives it (the quit commit runs while
     // the engine is being destroyed).
     Engine* engine = engine_.get();

@@ -44,6 +44,16 @@ bool QuestFolder::isContentPath(std::string_view path)
     return true;
 }
 
+bool QuestFolder::isPlainName(std::string_view name)
+{
+    if (name.empty() || name.front() == '.' || name.find("..") != std::string_view::npos)
+        return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
 QuestFolder QuestFolder::open(const std::filesystem::path& folder)
 {
     std::vector<ContentProblem> problems;
@@ -85,6 +95,11 @@ QuestFolder QuestFolder::read(const std::filesystem::path& folder, std::vector<C
         if (m.key == "name" || m.key == "id") {
             if (!v.isString() || v.asString().empty())
                 add(problems, v.pos, m.key, "expected a non-empty string");
+            else if (m.key == "id" && !isPlainName(v.asString()))
+                // The id names the preferences file in the data folder.
+                add(problems, v.pos, m.key,
+                    "the id '" + v.asString() +
+                        "' must be a plain name: no path separator, no '..', no leading '.', no control character");
             else
                 (m.key == "name" ? q.name_ : q.id_) = v.asString();
             (m.key == "name" ? haveName : haveId) = true;

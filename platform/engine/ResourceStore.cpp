@@ -17,9 +17,7 @@ ResourceStore::~ResourceStore() = default;
 
 bool ResourceStore::isValidName(std::string_view name)
 {
-    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
-           name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos &&
-           name.front() != '.';
+    return QuestFolder::isPlainName(name);
 }
 
 std::string ResourceStore::relativeFile(std::string_view name)

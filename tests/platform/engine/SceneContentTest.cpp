@@ -149,6 +149,36 @@ TEST_F(SceneContent, BadManifestReportsEveryProblem)
     }
 }
 
+TEST_F(SceneContent, QuestIdMustBeAPlainNameBecauseItNamesThePreferencesFile)
+{
+    struct Case
+    {
+        const char* id; // JSON text
+        bool accepted;
+    };
+    const Case cases[] = {
+        {R"("old-town")", true},   {R"("Квест 2")", true},      {R"("v1.2")", true},
+        {R"("../escape")", false}, {R"("/tmp/abs")", false},    {R"("a/b")", false},
+        {R"("a\\b")", false},    {R"("..")", false},          {R"(".hidden")", false},
+        {R"("line\nbreak")", false}, {R"("nul\u0000")", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        TempQuest q("{\"objects\": []}",
+                    {{"quest.json", std::string(R"({"name": "T", "scenes": ["scenes/Main.json"], "id": )") + c.id + "}"}});
+        std::vector<ContentProblem> problems;
+        QuestFolder::read(q.dir, problems);
+        if (c.accepted) {
+            EXPECT_TRUE(problems.empty()) << problems.front().str();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].field, "id");
+        EXPECT_NE(problems[0].message.find("must be a plain name"), std::string::npos) << problems[0].str();
+        EXPECT_THROW(QuestFolder::open(q.dir), ContentError);
+    }
+}
+
 TEST_F(SceneContent, CheckReportsEveryProblemOfTheQuestAtOnce)
 {
     TempQuest q(R"({"objects": [{"name": "A", "components": [
