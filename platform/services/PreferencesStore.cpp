@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <unistd.h>
@@ -178,6 +179,29 @@ PreferencesStore::PreferencesStore(fs::path file, Log log) : path_(std::move(fil
     load();
 }
 
+namespace {
+
+// One entry of the file's "values"; BadFile when it cannot be read.
+std::variant<std::string, std::int32_t, float> entryValue(const std::string& key, const json& entry)
+{
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string() || !entry.contains("value"))
+        throw BadFile("entry \"" + key + "\" is not {\"type\", \"value\"}");
+    const auto& type = entry["type"].get_ref<const std::string&>();
+    const json& v = entry["value"];
+    if (type == "string") {
+        if (!v.is_string())
+            throw BadFile("value of \"" + key + "\" is not a string");
+        return v.get<std::string>();
+    }
+    if (type == "int")
+        return intFromJson(v, key);
+    if (type == "float")
+        return floatFromJson(v, key);
+    throw BadFile("entry \"" + key + "\" has unknown type \"" + type + "\"");
+}
+
+} // namespace
+
 void PreferencesStore::load()
 {
     std::string text;
@@ -186,11 +210,13 @@ void PreferencesStore::load()
     } catch (const std::system_error& e) {
         // Not a folder where the folder should be: no file either, and the commit will report it.
         if (e.code() != std::errc::no_such_file_or_directory && e.code() != std::errc::not_a_directory)
-            setAside(std::string(e.what()));
+            report("unreadable (" + std::string(e.what()) + "); " + setAside() + ", starting empty");
         return;
     }
 
     std::map<std::string, Value> loaded;
+    // Entries that cannot be read are left out one by one: the others are still the player's.
+    std::vector<std::string> badEntries;
     try {
         json doc = json::parse(text);
         if (!doc.is_object())
@@ -204,34 +230,32 @@ void PreferencesStore::load()
         if (values == doc.end() || !values->is_object())
             throw BadFile("no \"values\" object");
         for (const auto& [key, entry] : values->items()) {
-            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string() ||
-                !entry.contains("value"))
-                throw BadFile("entry \"" + key + "\" is not {\"type\", \"value\"}");
-            const auto& type = entry["type"].get_ref<const std::string&>();
-            const json& v = entry["value"];
-            if (type == "string") {
-                if (!v.is_string())
-                    throw BadFile("value of \"" + key + "\" is not a string");
-                loaded.emplace(key, v.get<std::string>());
-            } else if (type == "int") {
-                loaded.emplace(key, intFromJson(v, key));
-            } else if (type == "float") {
-                loaded.emplace(key, floatFromJson(v, key));
-            } else {
-                throw BadFile("entry \"" + key + "\" has unknown type \"" + type + "\"");
+            try {
+                loaded.emplace(key, entryValue(key, entry));
+            } catch (const BadFile& e) {
+                badEntries.push_back(e.what());
             }
         }
     } catch (const json::exception& e) {
-        setAside(e.what());
+        report("unreadable (" + std::string(e.what()) + "); " + setAside() + ", starting empty");
         return;
     } catch (const BadFile& e) {
-        setAside(e.what());
+        report("unreadable (" + std::string(e.what()) + "); " + setAside() + ", starting empty");
         return;
     }
     values_ = std::move(loaded);
+    if (badEntries.empty())
+        return;
+    std::string why;
+    for (const std::string& b : badEntries)
+        why += (why.empty() ? "" : "; ") + b;
+    // The original stays whole beside the file; the next commit writes what could be read.
+    report("unreadable entries left out (" + why + "); " + setAside() + ", kept the " +
+           std::to_string(values_.size()) + " readable " + (values_.size() == 1 ? "entry" : "entries"));
+    changed_ = !values_.empty();
 }
 
-void PreferencesStore::setAside(const std::string& why)
+std::string PreferencesStore::setAside()
 {
     const fs::path base = withSuffix(path_, ".corrupt-" + utcStamp());
     fs::path target = base;
@@ -240,10 +264,16 @@ void PreferencesStore::setAside(const std::string& why)
         target = withSuffix(base, "-" + std::to_string(n));
     fs::rename(path_, target, ec);
     if (ec)
-        report("unreadable (" + why + ") and could not be moved aside (" + ec.message() +
-               "); starting empty, the next commit will replace it");
-    else
-        report("unreadable (" + why + "); moved to " + target.filename().string() + ", starting empty");
+        return "could not be moved aside (" + ec.message() + "), the next commit will replace it";
+    return "moved to " + target.filename().string();
+}
+
+std::optional<PreferencesStore::Kind> PreferencesStore::kindOf(const std::string& key) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return std::nullopt;
+    return static_cast<Kind>(it->second.index());
 }
 
 std::string PreferencesStore::validText(const std::string& text, const char* what) const

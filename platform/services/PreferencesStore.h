@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -24,9 +25,11 @@ namespace zq {
 // the file holds either the last committed state or the one before it.
 //
 // Problems never throw: a file that cannot be read or understood is moved aside to
-// "<name>.corrupt-<UTC time>" and the store starts empty; a commit that fails leaves the store
-// changed so that the next commit retries. Both are reported through the log callback (standard
-// error when none is given).
+// "<name>.corrupt-<UTC time>" and the store starts empty. When only some entries cannot be read
+// (an unknown kind, a value that does not fit its kind), the file is moved aside all the same,
+// but the readable entries are kept and written back by the next commit. A commit that fails
+// leaves the store changed so that the next commit retries. Each is reported through the log
+// callback (standard error when none is given).
 //
 // Not thread-safe: use it from the frame loop's thread.
 class PreferencesStore
@@ -53,6 +56,9 @@ public:
     float getFloat(const std::string& key, float defaultValue = 0.0f) const;
 
     bool hasKey(const std::string& key) const;
+    enum class Kind { Text, Int, Float };
+    // What a key holds; empty when it is missing.
+    std::optional<Kind> kindOf(const std::string& key) const;
     void deleteKey(const std::string& key);
     void deleteAll();
 
@@ -70,7 +76,8 @@ private:
 
     void set(const std::string& key, Value value);
     void load();
-    void setAside(const std::string& why);
+    // Moves the file aside; says where to (or why it could not) for the report.
+    std::string setAside();
     void writeFile(const std::string& text);
     std::string validText(const std::string& text, const char* what) const;
     void report(const std::string& message) const;
