@@ -186,8 +186,10 @@ void QuestRunner::setUp()
     // The store reports through the engine's log, which outlives it (the quit commit runs while
     // the engine is being destroyed).
     Engine* engine = engine_.get();
-    auto store = std::make_shared<PreferencesStore>(dataDir / (id + ".prefs"),
-                                                    [engine](const std::string& m) { engine->log().warning(m); });
+    // Locked: a second copy of the game on this data folder stops here with a clear error.
+    auto store = std::make_shared<PreferencesStore>(
+        dataDir / (id + ".prefs"), [engine](const std::string& m) { engine->log().warning(m); },
+        PreferencesStore::Lock::Exclusive);
     PreferencesCommitter::install(*engine_, std::move(store));
     if (quest.loadFirstScene)
         quest.loadFirstScene(*engine_);

@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <bit>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <iostream>
@@ -12,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace zq {
@@ -168,15 +172,73 @@ bool sameValue(const std::variant<std::string, std::int32_t, float>& a,
 
 } // namespace
 
-PreferencesStore::PreferencesStore(fs::path file, Log log) : path_(std::move(file)), log_(std::move(log))
+PreferencesStore::PreferencesStore(fs::path file, Log log, Lock lock) : path_(std::move(file)), log_(std::move(log))
 {
     std::error_code ec;
     fs::create_directories(folderOf(path_), ec);
     if (ec)
         report("cannot create folder: " + ec.message());
-    // Left by a commit that was cut short; the file itself is intact.
-    fs::remove(withSuffix(path_, ".tmp"), ec);
+    if (lock == Lock::Exclusive)
+        lockFile();
+    removeLeftovers();
     load();
+}
+
+PreferencesStore::~PreferencesStore()
+{
+    if (lockFd_ >= 0)
+        ::close(lockFd_); // releases the lock
+}
+
+void PreferencesStore::lockFile()
+{
+    const fs::path lockPath = withSuffix(path_, ".lock");
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        report("cannot make the lock file " + lockPath.filename().string() + " (" + std::strerror(errno) +
+               "); going on without a lock");
+        return;
+    }
+    // flock, not fcntl: its lock belongs to the open file, so a second store in the same process
+    // is refused too.
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            throw AlreadyOpen("the quest is already open in another copy of the game (its saved progress, " +
+                              path_.filename().string() + ", is in use); close that copy first");
+        report("cannot lock " + lockPath.filename().string() + " (" + std::strerror(err) + "); going on without a lock");
+        return;
+    }
+    lockFd_ = fd;
+}
+
+void PreferencesStore::removeLeftovers() const
+{
+    const std::string name = path_.filename().string();
+    const std::string prefix = name + ".tmp-";
+    std::error_code ec;
+    // The name of earlier versions, shared by every process.
+    fs::remove(withSuffix(path_, ".tmp"), ec);
+    for (auto it = fs::directory_iterator(folderOf(path_), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (!file.starts_with(prefix))
+            continue;
+        const std::string digits = file.substr(prefix.size());
+        long pid = 0;
+        const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (err != std::errc() || end != digits.data() + digits.size() || pid <= 0)
+            continue;
+        const bool gone = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        if (pid == ::getpid() || gone) {
+            std::error_code rm;
+            fs::remove(it->path(), rm);
+        }
+    }
 }
 
 namespace {
@@ -403,7 +465,7 @@ void PreferencesStore::writeFile(const std::string& text)
     const fs::path folder = folderOf(path_);
     fs::create_directories(folder);
 
-    const fs::path tmp = withSuffix(path_, ".tmp");
+    const fs::path tmp = withSuffix(path_, ".tmp-" + std::to_string(::getpid()));
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throwErrno("cannot create " + tmp.filename().string());

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <variant>
@@ -31,6 +32,12 @@ namespace zq {
 // leaves the store changed so that the next commit retries. Each is reported through the log
 // callback (standard error when none is given).
 //
+// Two copies of the game on one data folder: each commit writes a temporary file of its own
+// process ("<name>.tmp-<pid>"), so commits never take each other's file away. A store opened with
+// Lock::Exclusive also holds an OS lock on "<name>.lock" for as long as it lives (the OS releases it
+// when the process ends, also by a crash); opening a second one on the same file fails with
+// AlreadyOpen instead of letting two copies overwrite each other's progress.
+//
 // Not thread-safe: use it from the frame loop's thread.
 class PreferencesStore
 {
@@ -40,8 +47,19 @@ public:
     // Bumped when the file layout changes; files of a newer format are set aside, not misread.
     static constexpr int formatVersion = 1;
 
-    // Loads the file if present. Its folder is created when missing.
-    explicit PreferencesStore(std::filesystem::path file, Log log = {});
+    enum class Lock { None, Exclusive };
+
+    // Another store holds the lock on the file (in this process or another).
+    struct AlreadyOpen : std::runtime_error
+    {
+        using std::runtime_error::runtime_error;
+    };
+
+    // Loads the file if present. Its folder is created when missing. With Lock::Exclusive, throws
+    // AlreadyOpen when the file is locked; a lock that cannot be taken for another reason (no lock
+    // file can be made) is reported and the store goes on without it.
+    explicit PreferencesStore(std::filesystem::path file, Log log = {}, Lock lock = Lock::None);
+    ~PreferencesStore();
 
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
@@ -76,6 +94,9 @@ private:
 
     void set(const std::string& key, Value value);
     void load();
+    void lockFile();
+    // Temporary files of commits cut short: this process's, and those of processes that are gone.
+    void removeLeftovers() const;
     // Moves the file aside; says where to (or why it could not) for the report.
     std::string setAside();
     void writeFile(const std::string& text);
@@ -86,6 +107,7 @@ private:
     Log log_;
     std::map<std::string, Value> values_;
     bool changed_ = false;
+    int lockFd_ = -1;
 };
 
 } // namespace zq

@@ -1,6 +1,7 @@
 // The zandor executable end to end: exit statuses, the printed lines, and repeatable transcripts.
 
 #include "helpers/RunCommand.h"
+#include "platform/services/PreferencesStore.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -128,6 +129,25 @@ TEST_F(ZandorExe, ContentFilesThatAreNotRegularFilesAreErrorsNotHangs)
         EXPECT_NE(r.output.find(c.fifo), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("not a regular file"), std::string::npos) << r.output;
     }
+}
+
+TEST_F(ZandorExe, ASecondCopyOnTheSameDataFolderSaysTheQuestIsOpenAndLosesNothing)
+{
+    const auto data = dir_ / "data";
+    {
+        // Another copy of the game, playing on this data folder.
+        zq::PreferencesStore open(data / "hello.prefs", {}, zq::PreferencesStore::Lock::Exclusive);
+        open.setString("kept", "yes");
+        open.save();
+        Result r = zandor(hello() + " --data-dir '" + data.string() + "'", "wait 1\n");
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find("the quest is already open in another copy of the game"), std::string::npos)
+            << r.output;
+        EXPECT_EQ(open.getString("kept"), "yes");
+    }
+    // Once that copy has ended (the OS drops its lock), the quest opens with what it saved.
+    Result r = zandor(hello() + " --data-dir '" + data.string() + "'", "expect pref kept \"yes\"\n");
+    EXPECT_EQ(r.status, 0) << r.output;
 }
 
 } // namespace

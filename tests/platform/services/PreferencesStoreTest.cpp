@@ -528,4 +528,38 @@ TEST_F(PreferencesStoreTest, KilledWriterNeverLeavesATornFile)
               << " kills leaving a partial write\n";
 }
 
+TEST_F(PreferencesStoreTest, AnExclusiveStoreRefusesASecondOneUntilItIsGone)
+{
+    {
+        PreferencesStore first(file, {}, PreferencesStore::Lock::Exclusive);
+        first.setInt("a", 1);
+        first.save();
+        try {
+            PreferencesStore second(file, {}, PreferencesStore::Lock::Exclusive);
+            FAIL() << "a second exclusive store opened";
+        } catch (const PreferencesStore::AlreadyOpen& e) {
+            EXPECT_NE(std::string(e.what()).find("already open"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(first.getInt("a"), 1);
+    }
+    PreferencesStore again(file, {}, PreferencesStore::Lock::Exclusive);
+    EXPECT_EQ(again.getInt("a"), 1);
+}
+
+TEST_F(PreferencesStoreTest, TwoProcessesCommittingToOneFileNeverTakeEachOthersTemporaryFile)
+{
+    // Without a lock, as two copies of an older game would run: each commit must still succeed.
+    Writer writer(file, 32 * 1024);
+    ASSERT_TRUE(writer.waitForLines(2, std::chrono::seconds(5))) << "the writer made no commit within 5 s";
+    auto prefs = open();
+    messages.clear();
+    for (int i = 0; i < 100; ++i) {
+        prefs.setInt("mine", i);
+        prefs.save();
+        ASSERT_TRUE(messages.empty()) << "commit " << i << ": " << messages.front();
+    }
+    writer.kill();
+    EXPECT_TRUE(writer.killedBySignal()) << "the writer stopped by itself: one of its commits failed";
+}
+
 } // namespace
