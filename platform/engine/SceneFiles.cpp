@@ -72,6 +72,7 @@ std::vector<ContentProblem> checkQuest(const std::filesystem::path& questFolder,
     std::unordered_map<const GameObject*, SourcePos> positions;
     auto take = [&](SceneLoader& loader) {
         problems.insert(problems.end(), loader.problems().begin(), loader.problems().end());
+        problems.insert(problems.end(), loader.warnings().begin(), loader.warnings().end());
         positions.insert(loader.objectPositions().begin(), loader.objectPositions().end());
         // Kept even when they have problems, so each template is reported once.
         loader.commit();

@@ -45,8 +45,9 @@ int addQuestCheck(QuestCheck check);
 void removeQuestCheck(int id);
 
 // Every problem of the quest at once: the manifest, each scene, each template in resources/
-// (also those no scene names), then the added checks. Uses the engine's registry; the engine's
-// scene and services are left alone. Empty when the quest is sound.
+// (also those no scene names), then the added checks, warnings among them (marked as such). Uses
+// the engine's registry; the engine's scene and services are left alone. Empty when the quest is
+// sound.
 std::vector<ContentProblem> checkQuest(const std::filesystem::path& questFolder, Engine& engine);
 
 // A JSON Schema (draft 2020-12) of scene and template files, generated from the registry: every

@@ -53,6 +53,8 @@ public:
     void commit();
 
     const std::vector<ContentProblem>& problems() const { return problems_; }
+    // What a check reports besides the problems; loading goes on regardless.
+    const std::vector<ContentProblem>& warnings() const { return warnings_; }
     // Where each loaded object was written (for checks that point at objects).
     const std::unordered_map<const GameObject*, SourcePos>& objectPositions() const { return objectPos_; }
     // The names of the templates loaded in this session.
@@ -111,6 +113,7 @@ private:
     std::deque<PendingFields> pending_;
     std::unordered_map<const GameObject*, SourcePos> objectPos_;
     std::vector<ContentProblem> problems_;
+    std::vector<ContentProblem> warnings_;
 
     // What is being filled, for problems.
     File* currentFile_ = nullptr;

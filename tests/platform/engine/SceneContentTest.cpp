@@ -1,4 +1,6 @@
 #include "platform/engine/Engine.h"
+#include "platform/engine/ResourceStore.h"
+#include "platform/engine/AssetCache.h"
 #include "platform/engine/SceneFiles.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/platform/engine/SceneTestTypes.h"
@@ -177,6 +179,24 @@ TEST_F(SceneContent, QuestIdMustBeAPlainNameBecauseItNamesThePreferencesFile)
         EXPECT_NE(problems[0].message.find("must be a plain name"), std::string::npos) << problems[0].str();
         EXPECT_THROW(QuestFolder::open(q.dir), ContentError);
     }
+}
+
+TEST_F(SceneContent, ATemplateIsNamedAfterItsFileSoThatTheNameItIsSavedUnderLoadsItAgain)
+{
+    TempQuest q("{\"objects\": []}", {{"resources/Step2.json", "{\n  \"name\": \"Bridge\",\n  \"children\": [{\"name\": \"Sign\"}]}"},
+                                       {"resources/Step3.json", R"({"name": "Step3"})"}});
+    ResourceStore store(engine.registry(), q.dir, std::make_shared<AssetCache>(q.dir));
+    GameObject* root = store.load("Step2");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->name(), "Step2");
+    EXPECT_EQ(store.load(root->name()), root) << "the name a step is saved under must load it";
+    EXPECT_TRUE(root->findChild("Sign"));
+
+    const auto problems = checkQuest(q.dir, engine);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].warning);
+    EXPECT_EQ(problems[0].str(), "resources/Step2.json:2:11: warning: /Step2: name: the template's root is named "
+                                 "'Bridge' but its file is 'Step2.json': it is loaded, shown and saved as 'Step2'");
 }
 
 TEST_F(SceneContent, CheckReportsEveryProblemOfTheQuestAtOnce)
