@@ -5,6 +5,7 @@
 #include "platform/engine/QuestFolder.h"
 #include "platform/engine/SceneFiles.h"
 #include "platform/engine/SceneManager.h"
+#include "quest/QuestContentCheck.h"
 
 #include <ostream>
 
@@ -24,7 +25,7 @@ OpenedQuest openQuest(Engine& engine, const std::filesystem::path& questDir)
 
 int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std::ostream& out)
 {
-    auto problems = checkQuest(questDir, engine);
+    auto problems = checkQuest(questDir, engine, {&Zandor::checkQuestContent});
     int errors = 0;
     for (const ContentProblem& p : problems) {
         out << p.str() << "\n";

@@ -72,6 +72,13 @@ void SceneLoader::problemAt(const SourcePos& pos, const std::string& message)
 
 void SceneLoader::problem(const JsonValue& v, const std::string& message) { problemAt(v.pos, message); }
 
+SourcePos SceneLoader::withFile(SourcePos pos, const File& f)
+{
+    if (pos.file.empty())
+        pos.file = f.name;
+    return pos;
+}
+
 std::vector<std::string> SceneLoader::stagedTemplates() const
 {
     std::vector<std::string> out;
@@ -331,6 +338,7 @@ void SceneLoader::buildComponent(File& f, GameObject& g, const std::string& path
     }
     if (enabled)
         c->setEnabled(enabled->asBool());
+    fieldPos_[{c, std::string()}] = withFile(entry.pos, f);
     if (fields)
         pending_.push_back(PendingFields{&f, &g, path, c, d, fields});
 }
@@ -362,6 +370,7 @@ void SceneLoader::fill(const PendingFields& p)
             problemAt(m.keyPos, "unknown field '" + m.key + "' of " + p.type->name + " (fields: " + fieldList(*p.type) + ")");
             continue;
         }
+        fieldPos_[{p.component, m.key}] = withFile(m.value.pos, *p.file);
         fieldStack_.assign(1, p.type->name + "." + m.key);
         try {
             fd->codec->load(fd->address(self), m.value, *this);
