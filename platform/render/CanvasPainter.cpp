@@ -39,6 +39,9 @@ void CanvasPainter::drawCanvas(const GameObject& canvas)
     auto* rt = dynamic_cast<const RectTransform*>(&canvas.transform());
     if (!rt)
         return;
+    // Brings every local position in step with its layout values before positions are read
+    // through the transforms (rect transforms apply layout lazily).
+    const_cast<RectTransform*>(rt)->refreshLayout();
     const Rect r = rt->rect();
     if (r.width <= 0 || r.height <= 0)
         return;
