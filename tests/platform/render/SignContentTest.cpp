@@ -80,6 +80,13 @@ TEST(SignContentTest, CameraViewShowsTheDevicePictureOrTheHeldSign)
     f.ar.cameraBackend.setPicture(std::make_shared<const Texture>("cam", 4, 4, std::move(px)));
     EXPECT_EQ(f.at(0, 0), (P{60, 0, 0, 255}));
     EXPECT_EQ(f.at(199, 399), (P{120, 0, 0, 255}));
+    EXPECT_EQ(f.at(100, 200), (P{120, 0, 0, 255})) << "a real picture shows the sign itself";
+    // A simulated camera whose street has no signs in it asks for the held ones to be drawn.
+    f.renderer->setHeldSigns(FrameRenderer::HeldSigns::Always);
+    EXPECT_EQ(f.at(100, 200), (P{0, 0, 255, 255}));
+    f.renderer->setHeldSigns(FrameRenderer::HeldSigns::Never);
+    f.ar.cameraBackend.setPicture(nullptr);
+    EXPECT_EQ(f.at(100, 200), (P{112, 116, 120, 255}));
 
     f.ar.camera.stop();
     EXPECT_EQ(f.at(100, 200), (P{0, 0, 0, 255})) << "camera off: black";
@@ -100,6 +107,12 @@ TEST(SignContentTest, ContentOfATrackedSignLiesOnTheSign)
     EXPECT_EQ(f.at(36, 232), (P{255, 0, 0, 255}));
     EXPECT_EQ(f.at(130, 200), (P{0, 0, 255, 255})) << "the sign's right half shows through";
     EXPECT_EQ(f.at(60, 255), (P{112, 116, 120, 255})) << "below the sign and its white edge";
+
+    // Turned about the sign's up axis, it is drawn in perspective: narrower, around its middle.
+    note.gameObject().transform().setLocalRotation(Quat::axisAngle({0, 0, 1}, 40) * Quat::euler(90, 0, 0));
+    EXPECT_EQ(f.at(65, 200), (P{255, 0, 0, 255}));
+    EXPECT_EQ(f.at(33, 200), (P{0, 0, 255, 255})) << "the turned note no longer reaches the sign's edge";
+    note.gameObject().transform().setLocalEulerAngles({90, 0, 0});
 
     note.setEnabled(false);
     EXPECT_EQ(f.at(60, 200), (P{0, 0, 255, 255})) << "a disabled graphic is not drawn";
