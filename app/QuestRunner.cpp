@@ -9,12 +9,18 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ar/HeadlessAr.h"
+#include "platform/backends/curl/CurlHttpBackend.h"
+#include "platform/services/LocationService.h"
+#include "platform/services/Permissions.h"
 #include "platform/services/PreferencesCommitter.h"
+#include "platform/services/ScriptedHttpBackend.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Input.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Screen.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -174,6 +180,7 @@ void QuestRunner::setUp()
     }
     installServices(*engine_, Backend::Headless);
     installHeadlessAr(*engine_);
+    installRunnerNetworkAndLocation();
     installTweens(*engine_);
     OpenedQuest quest = options_.open ? options_.open(*engine_, options_.questDir)
                                       : openQuest(*engine_, options_.questDir);
@@ -188,6 +195,35 @@ void QuestRunner::setUp()
     PreferencesCommitter::install(*engine_, std::move(store));
     if (quest.loadFirstScene)
         quest.loadFirstScene(*engine_);
+}
+
+std::optional<std::pair<float, float>> parseLocation(const std::string& text)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return std::nullopt;
+    float lat = 0, lon = 0;
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto r1 = std::from_chars(b, b + comma, lat);
+    auto r2 = std::from_chars(b + comma + 1, e, lon);
+    if (r1.ec != std::errc() || r1.ptr != b + comma || r2.ec != std::errc() || r2.ptr != e || !std::isfinite(lat) ||
+        !std::isfinite(lon) || std::fabs(lat) > 90 || std::fabs(lon) > 180)
+        return std::nullopt;
+    return std::make_pair(lat, lon);
+}
+
+void QuestRunner::installRunnerNetworkAndLocation()
+{
+    if (options_.online)
+        installCurlHttpClient(*engine_);
+    else
+        HttpClient::install(*engine_, std::make_unique<ScriptedHttpBackend>());
+    auto location = std::make_unique<ScriptedLocationBackend>();
+    if (options_.location)
+        location->setFix(options_.location->first, options_.location->second);
+    LocationService::install(*engine_, std::move(location));
+    Permissions::of(*engine_);
 }
 
 const CommandDesc* QuestRunner::findCommand(ScriptLine& l) const

@@ -2,6 +2,7 @@
 
 #include "app/ArCommands.h"
 #include "app/CoreCommands.h"
+#include "app/LocationCommands.h"
 #include "app/PrefCommands.h"
 #include "app/LookCommands.h"
 #include "app/ServiceCommands.h"
@@ -77,6 +78,7 @@ void registerScriptCommands(ScriptCommands& c)
     c.setGroup("The phone");
     addServiceCommands(c);
     addPrefCommands(c);
+    addLocationCommands(c);
 }
 
 } // namespace zq::app
