@@ -1,5 +1,7 @@
 #include "app/GameTypes.h"
 
+#include "editor/EditorTypes.h"
+#include "map/MapTypes.h"
 #include "platform/engine/Registry.h"
 #include "quest/QuestTypes.h"
 #include "screens/InfoScreenTypes.h"
@@ -14,4 +16,6 @@ void registerGameTypes(zq::Registry& r)
     registerScreenTypes(r);
     registerInfoScreenTypes(r);
     registerTimerTypes(r);
+    registerMapTypes(r);
+    registerEditorTypes(r);
 }

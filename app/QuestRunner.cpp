@@ -10,14 +10,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ar/HeadlessAr.h"
-<<<<<<< HEAD
 #include "platform/backends/curl/CurlHttpBackend.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/Permissions.h"
-=======
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/render/FrameRenderer.h"
->>>>>>> bc7e0c8
 #include "platform/services/PreferencesCommitter.h"
 #include "platform/services/ScriptedHttpBackend.h"
 #include "platform/services/Services.h"

@@ -46,14 +46,11 @@ int main(int argc, char** argv)
                          "without a script: play this many game seconds instead of reading commands")
             ->check(CLI::NonNegativeNumber);
     runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
-<<<<<<< HEAD
     std::string location;
     runCmd->add_option("--location", location, "LAT,LON: the phone has this GPS fix from the start");
     runCmd->add_flag("--online", run.online, "send web requests to the network (default: a scripted one without)");
-=======
     std::string shotsDir;
     runCmd->add_option("--shots", shotsDir, "write a PNG of the screen into this folder at every look");
->>>>>>> bc7e0c8
 
     std::string checkDir;
     auto* checkCmd = cli.add_subcommand("check", "report every problem of a quest folder");
