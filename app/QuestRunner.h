@@ -15,7 +15,8 @@
 
 namespace zq {
 class Engine;
-}
+class Host;
+} // namespace zq
 
 namespace zq::app {
 
@@ -89,7 +90,6 @@ private:
     void oneFrame();
     void pollMessages();
     void setUp();
-    void installRunnerNetworkAndLocation();
     void runScript(const std::vector<ScriptLine>& lines);
     const CommandDesc* findCommand(ScriptLine& line) const;
     // A ScriptError for the first line whose command is unknown, before anything is played.
@@ -101,8 +101,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     ScriptCommands commands_;
-    std::unique_ptr<Engine> engine_;
-    std::filesystem::path tempDir_;
+    std::unique_ptr<Host> host_;
     std::vector<std::string> messageLines_;
     int shotsWritten_ = 0;
 };

@@ -65,8 +65,9 @@ TEST(HttpClientTest, GetOverTlsGivesStatusHeadersAndEveryPictureFormat)
         EXPECT_GT(px.r, 240);
         EXPECT_LT(px.g, 15);
         EXPECT_EQ(px.a, 255);
-        if (c.answer == LocalHttpServer::Answer::Gif)
+        if (c.answer == LocalHttpServer::Answer::Gif) {
             EXPECT_EQ(p.texture.pixel(3, 7).a, 0);
+        }
     }
     ASSERT_EQ(server.requests().size(), 3u);
     EXPECT_EQ(server.requests()[0].target, "/maps/api/staticmap?center=1,2&markers=a%7Cb");
@@ -132,8 +133,9 @@ TEST(HttpClientTest, FaultsEndWithinTheTimeOutWithALoggedError)
         EXPECT_TRUE(resumed);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_GT(w.world.engine().frameCount(), before + 1);
-        if (h.response().failed())
+        if (h.response().failed()) {
             EXPECT_FALSE(w.world.errorLines().empty());
+        }
     }
 }
 

@@ -1,5 +1,7 @@
-#include "app/GameTypes.h"
+#include "quest/GameTypes.h"
 
+#include "content/ContentTypes.h"
+#include "device/DeviceTypes.h"
 #include "editor/EditorTypes.h"
 #include "map/MapTypes.h"
 #include "platform/engine/Registry.h"
@@ -16,6 +18,8 @@ void registerGameTypes(zq::Registry& r)
     registerScreenTypes(r);
     registerInfoScreenTypes(r);
     registerTimerTypes(r);
+    registerDeviceTypes(r);
+    registerContentTypes(r);
     registerMapTypes(r);
     registerEditorTypes(r);
 }
