@@ -130,7 +130,7 @@ GameObject& QuestRunner::object(const ScriptLine& line, const std::string& path)
 {
     if (path.empty() || path[0] != '/')
         throw scriptError(line, "'" + path + "' is not an object path (they start with /)");
-    GameObject* g = engine().scene().findPath(path);
+    GameObject* g = findScriptObject(engine().scene(), path);
     if (!g)
         throw scriptError(line, "there is no object " + path);
     return *g;
