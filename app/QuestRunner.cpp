@@ -1,5 +1,6 @@
 #include "app/QuestRunner.h"
 
+#include "app/CameraSource.h"
 #include "app/GameTypes.h"
 #include "app/InteractiveSession.h"
 #include "app/LabelText.h"
@@ -173,7 +174,10 @@ void QuestRunner::setUp()
         dataDir = tempDir_;
     }
     installServices(*engine_, Backend::Headless);
-    installHeadlessAr(*engine_);
+    if (options_.camera)
+        installCameraSource(*engine_, *options_.camera);
+    else
+        installHeadlessAr(*engine_);
     installTweens(*engine_);
     OpenedQuest quest = options_.open ? options_.open(*engine_, options_.questDir)
                                       : openQuest(*engine_, options_.questDir);

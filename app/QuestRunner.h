@@ -29,6 +29,9 @@ struct RunOptions
     // so that a headless run never depends on an earlier one.
     std::optional<std::filesystem::path> dataDir;
     bool verbose = false;
+    // --camera: a picture folder, a video file or a video device the recogniser watches; without
+    // one the camera is scripted (show, hide).
+    std::optional<std::string> camera;
     // Without a script: how much game time to play before stopping, unless the game quits first.
     // Unset, the commands come from the runner's input instead.
     std::optional<double> seconds;

@@ -46,6 +46,9 @@ int main(int argc, char** argv)
                          "without a script: play this many game seconds instead of reading commands")
             ->check(CLI::NonNegativeNumber);
     runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
+    std::string camera;
+    auto* cameraOpt = runCmd->add_option(
+        "--camera", camera, "what the camera sees: a folder of pictures (one a frame), a video file or /dev/videoN");
 
     std::string checkDir;
     auto* checkCmd = cli.add_subcommand("check", "report every problem of a quest folder");
@@ -68,6 +71,8 @@ int main(int argc, char** argv)
                 run.dataDir = dataDir;
             if (secondsOpt->count() > 0)
                 run.seconds = seconds;
+            if (cameraOpt->count() > 0)
+                run.camera = camera;
             // Without a script the commands come from standard input: typed at a prompt when it
             // is a terminal, else read to the end as a script.
             run.interactive = isatty(STDIN_FILENO) != 0;
