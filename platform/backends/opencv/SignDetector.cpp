@@ -17,6 +17,10 @@ namespace {
 // it, the smaller one down to about 60 pixels across.
 constexpr int kSignSide = 480;
 constexpr int kSmallSignSide = 200;
+// The thumbnail that found signs are checked against, and its grid of cells.
+constexpr int kThumb = 96;
+constexpr int kCells = 6;
+constexpr int kThumbMargin = 12; // the shared frame of a sign set lies outside this
 
 cv::Mat resizedTo(const cv::Mat& grey, int side, double& scale)
 {
@@ -26,10 +30,10 @@ cv::Mat resizedTo(const cv::Mat& grey, int side, double& scale)
     return out;
 }
 
-void append(SignFeatures& f, const std::vector<cv::KeyPoint>& kps, const cv::Mat& desc, double scale)
+void append(SignFeatures& f, const std::vector<cv::KeyPoint>& kps, const cv::Mat& desc, cv::Vec2d scale)
 {
     for (const cv::KeyPoint& k : kps)
-        f.points.emplace_back(static_cast<float>(k.pt.x / scale), static_cast<float>(k.pt.y / scale));
+        f.points.emplace_back(static_cast<float>(k.pt.x / scale[0]), static_cast<float>(k.pt.y / scale[1]));
     if (f.descriptors.empty())
         f.descriptors = desc.clone();
     else if (!desc.empty())
@@ -60,6 +64,7 @@ SignDetector::SignDetector(DetectorOptions options) : options_(options)
     frameOrb_ = cv::ORB::create(options_.frameFeatures, 1.2f, 4);
     signOrb_ = cv::ORB::create(options_.signFeatures, 1.2f, 8);
     signOrbSmall_ = cv::ORB::create(options_.signFeatures / 3, 1.2f, 5);
+    signOrbSlanted_ = cv::ORB::create(options_.signFeatures / 3, 1.2f, 6);
 }
 
 SignFeatures SignDetector::describeSign(const cv::Mat& grey) const
@@ -74,14 +79,29 @@ SignFeatures SignDetector::describeSign(const cv::Mat& grey) const
         std::vector<cv::KeyPoint> kps;
         cv::Mat desc;
         orb->detectAndCompute(img, cv::noArray(), kps, desc);
-        append(f, kps, desc, scale);
+        append(f, kps, desc, cv::Vec2d(scale, scale));
     }
+    // Slanted views: ORB is not affine invariant, and a sign seen from the side is narrower.
+    for (cv::Vec2d squeeze : {cv::Vec2d(0.5, 1.0), cv::Vec2d(1.0, 0.5)}) {
+        double scale = 1;
+        cv::Mat img = resizedTo(grey, kSignSide, scale);
+        cv::resize(img, img, cv::Size(), squeeze[0], squeeze[1], cv::INTER_AREA);
+        std::vector<cv::KeyPoint> kps;
+        cv::Mat desc;
+        signOrbSlanted_->detectAndCompute(img, cv::noArray(), kps, desc);
+        append(f, kps, desc, cv::Vec2d(scale * squeeze[0], scale * squeeze[1]));
+    }
+    cv::Mat thumb;
+    cv::resize(grey, thumb, cv::Size(kThumb, kThumb), 0, 0, cv::INTER_AREA);
+    cv::GaussianBlur(thumb, thumb, cv::Size(), 1.0);
+    thumb.convertTo(f.thumbnail, CV_32F);
     return f;
 }
 
 FrameFeatures SignDetector::describeFrame(const cv::Mat& grey) const
 {
     FrameFeatures f;
+    f.grey = grey;
     f.size = grey.size();
     if (grey.empty())
         return f;
@@ -107,7 +127,42 @@ std::optional<Detection> SignDetector::detect(const SignFeatures& sign, const Fr
         signPts.push_back(sign.points[static_cast<size_t>(m.best)]);
         framePts.push_back(frame.points[i]);
     }
-    return fit(sign, std::move(signPts), std::move(framePts), frame.size, options_.minInliers);
+    auto d = fit(sign, std::move(signPts), std::move(framePts), frame.size, options_.minInliers);
+    if (d && !looksLike(sign, frame.grey, *d))
+        return std::nullopt;
+    return d;
+}
+
+bool SignDetector::looksLike(const SignFeatures& sign, const cv::Mat& frameGrey, const Detection& d) const
+{
+    if (sign.thumbnail.empty() || frameGrey.empty())
+        return true;
+    // Thumbnail pixels to frame pixels: scale up to the picture, then the homography.
+    cv::Matx33d toSign(static_cast<double>(sign.size.width) / kThumb, 0, 0, 0,
+                       static_cast<double>(sign.size.height) / kThumb, 0, 0, 0, 1);
+    cv::Mat patch;
+    cv::warpPerspective(frameGrey, patch, cv::Mat(d.homography * toSign), cv::Size(kThumb, kThumb),
+                        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, cv::Scalar(0));
+    cv::GaussianBlur(patch, patch, cv::Size(), 1.0);
+    patch.convertTo(patch, CV_32F);
+    const int cell = (kThumb - 2 * kThumbMargin) / kCells;
+    int textured = 0, alike = 0;
+    for (int cy = 0; cy < kCells; ++cy)
+        for (int cx = 0; cx < kCells; ++cx) {
+            cv::Rect r(kThumbMargin + cx * cell, kThumbMargin + cy * cell, cell, cell);
+            cv::Scalar ms, ss, mp, sp;
+            cv::meanStdDev(sign.thumbnail(r), ms, ss);
+            if (ss[0] < 8)
+                continue; // a plain patch tells nothing
+            ++textured;
+            cv::meanStdDev(patch(r), mp, sp);
+            if (sp[0] < 2)
+                continue;
+            cv::Mat a = sign.thumbnail(r) - ms[0], b = patch(r) - mp[0];
+            double ncc = a.dot(b) / (ss[0] * sp[0] * r.area());
+            alike += ncc > 0.5;
+        }
+    return textured == 0 || alike * 3 >= textured;
 }
 
 std::optional<Detection> SignDetector::fit(const SignFeatures& sign, std::vector<cv::Point2f> signPts,

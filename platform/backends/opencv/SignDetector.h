@@ -12,17 +12,20 @@ namespace zq::cvb {
 
 // The features of one sign, taken once from its picture: keypoints in the picture's own pixels
 // and their binary descriptors. The picture is described at two sizes so that a sign far away
-// (a tenth of the frame) still meets features of its own scale.
+// (a tenth of the frame) still meets features of its own scale, and squeezed to half its width and
+// half its height, as a sign seen at a slant of about 60 degrees looks.
 struct SignFeatures
 {
     cv::Size size; // of the picture
     std::vector<cv::Point2f> points;
     cv::Mat descriptors; // CV_8U, one 32-byte row per point
+    cv::Mat thumbnail;   // the picture small and soft, to check a found sign against (CV_32F)
 };
 
 // Features of one camera frame.
 struct FrameFeatures
 {
+    cv::Mat grey;
     cv::Size size;
     std::vector<cv::Point2f> points;
     cv::Mat descriptors;
@@ -58,6 +61,10 @@ public:
     FrameFeatures describeFrame(const cv::Mat& grey) const;
     // The sign in the frame, when enough matches agree and the quad is sane.
     std::optional<Detection> detect(const SignFeatures& sign, const FrameFeatures& frame) const;
+    // Whether the frame, warped back by the detection, looks like the sign: most textured cells of
+    // its inner part correlate with the sign's picture. Signs of one set share a frame and corner
+    // marks, so matches on those alone must not pass as the sign.
+    bool looksLike(const SignFeatures& sign, const cv::Mat& frameGrey, const Detection& d) const;
     // Fits the homography to pairs found some other way (tracked points) and checks it the same way.
     std::optional<Detection> fit(const SignFeatures& sign, std::vector<cv::Point2f> signPts,
                                  std::vector<cv::Point2f> framePts, cv::Size frameSize, int minInliers) const;
@@ -66,7 +73,7 @@ public:
 
 private:
     DetectorOptions options_;
-    cv::Ptr<cv::Feature2D> frameOrb_, signOrb_, signOrbSmall_;
+    cv::Ptr<cv::Feature2D> frameOrb_, signOrb_, signOrbSmall_, signOrbSlanted_;
 };
 
 // Whether four corners make a quad that a flat sign seen by a camera can give: convex, no side
