@@ -228,7 +228,7 @@ std::vector<cv::Mat> loadSigns(const std::filesystem::path& folder)
 }
 
 std::vector<Row> measure(const std::vector<cv::Mat>& signs, const std::vector<Condition>& conds, int seedsPerSign,
-                         int signStride, const cvb::DetectorOptions& options)
+                         int signStride, int rivals, const cvb::DetectorOptions& options)
 {
     cvb::SignDetector detector(options);
     std::vector<cvb::SignFeatures> models;
@@ -248,7 +248,10 @@ std::vector<Row> measure(const std::vector<cv::Mat>& signs, const std::vector<Co
                 cvb::FrameFeatures ff = detector.describeFrame(grey);
                 ++row.frames;
                 bool found = false, wrong = false;
-                for (size_t m = 0; m < models.size(); ++m) {
+                const size_t n = models.size();
+                const size_t looked = rivals < 0 ? n : std::min(n, static_cast<size_t>(rivals) + 1);
+                for (size_t j = 0; j < looked; ++j) {
+                    const size_t m = (static_cast<size_t>(i) + j) % n;
                     auto d = detector.detect(models[m], ff);
                     if (!d)
                         continue;
@@ -293,8 +296,8 @@ void writeWalk(const std::filesystem::path& folder, const std::vector<cv::Mat>& 
     int n = 0;
     auto write = [&](const cv::Mat& img) {
         char name[32];
-        std::snprintf(name, sizeof name, "frame_%05d.png", n++);
-        if (!cv::imwrite((folder / name).string(), img))
+        std::snprintf(name, sizeof name, "frame_%05d.jpg", n++);
+        if (!cv::imwrite((folder / name).string(), img, {cv::IMWRITE_JPEG_QUALITY, 92}))
             throw std::runtime_error("cannot write " + (folder / name).string());
     };
     for (size_t k = 0; k < order.size(); ++k) {

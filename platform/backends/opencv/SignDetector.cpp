@@ -278,9 +278,33 @@ std::optional<TargetPose> poseFromCorners(const std::vector<cv::Point2f>& corner
     std::vector<cv::Point3d> object{{-w / 2, -h / 2, 0}, {w / 2, -h / 2, 0}, {w / 2, h / 2, 0}, {-w / 2, h / 2, 0}};
     std::vector<cv::Point2d> image(corners.begin(), corners.end());
     cv::Matx33d cam(k.fx, 0, k.cx, 0, k.fy, k.cy, 0, 0, 1);
-    cv::Vec3d rvec, tvec;
-    if (!cv::solvePnP(object, image, cam, cv::noArray(), rvec, tvec, false, cv::SOLVEPNP_IPPE))
+    // The plane's homography gives the pose directly ([r1 r2 t] up to scale); a few iterations on
+    // the corners then polish it. (The planar solver in Debian's OpenCV returns no turn at all for
+    // a sign held upside down.)
+    std::vector<cv::Point2f> plane{{static_cast<float>(-w / 2), static_cast<float>(-h / 2)},
+                                   {static_cast<float>(w / 2), static_cast<float>(-h / 2)},
+                                   {static_cast<float>(w / 2), static_cast<float>(h / 2)},
+                                   {static_cast<float>(-w / 2), static_cast<float>(h / 2)}};
+    cv::Mat hm = cv::getPerspectiveTransform(plane, corners);
+    if (hm.empty())
         return std::nullopt;
+    cv::Matx33d a = cam.inv() * cv::Matx33d(hm);
+    cv::Vec3d a1(a(0, 0), a(1, 0), a(2, 0)), a2(a(0, 1), a(1, 1), a(2, 1)), a3(a(0, 2), a(1, 2), a(2, 2));
+    double n = (cv::norm(a1) + cv::norm(a2)) / 2;
+    if (!(n > 0))
+        return std::nullopt;
+    double lambda = (a3[2] < 0 ? -1 : 1) / n;
+    cv::Vec3d r1 = a1 * lambda, r2 = a2 * lambda, t0 = a3 * lambda;
+    cv::Matx33d r0(r1[0], r2[0], 0, r1[1], r2[1], 0, r1[2], r2[2], 0);
+    cv::Vec3d r3 = r1.cross(r2);
+    r0(0, 2) = r3[0];
+    r0(1, 2) = r3[1];
+    r0(2, 2) = r3[2];
+    cv::SVD svd(r0);
+    cv::Matx33d rOrtho = cv::Matx33d(cv::Mat(svd.u * svd.vt));
+    cv::Vec3d rvec, tvec = t0;
+    cv::Rodrigues(rOrtho, rvec);
+    cv::solvePnP(object, image, cam, cv::noArray(), rvec, tvec, true, cv::SOLVEPNP_ITERATIVE);
     cv::Matx33d r;
     cv::Rodrigues(rvec, r);
     // OpenCV's camera looks along z with y down; ours has y up: flip y (S). The sign's own axes
