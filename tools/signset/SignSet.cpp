@@ -290,24 +290,30 @@ std::string table(const std::vector<Row>& rows)
 }
 
 void writeWalk(const std::filesystem::path& folder, const std::vector<cv::Mat>& signs, const std::vector<int>& order,
-               int framesPerSign, int gapFrames)
+               int framesPerSign, int gapFrames, cv::Size size)
 {
     std::filesystem::create_directories(folder);
+    // Frames of an earlier, longer walk would play on after this one: take them away first.
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.starts_with("frame_") && name.ends_with(".jpg"))
+            std::filesystem::remove(e.path());
+    }
     int n = 0;
     auto write = [&](const cv::Mat& img) {
         char name[32];
         std::snprintf(name, sizeof name, "frame_%05d.jpg", n++);
-        if (!cv::imwrite((folder / name).string(), img, {cv::IMWRITE_JPEG_QUALITY, 92}))
+        if (!cv::imwrite((folder / name).string(), img, {cv::IMWRITE_JPEG_QUALITY, 85}))
             throw std::runtime_error("cannot write " + (folder / name).string());
     };
     for (size_t k = 0; k < order.size(); ++k) {
         const std::uint64_t street = 1000 + k;
         for (int g = 0; g < gapFrames; ++g)
-            write(streetBackground(kFrameSize, street * 31 + static_cast<std::uint64_t>(order[k] + 1)));
+            write(streetBackground(size, street * 31 + static_cast<std::uint64_t>(order[k] + 1)));
         for (int i = 0; i < framesPerSign; ++i) {
             // Held up, a little tilted and turned, swaying slowly.
             Condition c{.name = "walk", .area = 0.18, .tilt = 15 + 5 * std::sin(i * 0.3), .roll = 3 * std::sin(i * 0.2)};
-            write(makeFrame(signs.at(static_cast<size_t>(order[k])), order[k], c, street).bgr);
+            write(makeFrame(signs.at(static_cast<size_t>(order[k])), order[k], c, street, size).bgr);
         }
     }
 }

@@ -73,6 +73,6 @@ std::string table(const std::vector<Row>& rows);
 // frames of street, then the sign coming closer and held, moving a little, so that the recogniser
 // finds and follows it. framesPerSign frames with the sign, gapFrames without.
 void writeWalk(const std::filesystem::path& folder, const std::vector<cv::Mat>& signs, const std::vector<int>& order,
-               int framesPerSign, int gapFrames);
+               int framesPerSign, int gapFrames, cv::Size size = {320, 240});
 
 } // namespace zq::signset
