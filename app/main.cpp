@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
+#include "app/SignsCommand.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 
@@ -56,6 +57,10 @@ int main(int argc, char** argv)
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
 
+    std::string signsDir;
+    auto* signsCmd = cli.add_subcommand("signs", "rate every step's recognition picture and find signs that could be confused");
+    signsCmd->add_option("QUEST_DIR", signsDir, "the quest folder")->required();
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -82,7 +87,12 @@ int main(int argc, char** argv)
         if (*checkCmd) {
             auto engine = describingEngine();
             int problems = zq::app::checkQuestFolder(*engine, checkDir, std::cout);
+            zq::app::warnAboutSigns(*engine, checkDir, std::cout);
             return problems == 0 ? 0 : 1;
+        }
+        if (*signsCmd) {
+            auto engine = describingEngine();
+            return zq::app::rateQuestSigns(*engine, signsDir, std::cout) == 0 ? 0 : 1;
         }
         if (*schemaCmd) {
             auto engine = describingEngine();
