@@ -26,7 +26,7 @@ struct FeatureRecogniserOptions
 };
 
 // Finds the image targets' signs in camera frames by their features: each target's picture is
-// described once when the target first reaches the recogniser (about 15 ms for a 512-pixel sign),
+// described once when the target first reaches the recogniser (about 17 ms for a 512-pixel sign),
 // then every frame is described and matched against the targets not already followed by flow.
 // Statuses: tracked while seen, extended tracked for a while after, no pose then; found and lost
 // each need a few frames in a row (see the options).
