@@ -21,8 +21,7 @@ std::unique_ptr<CameraBackend> makeCameraSource(const std::string& argument)
     if (argument.starts_with("/dev/video") || fs::is_character_file(p, ec))
         return std::make_unique<V4l2Camera>(p);
     if (!fs::exists(p, ec))
-        throw std::runtime_error("--camera " + argument +
-                                 ": no such folder, video file or video device");
+        throw std::runtime_error("--camera " + argument + ": no such folder, video file or video device");
     return std::make_unique<cvb::VideoFileCamera>(p);
 }
 

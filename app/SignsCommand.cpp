@@ -39,7 +39,8 @@ StepSigns collect(Engine& engine, const std::filesystem::path& questDir, bool sk
         if (!step || !step->recognitionImage)
             continue;
         const std::string& picture = step->recognitionImage->name();
-        auto [it, fresh] = s.pictures.try_emplace(picture, step->recognitionImage, std::vector<std::string>{});
+        auto [it, fresh] =
+            s.pictures.try_emplace(picture, step->recognitionImage, std::vector<std::string>{});
         it->second.second.push_back(name);
         if (fresh)
             s.order.push_back(picture);

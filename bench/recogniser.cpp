@@ -23,22 +23,28 @@ using namespace zq;
 struct Set
 {
     std::vector<cv::Mat> signs = signset::loadSigns(std::string(ZQ_SOURCE_DIR) + "/demo/pictures/signs");
-    std::shared_ptr<const Texture> sign = std::make_shared<const Texture>(cvb::textureOf(signs[0], "sign_01"));
-    std::vector<std::shared_ptr<const Texture>> frames;     // assorted conditions
-    std::vector<std::shared_ptr<const Texture>> held;       // one sign held, swaying
+    std::shared_ptr<const Texture> sign =
+        std::make_shared<const Texture>(cvb::textureOf(signs[0], "sign_01"));
+    std::vector<std::shared_ptr<const Texture>> frames; // assorted conditions
+    std::vector<std::shared_ptr<const Texture>> held;   // one sign held, swaying
     std::vector<cv::Mat> frameGreys;
 
     Set()
     {
         auto conds = signset::conditions();
         for (int i = 0; i < 8; ++i) {
-            signset::Frame f = signset::makeFrame(signs[0], 0, conds[static_cast<size_t>(i * 2) % conds.size()], 1 + i);
+            signset::Frame f =
+                signset::makeFrame(signs[0], 0, conds[static_cast<size_t>(i * 2) % conds.size()], 1 + i);
             frames.push_back(std::make_shared<const Texture>(cvb::textureOf(f.bgr, "frame")));
             frameGreys.push_back(cvb::greyOf(*frames.back()));
         }
         for (int i = 0; i < 30; ++i) {
-            signset::Condition c{.name = "held", .area = 0.2, .tilt = 15 + 5 * std::sin(i * 0.3), .roll = 3 * std::sin(i * 0.2)};
-            held.push_back(std::make_shared<const Texture>(cvb::textureOf(signset::makeFrame(signs[0], 0, c, 4).bgr, "f")));
+            signset::Condition c{.name = "held",
+                                 .area = 0.2,
+                                 .tilt = 15 + 5 * std::sin(i * 0.3),
+                                 .roll = 3 * std::sin(i * 0.2)};
+            held.push_back(std::make_shared<const Texture>(
+                cvb::textureOf(signset::makeFrame(signs[0], 0, c, 4).bgr, "f")));
         }
     }
 };
@@ -82,8 +88,9 @@ void BM_TrackedFrame(benchmark::State& state)
     int followed = 0, frames = 0;
     for (auto _ : state) {
         ++index;
-        auto out = r.observe({index, index / 30.0, set().held[static_cast<size_t>(index) % set().held.size()], std::nullopt},
-                             targets);
+        auto out = r.observe(
+            {index, index / 30.0, set().held[static_cast<size_t>(index) % set().held.size()], std::nullopt},
+            targets);
         benchmark::DoNotOptimize(out);
         followed += r.lastFrame().followed;
         ++frames;
@@ -101,8 +108,9 @@ void BM_RecogniserSteady(benchmark::State& state)
     const ImageTargetDescription* targets[] = {&t};
     long index = 0;
     for (auto _ : state) {
-        auto out = r.observe({index, index / 30.0, set().held[static_cast<size_t>(index) % set().held.size()], std::nullopt},
-                             targets);
+        auto out = r.observe(
+            {index, index / 30.0, set().held[static_cast<size_t>(index) % set().held.size()], std::nullopt},
+            targets);
         benchmark::DoNotOptimize(out);
         ++index;
     }

@@ -31,8 +31,8 @@ protected:
     CommandResult zandor(const std::string& camera, const std::string& script)
     {
         std::ofstream(dir_ / "s.zqs") << script;
-        return runCommand(std::string("'") + ZQ_ZANDOR_EXE + "' run '" + ZQ_SOURCE_DIR + "/demo' --camera '" + camera +
-                          "' --script '" + (dir_ / "s.zqs").string() + "'");
+        return runCommand(std::string("'") + ZQ_ZANDOR_EXE + "' run '" + ZQ_SOURCE_DIR + "/demo' --camera '" +
+                          camera + "' --script '" + (dir_ / "s.zqs").string() + "'");
     }
 
     std::filesystem::path dir_;
@@ -42,7 +42,8 @@ TEST_F(CameraRun, ShowIsRefusedAndLookTellsWhatTheRecogniserSees)
 {
     auto look = zandor((dir_ / "pictures").string(), "look\n");
     EXPECT_EQ(look.status, 0) << look.output;
-    EXPECT_NE(look.output.find("Camera: running, torch off, watching pictures in pictures (2)"), std::string::npos)
+    EXPECT_NE(look.output.find("Camera: running, torch off, watching pictures in pictures (2)"),
+              std::string::npos)
         << look.output;
     EXPECT_NE(look.output.find("Recogniser sees: no image target is being looked for"), std::string::npos);
 

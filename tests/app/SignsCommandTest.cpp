@@ -10,13 +10,17 @@
 
 namespace {
 
-std::string zandor(const std::string& args) { return std::string("'") + ZQ_ZANDOR_EXE + "' " + args; }
+std::string zandor(const std::string& args)
+{
+    return std::string("'") + ZQ_ZANDOR_EXE + "' " + args;
+}
 
 TEST(SignsCommand, RatesEveryStepSignOfTheDemo)
 {
     CommandResult r = runCommand(zandor(std::string("signs '") + ZQ_SOURCE_DIR + "/demo'"));
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("sign     features  evenness  found  rating    closest other sign"), std::string::npos)
+    EXPECT_NE(r.output.find("sign     features  evenness  found  rating    closest other sign"),
+              std::string::npos)
         << r.output;
     // The ten step signs, each found; the spare signs 11 and 12 belong to no step.
     for (int i = 1; i <= 10; ++i) {

@@ -24,12 +24,15 @@ void drawWindows(cv::Mat& img, cv::Rect house, cv::RNG& rng)
     int mw = house.width / (cols * 3 + 1), mh = house.height / (rows * 3 + 2);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            cv::Rect w(house.x + mw + c * (house.width - mw) / cols, house.y + mh + r * (house.height - 3 * mh) / rows,
-                       std::max(4, (house.width - mw) / cols - mw), std::max(5, (house.height - 3 * mh) / rows - mh));
+            cv::Rect w(house.x + mw + c * (house.width - mw) / cols,
+                       house.y + mh + r * (house.height - 3 * mh) / rows,
+                       std::max(4, (house.width - mw) / cols - mw),
+                       std::max(5, (house.height - 3 * mh) / rows - mh));
             cv::Scalar glass = rng.uniform(0, 5) == 0 ? cv::Scalar(90, 200, 230) : muted(rng, 30, 90);
             cv::rectangle(img, w, glass, cv::FILLED);
             cv::rectangle(img, w, cv::Scalar(220, 220, 215), 1);
-            cv::line(img, {w.x + w.width / 2, w.y}, {w.x + w.width / 2, w.y + w.height}, cv::Scalar(200, 200, 200), 1);
+            cv::line(img, {w.x + w.width / 2, w.y}, {w.x + w.width / 2, w.y + w.height},
+                     cv::Scalar(200, 200, 200), 1);
         }
 }
 
@@ -55,8 +58,8 @@ void drawPoster(cv::Mat& img, cv::Rect r, cv::RNG& rng)
         if (rng.uniform(0, 2))
             cv::circle(img, c, rad, muted(rng, 0, 255), cv::FILLED, cv::LINE_AA);
         else
-            cv::line(img, c, c + cv::Point(rng.uniform(-rad, rad), rng.uniform(-rad, rad)) * 2, muted(rng, 0, 255),
-                     rng.uniform(1, 4), cv::LINE_AA);
+            cv::line(img, c, c + cv::Point(rng.uniform(-rad, rad), rng.uniform(-rad, rad)) * 2,
+                     muted(rng, 0, 255), rng.uniform(1, 4), cv::LINE_AA);
     }
     cv::rectangle(img, r, cv::Scalar(30, 30, 30), 1);
 }
@@ -96,7 +99,12 @@ std::vector<Condition> conditions()
     add({.name = "noise sigma 20", .area = 0.2, .noise = 20});
     add({.name = "a quarter covered", .area = 0.2, .cover = 0.25});
     add({.name = "half covered", .area = 0.2, .cover = 0.5, .easy = false});
-    add({.name = "tilted 45, turned 20, blur 1, noise 8", .area = 0.15, .tilt = 45, .roll = 20, .blur = 1, .noise = 8});
+    add({.name = "tilted 45, turned 20, blur 1, noise 8",
+         .area = 0.15,
+         .tilt = 45,
+         .roll = 20,
+         .blur = 1,
+         .noise = 8});
     add({.name = "no sign", .noSign = true});
     return c;
 }
@@ -118,18 +126,21 @@ cv::Mat streetBackground(cv::Size size, std::uint64_t seed)
         cv::rectangle(img, house, muted(rng, 70, 210), cv::FILLED);
         drawWindows(img, cv::Rect(house.x, house.y, house.width, (house.height * 3) / 4), rng);
         int shopTop = house.y + (house.height * 3) / 4;
-        cv::rectangle(img, cv::Rect(house.x + 4, shopTop + 14, house.width - 8, road - shopTop - 14), muted(rng, 20, 80),
-                      cv::FILLED);
+        cv::rectangle(img, cv::Rect(house.x + 4, shopTop + 14, house.width - 8, road - shopTop - 14),
+                      muted(rng, 20, 80), cv::FILLED);
         drawBoard(img, cv::Rect(house.x + 6, shopTop + 2, std::max(10, house.width - 12), 12), rng);
         x += w;
     }
     for (int i = 0, n = rng.uniform(1, 4); i < n; ++i) {
         int w = rng.uniform(size.width / 14, size.width / 7);
-        drawPoster(img, cv::Rect(rng.uniform(0, size.width - w), rng.uniform(horizon, road - w), w, (w * 4) / 3), rng);
+        drawPoster(img,
+                   cv::Rect(rng.uniform(0, size.width - w), rng.uniform(horizon, road - w), w, (w * 4) / 3),
+                   rng);
     }
     cv::rectangle(img, cv::Rect(0, road, size.width, size.height - road), cv::Scalar(70, 70, 72), cv::FILLED);
     for (int x = rng.uniform(0, 40); x < size.width; x += 90)
-        cv::rectangle(img, cv::Rect(x, road + (size.height - road) / 2, 45, 5), cv::Scalar(230, 230, 230), cv::FILLED);
+        cv::rectangle(img, cv::Rect(x, road + (size.height - road) / 2, 45, 5), cv::Scalar(230, 230, 230),
+                      cv::FILLED);
     for (int i = 0, n = rng.uniform(1, 3); i < n; ++i) {
         int x = rng.uniform(0, size.width);
         cv::line(img, {x, road + 10}, {x, rng.uniform(horizon / 2, horizon + 40)}, cv::Scalar(40, 45, 45), 5);
@@ -158,7 +169,8 @@ Frame makeFrame(const cv::Mat& sign, int signIndex, const Condition& c, std::uin
         const double aspect = static_cast<double>(sign.rows) / sign.cols;
         cv::Matx33d r = rotation(c.tilt * (rng.uniform(0, 2) ? 1 : -1), c.roll + rng.uniform(-5.0, 5.0),
                                  rng.uniform(-8.0, 8.0));
-        std::vector<cv::Point3d> local{{-0.5, -aspect / 2, 0}, {0.5, -aspect / 2, 0}, {0.5, aspect / 2, 0}, {-0.5, aspect / 2, 0}};
+        std::vector<cv::Point3d> local{
+            {-0.5, -aspect / 2, 0}, {0.5, -aspect / 2, 0}, {0.5, aspect / 2, 0}, {-0.5, aspect / 2, 0}};
         // Place it at random where all of it stays in the frame.
         std::vector<cv::Point2f> quad;
         for (int attempt = 0; attempt < 20; ++attempt) {
@@ -191,7 +203,8 @@ Frame makeFrame(const cv::Mat& sign, int signIndex, const Condition& c, std::uin
         if (c.cover > 0) {
             cv::Rect box = cv::boundingRect(quad);
             int w = static_cast<int>(std::lround(box.width * c.cover));
-            cv::rectangle(f.bgr, cv::Rect(box.x - 2, 0, w + 2, size.height), cv::Scalar(45, 55, 50), cv::FILLED);
+            cv::rectangle(f.bgr, cv::Rect(box.x - 2, 0, w + 2, size.height), cv::Scalar(45, 55, 50),
+                          cv::FILLED);
         }
     }
     if (c.gain != 1)
@@ -227,8 +240,8 @@ std::vector<cv::Mat> loadSigns(const std::filesystem::path& folder)
     return out;
 }
 
-std::vector<Row> measure(const std::vector<cv::Mat>& signs, const std::vector<Condition>& conds, int seedsPerSign,
-                         int signStride, int rivals, const cvb::DetectorOptions& options)
+std::vector<Row> measure(const std::vector<cv::Mat>& signs, const std::vector<Condition>& conds,
+                         int seedsPerSign, int signStride, int rivals, const cvb::DetectorOptions& options)
 {
     cvb::SignDetector detector(options);
     std::vector<cvb::SignFeatures> models;
@@ -242,7 +255,8 @@ std::vector<Row> measure(const std::vector<cv::Mat>& signs, const std::vector<Co
         Row row{c};
         for (int i = 0; i < static_cast<int>(signs.size()); i += std::max(1, signStride))
             for (int seed = 0; seed < seedsPerSign; ++seed) {
-                Frame f = makeFrame(signs[static_cast<size_t>(i)], i, c, static_cast<std::uint64_t>(seed + 1));
+                Frame f =
+                    makeFrame(signs[static_cast<size_t>(i)], i, c, static_cast<std::uint64_t>(seed + 1));
                 cv::Mat grey;
                 cv::cvtColor(f.bgr, grey, cv::COLOR_BGR2GRAY);
                 cvb::FrameFeatures ff = detector.describeFrame(grey);
@@ -289,8 +303,8 @@ std::string table(const std::vector<Row>& rows)
     return out.str();
 }
 
-void writeWalk(const std::filesystem::path& folder, const std::vector<cv::Mat>& signs, const std::vector<int>& order,
-               int framesPerSign, int gapFrames, cv::Size size)
+void writeWalk(const std::filesystem::path& folder, const std::vector<cv::Mat>& signs,
+               const std::vector<int>& order, int framesPerSign, int gapFrames, cv::Size size)
 {
     std::filesystem::create_directories(folder);
     // Frames of an earlier, longer walk would play on after this one: take them away first.
@@ -312,7 +326,10 @@ void writeWalk(const std::filesystem::path& folder, const std::vector<cv::Mat>& 
             write(streetBackground(size, street * 31 + static_cast<std::uint64_t>(order[k] + 1)));
         for (int i = 0; i < framesPerSign; ++i) {
             // Held up, a little tilted and turned, swaying slowly.
-            Condition c{.name = "walk", .area = 0.18, .tilt = 15 + 5 * std::sin(i * 0.3), .roll = 3 * std::sin(i * 0.2)};
+            Condition c{.name = "walk",
+                        .area = 0.18,
+                        .tilt = 15 + 5 * std::sin(i * 0.3),
+                        .roll = 3 * std::sin(i * 0.2)};
             write(makeFrame(signs.at(static_cast<size_t>(order[k])), order[k], c, street, size).bgr);
         }
     }

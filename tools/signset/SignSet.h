@@ -63,8 +63,9 @@ struct Row
 // Each condition over the signs (every signStride-th one) and seedsPerSign frames of each. In every
 // frame the sign in it and the next `rivals` signs of the set are looked for at once, as targets of
 // one dataset (all of them when rivals is negative): a rival found is a wrong report.
-std::vector<Row> measure(const std::vector<cv::Mat>& signs, const std::vector<Condition>& conds, int seedsPerSign,
-                         int signStride = 1, int rivals = -1, const cvb::DetectorOptions& options = {});
+std::vector<Row> measure(const std::vector<cv::Mat>& signs, const std::vector<Condition>& conds,
+                         int seedsPerSign, int signStride = 1, int rivals = -1,
+                         const cvb::DetectorOptions& options = {});
 
 // The rows as a Markdown table.
 std::string table(const std::vector<Row>& rows);
@@ -72,7 +73,7 @@ std::string table(const std::vector<Row>& rows);
 // A walk past the signs given in order, written as JPEG frames into folder: for each sign some
 // frames of street, then the sign coming closer and held, moving a little, so that the recogniser
 // finds and follows it. framesPerSign frames with the sign, gapFrames without.
-void writeWalk(const std::filesystem::path& folder, const std::vector<cv::Mat>& signs, const std::vector<int>& order,
-               int framesPerSign, int gapFrames, cv::Size size = {320, 240});
+void writeWalk(const std::filesystem::path& folder, const std::vector<cv::Mat>& signs,
+               const std::vector<int>& order, int framesPerSign, int gapFrames, cv::Size size = {320, 240});
 
 } // namespace zq::signset

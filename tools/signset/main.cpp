@@ -31,7 +31,9 @@ int main(int argc, char** argv)
                 char name[32];
                 std::snprintf(name, sizeof name, "condition_%02d.png", i);
                 cv::imwrite((std::filesystem::path(argv[3]) / name).string(),
-                            makeFrame(signs[static_cast<size_t>(i) % signs.size()], i % static_cast<int>(signs.size()), c, 1).bgr);
+                            makeFrame(signs[static_cast<size_t>(i) % signs.size()],
+                                      i % static_cast<int>(signs.size()), c, 1)
+                                .bgr);
                 ++i;
             }
             return 0;
@@ -45,7 +47,8 @@ int main(int argc, char** argv)
             writeWalk(argv[3], loadSigns(argv[2]), order, frames, gap);
             return 0;
         }
-        std::cerr << "usage: signset table SIGN_DIR [SEEDS] | samples SIGN_DIR OUT_DIR | walk SIGN_DIR OUT_DIR N,N,... [FRAMES [GAP]]\n";
+        std::cerr << "usage: signset table SIGN_DIR [SEEDS] | samples SIGN_DIR OUT_DIR | walk SIGN_DIR "
+                     "OUT_DIR N,N,... [FRAMES [GAP]]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "signset: " << e.what() << "\n";

@@ -53,8 +53,8 @@ FeatureRecogniser::Track& FeatureRecogniser::trackFor(const ImageTargetDescripti
     return tr;
 }
 
-std::vector<TrackingStatus> FeatureRecogniser::recognise(const CameraFrame& frame,
-                                                         std::span<const ImageTargetDescription* const> targets)
+std::vector<TrackingStatus>
+FeatureRecogniser::recognise(const CameraFrame& frame, std::span<const ImageTargetDescription* const> targets)
 {
     std::vector<TrackingStatus> out;
     for (const TargetObservation& o : observe(frame, targets))
@@ -62,8 +62,8 @@ std::vector<TrackingStatus> FeatureRecogniser::recognise(const CameraFrame& fram
     return out;
 }
 
-std::vector<TargetObservation> FeatureRecogniser::observe(const CameraFrame& frame,
-                                                          std::span<const ImageTargetDescription* const> targets)
+std::vector<TargetObservation>
+FeatureRecogniser::observe(const CameraFrame& frame, std::span<const ImageTargetDescription* const> targets)
 {
     stats_ = {};
     cv::Mat grey = frame.picture ? greyOf(*frame.picture) : cv::Mat();
@@ -80,8 +80,8 @@ std::vector<TargetObservation> FeatureRecogniser::observe(const CameraFrame& fra
         std::optional<Detection> seen;
         if (!grey.empty()) {
             // Follow the points of the previous frame when the sign was seen there.
-            const bool follow = continuous && !previousPyramid_.empty() && tr.lastFrame == frame.index - 1 && !tr.framePoints.empty() &&
-                                tr.flowFrames < options_.redetectEvery;
+            const bool follow = continuous && !previousPyramid_.empty() && tr.lastFrame == frame.index - 1 &&
+                                !tr.framePoints.empty() && tr.flowFrames < options_.redetectEvery;
             if (follow) {
                 if (!pyramidBuilt) {
                     cv::buildOpticalFlowPyramid(grey, pyramid, kFlowWindow, kFlowLevels);
@@ -90,15 +90,16 @@ std::vector<TargetObservation> FeatureRecogniser::observe(const CameraFrame& fra
                 std::vector<cv::Point2f> next;
                 std::vector<unsigned char> ok;
                 std::vector<float> err;
-                cv::calcOpticalFlowPyrLK(previousPyramid_, pyramid, tr.framePoints, next, ok, err, kFlowWindow,
-                                         kFlowLevels);
+                cv::calcOpticalFlowPyrLK(previousPyramid_, pyramid, tr.framePoints, next, ok, err,
+                                         kFlowWindow, kFlowLevels);
                 std::vector<cv::Point2f> s, f;
                 for (size_t i = 0; i < ok.size(); ++i)
                     if (ok[i]) {
                         s.push_back(tr.signPoints[i]);
                         f.push_back(next[i]);
                     }
-                seen = detector_.fit(tr.features, std::move(s), std::move(f), grey.size(), options_.minFlowPoints);
+                seen = detector_.fit(tr.features, std::move(s), std::move(f), grey.size(),
+                                     options_.minFlowPoints);
                 if (seen) {
                     ++tr.flowFrames;
                     ++stats_.followed;
@@ -133,7 +134,8 @@ std::vector<TargetObservation> FeatureRecogniser::observe(const CameraFrame& fra
             tr.inliers = 0;
             if (tr.status == TrackingStatus::Tracked && tr.misses >= options_.lostFrames)
                 tr.status = TrackingStatus::ExtendedTracked;
-            if (tr.status == TrackingStatus::ExtendedTracked && frame.time - tr.lastSeen >= options_.extendedSeconds)
+            if (tr.status == TrackingStatus::ExtendedTracked &&
+                frame.time - tr.lastSeen >= options_.extendedSeconds)
                 tr.status = TrackingStatus::NoPose;
             if (tr.status == TrackingStatus::NoPose)
                 tr.pose.reset();

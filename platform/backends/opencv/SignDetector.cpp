@@ -194,7 +194,8 @@ std::optional<Detection> SignDetector::fit(const SignFeatures& sign, std::vector
         return std::nullopt;
     // A sign has to overlap the frame.
     cv::Rect2f box = cv::boundingRect(d.corners);
-    if ((box & cv::Rect2f(0, 0, static_cast<float>(frameSize.width), static_cast<float>(frameSize.height))).area() <= 0)
+    if ((box & cv::Rect2f(0, 0, static_cast<float>(frameSize.width), static_cast<float>(frameSize.height)))
+            .area() <= 0)
         return std::nullopt;
     return d;
 }
@@ -275,7 +276,8 @@ std::optional<TargetPose> poseFromCorners(const std::vector<cv::Point2f>& corner
         return std::nullopt;
     const double w = widthMetres, h = widthMetres * signSize.height / static_cast<double>(signSize.width);
     // The sign's plane in OpenCV's convention: x right, y down the picture, z into it.
-    std::vector<cv::Point3d> object{{-w / 2, -h / 2, 0}, {w / 2, -h / 2, 0}, {w / 2, h / 2, 0}, {-w / 2, h / 2, 0}};
+    std::vector<cv::Point3d> object{
+        {-w / 2, -h / 2, 0}, {w / 2, -h / 2, 0}, {w / 2, h / 2, 0}, {-w / 2, h / 2, 0}};
     std::vector<cv::Point2d> image(corners.begin(), corners.end());
     cv::Matx33d cam(k.fx, 0, k.cx, 0, k.fy, k.cy, 0, 0, 1);
     // The plane's homography gives the pose directly ([r1 r2 t] up to scale); a few iterations on

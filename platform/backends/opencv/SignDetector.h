@@ -37,7 +37,7 @@ struct Detection
 {
     cv::Matx33d homography;
     std::vector<cv::Point2f> signPoints, framePoints; // the inliers, pair by pair
-    std::vector<cv::Point2f> corners;                // the picture's corners in the frame
+    std::vector<cv::Point2f> corners;                 // the picture's corners in the frame
     int inliers() const { return static_cast<int>(signPoints.size()); }
 };
 
@@ -45,11 +45,11 @@ struct DetectorOptions
 {
     int frameFeatures = 1000;
     int signFeatures = 1500;
-    float ratio = 0.8f;         // nearest / second nearest, Lowe's test
-    int maxDistance = 80;       // bits of 256
+    float ratio = 0.8f;   // nearest / second nearest, Lowe's test
+    int maxDistance = 80; // bits of 256
     int minInliers = 15;
-    double reprojection = 4.0;  // pixels, for RANSAC
-    double minCornerSide = 12;  // pixels: a smaller quad is noise
+    double reprojection = 4.0; // pixels, for RANSAC
+    double minCornerSide = 12; // pixels: a smaller quad is noise
 };
 
 class SignDetector

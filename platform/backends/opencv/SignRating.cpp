@@ -74,7 +74,8 @@ SignSetRating rateSigns(const std::vector<std::pair<std::string, const Texture*>
         r.name = name;
         r.features = static_cast<int>(features.back().points.size());
         r.evenness = evennessOf(features.back());
-        framed.push_back(greys.back().empty() ? FrameFeatures{} : detector.describeFrame(inFrame(greys.back())));
+        framed.push_back(greys.back().empty() ? FrameFeatures{}
+                                              : detector.describeFrame(inFrame(greys.back())));
         if (!greys.back().empty())
             r.foundInStreet = detector.detect(features.back(), framed.back()).has_value();
         out.signs.push_back(r);
@@ -121,13 +122,15 @@ std::string SignSetRating::table() const
         w = std::max(w, r.name.size());
     std::string out;
     char line[256];
-    std::snprintf(line, sizeof line, "%-*s  features  evenness  found  rating    closest other sign\n", static_cast<int>(w),
-                  "sign");
+    std::snprintf(line, sizeof line, "%-*s  features  evenness  found  rating    closest other sign\n",
+                  static_cast<int>(w), "sign");
     out += line;
     for (const SignRating& r : signs) {
-        std::snprintf(line, sizeof line, "%-*s  %8d  %7.0f%%  %-5s  %-8s  %s\n", static_cast<int>(w), r.name.c_str(),
-                      r.features, 100 * r.evenness, r.foundInStreet ? "yes" : "no", r.rating.c_str(),
-                      r.closest.empty() ? "-" : (r.closest + " (" + std::to_string(r.closestMatches) + " matches)").c_str());
+        std::snprintf(
+            line, sizeof line, "%-*s  %8d  %7.0f%%  %-5s  %-8s  %s\n", static_cast<int>(w), r.name.c_str(),
+            r.features, 100 * r.evenness, r.foundInStreet ? "yes" : "no", r.rating.c_str(),
+            r.closest.empty() ? "-"
+                              : (r.closest + " (" + std::to_string(r.closestMatches) + " matches)").c_str());
         out += line;
     }
     if (confusable.empty()) {

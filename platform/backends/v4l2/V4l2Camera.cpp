@@ -1,7 +1,7 @@
 #include "platform/backends/v4l2/V4l2Camera.h"
 
-#include <linux/videodev2.h>
 #include <libv4l2.h>
+#include <linux/videodev2.h>
 
 #include <fcntl.h>
 #include <sys/select.h>
@@ -20,7 +20,10 @@ V4l2Camera::V4l2Camera(std::filesystem::path device, int width, int height)
         throw std::runtime_error("there is no video device " + device_.string());
 }
 
-V4l2Camera::~V4l2Camera() { close(); }
+V4l2Camera::~V4l2Camera()
+{
+    close();
+}
 
 bool V4l2Camera::open()
 {
@@ -73,7 +76,8 @@ std::shared_ptr<const Texture> V4l2Camera::grab()
         rgba[j + 2] = buffer_[i + 2];
         rgba[j + 3] = 255;
     }
-    return std::make_shared<const Texture>("frame" + std::to_string(frames_++), width_, height_, std::move(rgba));
+    return std::make_shared<const Texture>("frame" + std::to_string(frames_++), width_, height_,
+                                           std::move(rgba));
 }
 
 bool V4l2Camera::hasControl(unsigned id) const

@@ -1,9 +1,9 @@
-#include "platform/backends/opencv/CvImage.h"
 #include "platform/backends/opencv/FeatureRecogniser.h"
 #include "platform/ar/DataSet.h"
 #include "platform/ar/HeadlessAr.h"
 #include "platform/ar/HeadlessCamera.h"
 #include "platform/ar/ImageTargetBehaviour.h"
+#include "platform/backends/opencv/CvImage.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "tools/signset/SignSet.h"
@@ -19,7 +19,8 @@ using S = TrackingStatus;
 
 const std::vector<cv::Mat>& signs()
 {
-    static const std::vector<cv::Mat> s = signset::loadSigns(std::string(ZQ_SOURCE_DIR) + "/demo/pictures/signs");
+    static const std::vector<cv::Mat> s =
+        signset::loadSigns(std::string(ZQ_SOURCE_DIR) + "/demo/pictures/signs");
     return s;
 }
 

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct PoseCase
 {
     const char* name;
-    cv::Vec3d position;     // metres, OpenCV camera frame (y down)
+    cv::Vec3d position;      // metres, OpenCV camera frame (y down)
     double yaw, pitch, roll; // degrees
 };
 
@@ -52,18 +52,20 @@ TEST_P(PoseFromCorners, RecoversTheSignsPlace)
     const PoseCase& c = GetParam();
     const CameraIntrinsics k = intrinsicsFor(std::nullopt, {640, 480});
     auto rad = [](double d) { return d * CV_PI / 180; };
-    cv::Matx33d ry(std::cos(rad(c.yaw)), 0, std::sin(rad(c.yaw)), 0, 1, 0, -std::sin(rad(c.yaw)), 0, std::cos(rad(c.yaw)));
+    cv::Matx33d ry(std::cos(rad(c.yaw)), 0, std::sin(rad(c.yaw)), 0, 1, 0, -std::sin(rad(c.yaw)), 0,
+                   std::cos(rad(c.yaw)));
     cv::Matx33d rx(1, 0, 0, 0, std::cos(rad(c.pitch)), -std::sin(rad(c.pitch)), 0, std::sin(rad(c.pitch)),
                    std::cos(rad(c.pitch)));
-    cv::Matx33d rz(std::cos(rad(c.roll)), -std::sin(rad(c.roll)), 0, std::sin(rad(c.roll)), std::cos(rad(c.roll)), 0, 0,
-                   0, 1);
+    cv::Matx33d rz(std::cos(rad(c.roll)), -std::sin(rad(c.roll)), 0, std::sin(rad(c.roll)),
+                   std::cos(rad(c.roll)), 0, 0, 0, 1);
     cv::Matx33d r = rz * ry * rx;
     const double w = 0.15, h = 0.15 * 300 / 400.0;
     std::vector<cv::Point2f> corners;
     for (cv::Vec3d p : {cv::Vec3d(-w / 2, -h / 2, 0), cv::Vec3d(w / 2, -h / 2, 0), cv::Vec3d(w / 2, h / 2, 0),
                         cv::Vec3d(-w / 2, h / 2, 0)}) {
         cv::Vec3d q = r * p + c.position;
-        corners.emplace_back(static_cast<float>(k.fx * q[0] / q[2] + k.cx), static_cast<float>(k.fy * q[1] / q[2] + k.cy));
+        corners.emplace_back(static_cast<float>(k.fx * q[0] / q[2] + k.cx),
+                             static_cast<float>(k.fy * q[1] / q[2] + k.cy));
     }
     auto pose = poseFromCorners(corners, {400, 300}, 0.15f, k);
     ASSERT_TRUE(pose.has_value());
@@ -71,11 +73,15 @@ TEST_P(PoseFromCorners, RecoversTheSignsPlace)
     EXPECT_NEAR(pose->position.y, -c.position[1], 0.005);
     EXPECT_NEAR(pose->position.z, c.position[2], 0.01);
     // The sign's width axis is its picture's rightward edge; its up axis its picture's upward edge.
-    auto engine = [](cv::Vec3d v) { return Vec3{static_cast<float>(v[0]), static_cast<float>(-v[1]), static_cast<float>(v[2])}; };
-    Vec3 right = engine(r * cv::Vec3d(1, 0, 0)), up = engine(r * cv::Vec3d(0, -1, 0)), out = engine(r * cv::Vec3d(0, 0, -1));
+    auto engine = [](cv::Vec3d v) {
+        return Vec3{static_cast<float>(v[0]), static_cast<float>(-v[1]), static_cast<float>(v[2])};
+    };
+    Vec3 right = engine(r * cv::Vec3d(1, 0, 0)), up = engine(r * cv::Vec3d(0, -1, 0)),
+         out = engine(r * cv::Vec3d(0, 0, -1));
     auto near = [](Vec3 a, Vec3 b) { return (a - b).length() < 0.02f; };
     Vec3 gr = pose->rotation * Vec3{1, 0, 0};
-    EXPECT_TRUE(near(gr, right)) << gr.x << " " << gr.y << " " << gr.z << " want " << right.x << " " << right.y << " " << right.z;
+    EXPECT_TRUE(near(gr, right)) << gr.x << " " << gr.y << " " << gr.z << " want " << right.x << " "
+                                 << right.y << " " << right.z;
     EXPECT_TRUE(near(pose->rotation * Vec3{0, 0, 1}, up));
     EXPECT_TRUE(near(pose->rotation * Vec3{0, 1, 0}, out));
 }

@@ -17,7 +17,8 @@ TEST(SignSetRecall, EasyConditionsAreFoundAndNothingWrongIsReported)
 {
     const bool full = std::getenv("ZQ_SIGNSET_FULL") != nullptr;
     auto signs = loadSigns(std::string(ZQ_SOURCE_DIR) + "/demo/pictures/signs");
-    std::vector<Row> rows = full ? measure(signs, conditions(), 3, 1, -1) : measure(signs, conditions(), 1, 2, 2);
+    std::vector<Row> rows =
+        full ? measure(signs, conditions(), 3, 1, -1) : measure(signs, conditions(), 1, 2, 2);
     std::cout << table(rows);
     int frames = 0, wrong = 0;
     for (const Row& r : rows) {
