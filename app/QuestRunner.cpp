@@ -6,14 +6,14 @@
 #include "app/LabelText.h"
 #include "app/QuestLoading.h"
 #include "app/ScriptParser.h"
-#include "platform/ar/HeadlessAr.h"
 #include "platform/engine/ContentError.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ar/HeadlessAr.h"
 #include "platform/services/PreferencesCommitter.h"
 #include "platform/services/Services.h"
-#include "platform/tween/TweenEngine.h"
 #include "platform/ui/Input.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/ui/Screen.h"
 
 #include <cstdio>
@@ -76,10 +76,7 @@ QuestRunner::~QuestRunner()
     }
 }
 
-Engine& QuestRunner::engine()
-{
-    return *engine_;
-}
+Engine& QuestRunner::engine() { return *engine_; }
 
 void QuestRunner::printAt(double time, const std::string& tag, const std::string& text)
 {
@@ -182,16 +179,16 @@ void QuestRunner::setUp()
     else
         installHeadlessAr(*engine_);
     installTweens(*engine_);
-    OpenedQuest quest =
-        options_.open ? options_.open(*engine_, options_.questDir) : openQuest(*engine_, options_.questDir);
+    OpenedQuest quest = options_.open ? options_.open(*engine_, options_.questDir)
+                                      : openQuest(*engine_, options_.questDir);
     Screen::of(*engine_).setSize(quest.screenWidth, quest.screenHeight);
     installUi(*engine_);
     std::string id = quest.id.empty() ? options_.questDir.filename().string() : quest.id;
     // The store reports through the engine's log, which outlives it (the quit commit runs while
     // the engine is being destroyed).
     Engine* engine = engine_.get();
-    auto store = std::make_shared<PreferencesStore>(
-        dataDir / (id + ".prefs"), [engine](const std::string& m) { engine->log().warning(m); });
+    auto store = std::make_shared<PreferencesStore>(dataDir / (id + ".prefs"),
+                                                    [engine](const std::string& m) { engine->log().warning(m); });
     PreferencesCommitter::install(*engine_, std::move(store));
     if (quest.loadFirstScene)
         quest.loadFirstScene(*engine_);

@@ -2,8 +2,8 @@
 
 #include "app/ArCommands.h"
 #include "app/CoreCommands.h"
-#include "app/LookCommands.h"
 #include "app/PrefCommands.h"
+#include "app/LookCommands.h"
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 

@@ -2,10 +2,10 @@
 
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/AudioSource.h"
-#include "platform/engine/GameObject.h" // Registry.h needs it complete
 #include "platform/engine/Light.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/GameObject.h" // Registry.h needs it complete
 #include "platform/engine/Registry.h"
 #include "platform/engine/Renderer.h"
 

@@ -5,9 +5,6 @@
 
 namespace zq {
 
-void MeshRenderer::describe(TypeInfo<MeshRenderer>& t)
-{
-    t.doc("Draws its object's mesh with a material.");
-}
+void MeshRenderer::describe(TypeInfo<MeshRenderer>& t) { t.doc("Draws its object's mesh with a material."); }
 
 } // namespace zq

@@ -1,7 +1,7 @@
 #include "platform/engine/Texture.h"
 
-#include "platform/engine/ContentError.h"
 #include "platform/engine/ContentFile.h"
+#include "platform/engine/ContentError.h"
 
 #include <algorithm>
 #include <atomic>

@@ -72,7 +72,7 @@ private:
     std::string name_;
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_; // made from pixels in code
+    std::vector<std::uint8_t> pixels_;  // made from pixels in code
     std::shared_ptr<Encoded> encoded_; // read from a file; shared by copies
 };
 

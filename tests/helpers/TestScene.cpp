@@ -53,18 +53,12 @@ std::vector<std::string> HookTrace::ofHook(std::string_view hook) const
 
 int HookTrace::count(std::string_view object, std::string_view hook) const
 {
-    return static_cast<int>(std::count_if(events_.begin(), events_.end(),
-                                          [&](auto& e) { return e.object == object && e.hook == hook; }));
+    return static_cast<int>(
+        std::count_if(events_.begin(), events_.end(), [&](auto& e) { return e.object == object && e.hook == hook; }));
 }
 
-HookTrace* HookTrace::current()
-{
-    return g_trace;
-}
-void HookTrace::setCurrent(HookTrace* t)
-{
-    g_trace = t;
-}
+HookTrace* HookTrace::current() { return g_trace; }
+void HookTrace::setCurrent(HookTrace* t) { g_trace = t; }
 
 HookRecorder& HookRecorder::on(const std::string& hook, Action a)
 {
@@ -95,8 +89,7 @@ void HookRecorder::hit(const char* hook)
 }
 
 TestScene::TestScene(int fps)
-    : previousTrace_(HookTrace::current()),
-      engine_(std::make_unique<Engine>(std::make_unique<FixedStepClock>(fps)))
+    : previousTrace_(HookTrace::current()), engine_(std::make_unique<Engine>(std::make_unique<FixedStepClock>(fps)))
 {
     HookTrace::setCurrent(&trace_);
     // Quiet by default; ZQ_TEST_LOG=1 shows the debug log while a test runs.

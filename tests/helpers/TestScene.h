@@ -120,8 +120,7 @@ public:
     // scene, so that they get no hooks.
     GameObject& make(const std::string& name, GameObject* parent = nullptr, bool active = true);
     // An object with a HookRecorder (tagged when tag is non-empty).
-    HookRecorder& recorder(const std::string& name, GameObject* parent = nullptr,
-                           const std::string& tag = {});
+    HookRecorder& recorder(const std::string& name, GameObject* parent = nullptr, const std::string& tag = {});
 
     void step(int frames = 1) { engine_->frames(frames); }
     // Steps until pred holds (checked after each frame); false when maxFrames ran out first.

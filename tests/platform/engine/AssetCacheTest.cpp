@@ -17,10 +17,9 @@ namespace fs = std::filesystem;
 void writeWav(const fs::path& p)
 {
     // 16-bit mono at 8000 Hz, two frames.
-    const std::uint8_t bytes[] = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W', 'A', 'V', 'E',
-                                  'f',  'm',  't', ' ', 16,   0,    0, 0, 1,   0,   1,   0,
-                                  0x40, 0x1f, 0,   0,   0x80, 0x3e, 0, 0, 2,   0,   16,  0,
-                                  'd',  'a',  't', 'a', 4,    0,    0, 0, 1,   0,   2,   0};
+    const std::uint8_t bytes[] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                  1,   0,   1,   0,   0x40, 0x1f, 0, 0, 0x80, 0x3e, 0, 0, 2, 0, 16, 0,
+                                  'd', 'a', 't', 'a', 4,   0,   0, 0, 1,   0,   2,   0};
     std::ofstream out(p, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
@@ -46,7 +45,7 @@ void writeDamagedPng(const fs::path& p)
 class AssetCacheTest : public ::testing::Test
 {
 protected:
-    fs::path base; // holds the quest folder and a file outside it
+    fs::path base;  // holds the quest folder and a file outside it
     fs::path quest;
 
     void SetUp() override
@@ -189,9 +188,7 @@ TEST(AssetCacheCheck, CheckQuestReportsPicturesThatDoNotDecode)
     const auto problems = zq::checkQuest(q.dir, engine);
     ASSERT_EQ(problems.size(), 1u);
     const std::string all = problems[0].str();
-    EXPECT_NE(
-        all.find(
-            "scenes/Main.json:2:81: /A: QuizStep.picture: cannot load picture 'pictures/damaged.png': PNG:"),
-        std::string::npos)
+    EXPECT_NE(all.find("scenes/Main.json:2:81: /A: QuizStep.picture: cannot load picture 'pictures/damaged.png': PNG:"),
+              std::string::npos)
         << all;
 }

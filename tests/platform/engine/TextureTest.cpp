@@ -1,6 +1,6 @@
-#include "platform/engine/Texture.h"
 #include "platform/engine/ContentError.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -150,8 +150,7 @@ std::uint32_t crc32(const std::uint8_t* p, std::size_t n)
 
 void put32be(std::uint8_t* p, std::uint32_t v)
 {
-    p[0] = std::uint8_t(v >> 24), p[1] = std::uint8_t(v >> 16), p[2] = std::uint8_t(v >> 8),
-    p[3] = std::uint8_t(v);
+    p[0] = std::uint8_t(v >> 24), p[1] = std::uint8_t(v >> 16), p[2] = std::uint8_t(v >> 8), p[3] = std::uint8_t(v);
 }
 
 } // namespace
@@ -198,8 +197,7 @@ TEST(TextureTest, JpegReadsBackWithinTolerance)
         bool gray;
         bool progressive;
     };
-    for (const Case& c :
-         {Case{"colour", false, false}, Case{"grey", true, false}, Case{"progressive", false, true}}) {
+    for (const Case& c : {Case{"colour", false, false}, Case{"grey", true, false}, Case{"progressive", false, true}}) {
         SCOPED_TRACE(c.what);
         const Texture t = Texture::decode(jpegBytes(original, c.gray, c.progressive), "photo.jpg");
         EXPECT_EQ(t.name(), "photo");
@@ -242,8 +240,7 @@ TEST(TextureTest, BadFilesAreContentErrors)
     put32be(badData.data() + data + dataLength, crc32(badData.data() + data - 4, dataLength + 4));
 
     const std::uint8_t sos[] = {0xff, 0xda}; // start of scan: the tables come before it
-    const std::size_t scan =
-        static_cast<std::size_t>(std::search(jpeg.begin(), jpeg.end(), sos, sos + 2) - jpeg.begin());
+    const std::size_t scan = static_cast<std::size_t>(std::search(jpeg.begin(), jpeg.end(), sos, sos + 2) - jpeg.begin());
     ASSERT_LT(scan + 60, jpeg.size());
 
     struct Case
@@ -320,8 +317,7 @@ TEST(TextureTest, FilePicturesDecodeOnFirstReadOnce)
     const std::pair<const char*, Reader> readers[] = {
         {"pixel", [&](const Texture& x) { EXPECT_EQ(x.pixel(8, 5), original.pixel(8, 5)); }},
         {"averageColor", [&](const Texture& x) { EXPECT_EQ(x.averageColor(), original.averageColor()); }},
-        {"resized",
-         [&](const Texture& x) { EXPECT_EQ(x.resized(4, 3).pixels(), original.resized(4, 3).pixels()); }},
+        {"resized", [&](const Texture& x) { EXPECT_EQ(x.resized(4, 3).pixels(), original.resized(4, 3).pixels()); }},
         {"savePng",
          [&](const Texture& x) {
              x.savePng(dir.path / "again.png");
@@ -375,8 +371,7 @@ TEST(TextureTest, TruncatedAndGarbledFilesNeverCrash)
     for (const auto& src : sources) {
         for (std::size_t len = 0; len < src.size(); len += 7) {
             try {
-                const Texture t =
-                    Texture::decode(std::vector<std::uint8_t>(src.begin(), src.begin() + len), "cut");
+                const Texture t = Texture::decode(std::vector<std::uint8_t>(src.begin(), src.begin() + len), "cut");
                 EXPECT_EQ(t.pixels().size(), std::size_t(t.width()) * t.height() * 4);
             } catch (const zq::ContentError&) {
                 ++failures;
@@ -451,9 +446,8 @@ TEST(TextureTest, SpriteRectMustLieInsideTexture)
     EXPECT_EQ(icon.texture(), sheet);
     EXPECT_EQ(icon.width(), 4);
 
-    for (zq::PixelRect bad :
-         {zq::PixelRect{5, 0, 4, 4}, zq::PixelRect{0, 1, 8, 4}, zq::PixelRect{-1, 0, 2, 2},
-          zq::PixelRect{0, 0, 0, 2}, zq::PixelRect{1, 0, 0x7fffffff, 1}})
+    for (zq::PixelRect bad : {zq::PixelRect{5, 0, 4, 4}, zq::PixelRect{0, 1, 8, 4}, zq::PixelRect{-1, 0, 2, 2},
+                              zq::PixelRect{0, 0, 0, 2}, zq::PixelRect{1, 0, 0x7fffffff, 1}})
         EXPECT_THROW(zq::Sprite("bad", sheet, bad), std::invalid_argument);
     EXPECT_THROW(zq::Sprite(nullptr), std::invalid_argument);
 }
