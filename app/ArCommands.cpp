@@ -28,7 +28,8 @@ ScriptedRecogniser& recogniser(RunnerContext& cx, const ScriptLine& l)
     if (auto* r = cx.engine().findService<ScriptedRecogniser>())
         return *r;
     if (auto* s = cx.engine().findService<ArSession>())
-        throw scriptError(l, l.words.at(0) + " is refused: the camera watches " + s->camera().backend().describe() +
+        throw scriptError(l, l.words.at(0) + " is refused: the camera watches " +
+                                 s->camera().backend().describe() +
                                  " (--camera), so the signs it sees come from there");
     throw scriptError(l, "this run has no scripted camera view to put signs in");
 }

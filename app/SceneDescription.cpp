@@ -439,8 +439,8 @@ void SceneDescription::describeCamera()
     }
     auto* recogniser = engine_.findService<ScriptedRecogniser>();
     text_ += std::string("Camera: ") + (camera->isRunning() ? "running" : "stopped") + ", torch " +
-             (camera->torchOn() ? "on" : "off") + (recogniser ? "" : ", watching " + camera->backend().describe()) +
-             "\n";
+             (camera->torchOn() ? "on" : "off") +
+             (recogniser ? "" : ", watching " + camera->backend().describe()) + "\n";
     auto* session = engine_.findService<ArSession>();
     if (!session)
         return;
@@ -492,8 +492,8 @@ void SceneDescription::describeRecognition(ArSession& session)
             seen.push_back(s);
         }
     }
-    text_ += "Recogniser sees: " + (seen.empty() ? std::string("no image target is being looked for") : joined(seen, "; ")) +
-             "\n";
+    text_ += "Recogniser sees: " +
+             (seen.empty() ? std::string("no image target is being looked for") : joined(seen, "; ")) + "\n";
 }
 
 } // namespace zq::app

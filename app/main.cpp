@@ -49,7 +49,8 @@ int main(int argc, char** argv)
     runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
     std::string camera;
     auto* cameraOpt = runCmd->add_option(
-        "--camera", camera, "what the camera sees: a folder of pictures (one a frame), a video file or /dev/videoN");
+        "--camera", camera,
+        "what the camera sees: a folder of pictures (one a frame), a video file or /dev/videoN");
 
     std::string checkDir;
     auto* checkCmd = cli.add_subcommand("check", "report every problem of a quest folder");
@@ -58,7 +59,8 @@ int main(int argc, char** argv)
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
 
     std::string signsDir;
-    auto* signsCmd = cli.add_subcommand("signs", "rate every step's recognition picture and find signs that could be confused");
+    auto* signsCmd = cli.add_subcommand(
+        "signs", "rate every step's recognition picture and find signs that could be confused");
     signsCmd->add_option("QUEST_DIR", signsDir, "the quest folder")->required();
 
     try {

@@ -31,7 +31,7 @@ HeadlessAr installHeadlessAr(Engine& engine, HeadlessArOptions options = {});
 
 // Installs the AR layer on a given camera backend and recogniser (a webcam, a video, pictures;
 // a feature recogniser): the CameraDevice service on the backend and the ArSession.
-ArSession& installAr(Engine& engine, std::unique_ptr<CameraBackend> backend, std::shared_ptr<Recogniser> recogniser,
-                     ArSession::Options options = {});
+ArSession& installAr(Engine& engine, std::unique_ptr<CameraBackend> backend,
+                     std::shared_ptr<Recogniser> recogniser, ArSession::Options options = {});
 
 } // namespace zq

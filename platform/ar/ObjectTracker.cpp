@@ -68,8 +68,8 @@ void ObjectTracker::process(const CameraFrame& frame, Recogniser& recogniser)
 
     std::vector<TargetObservation> seen = recogniser.observe(frame, descriptions_);
     if (seen.size() != batch_.size())
-        throw std::logic_error("the recogniser returned " + std::to_string(seen.size()) +
-                               " statuses for " + std::to_string(batch_.size()) + " targets");
+        throw std::logic_error("the recogniser returned " + std::to_string(seen.size()) + " statuses for " +
+                               std::to_string(batch_.size()) + " targets");
 
     // Reports run game code, which may empty or refill datasets: re-check each target before
     // reporting, and work on the batch taken above, not on the live lists.
