@@ -1,10 +1,10 @@
 #include "app/CameraSource.h"
 
-#include "platform/ar/HeadlessAr.h"
 #include "platform/backends/opencv/FeatureRecogniser.h"
 #include "platform/backends/opencv/VideoFileCamera.h"
 #include "platform/backends/v4l2/V4l2Camera.h"
 #include "platform/desktop/PictureFolderCamera.h"
+#include "platform/host/Host.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -25,11 +25,10 @@ std::unique_ptr<CameraBackend> makeCameraSource(const std::string& argument)
     return std::make_unique<cvb::VideoFileCamera>(p);
 }
 
-ArSession& installCameraSource(Engine& engine, const std::string& argument)
+void useCameraSource(HostDef& def, const std::string& argument)
 {
-    auto recogniser = std::make_shared<cvb::FeatureRecogniser>();
-    engine.installService(recogniser);
-    return installAr(engine, makeCameraSource(argument), recogniser);
+    def.camera = [argument] { return makeCameraSource(argument); };
+    def.recogniser = [] { return std::make_shared<cvb::FeatureRecogniser>(); };
 }
 
 } // namespace zq::app

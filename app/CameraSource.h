@@ -4,9 +4,8 @@
 #include <string>
 
 namespace zq {
-class ArSession;
 class CameraBackend;
-class Engine;
+struct HostDef;
 } // namespace zq
 
 namespace zq::app {
@@ -16,7 +15,8 @@ namespace zq::app {
 // when it names none of these or cannot be opened.
 std::unique_ptr<CameraBackend> makeCameraSource(const std::string& argument);
 
-// Installs the AR layer on that camera with the feature recogniser, in place of the headless one.
-ArSession& installCameraSource(Engine& engine, const std::string& argument);
+// Fills the host's camera and recogniser slots: that camera, watched by the feature recogniser in
+// place of the scripted one. The camera is opened when the host is made (errors are thrown then).
+void useCameraSource(HostDef& def, const std::string& argument);
 
 } // namespace zq::app

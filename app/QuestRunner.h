@@ -15,7 +15,8 @@
 
 namespace zq {
 class Engine;
-}
+class Host;
+} // namespace zq
 
 namespace zq::app {
 
@@ -32,6 +33,8 @@ struct RunOptions
     // --camera: a picture folder, a video file or a video device the recogniser watches; without
     // one the camera is scripted (show, hide).
     std::optional<std::string> camera;
+    // Where a PNG of the screen is written at every `look` (look-0001.png, ...); none when unset.
+    std::optional<std::filesystem::path> shotsDir;
     // Without a script: how much game time to play before stopping, unless the game quits first.
     // Unset, the commands come from the runner's input instead.
     std::optional<double> seconds;
@@ -94,9 +97,9 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     ScriptCommands commands_;
-    std::unique_ptr<Engine> engine_;
-    std::filesystem::path tempDir_;
+    std::unique_ptr<Host> host_;
     std::vector<std::string> messageLines_;
+    int shotsWritten_ = 0;
 };
 
 } // namespace zq::app

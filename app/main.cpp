@@ -1,9 +1,11 @@
-#include "app/GameTypes.h"
+#include "app/ContentCommand.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
 #include "app/SignsCommand.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
+#include "platform/host/Host.h"
+#include "quest/GameTypes.h"
 
 #include <CLI/CLI.hpp>
 
@@ -13,13 +15,13 @@
 
 namespace {
 
-// A registry with every type, for the commands that only describe content.
-std::unique_ptr<zq::Engine> describingEngine()
+// The engine alone with every type registered, for the commands that only describe content.
+std::unique_ptr<zq::Host> describingHost()
 {
-    auto engine = std::make_unique<zq::Engine>();
-    engine->log().setSink(&zq::Log::toStderr);
-    registerGameTypes(engine->registry());
-    return engine;
+    zq::HostDef def;
+    def.engineOnly = true;
+    def.registerTypes = registerGameTypes;
+    return std::make_unique<zq::Host>(std::move(def));
 }
 
 } // namespace
@@ -51,6 +53,8 @@ int main(int argc, char** argv)
     auto* cameraOpt = runCmd->add_option(
         "--camera", camera,
         "what the camera sees: a folder of pictures (one a frame), a video file or /dev/videoN");
+    std::string shotsDir;
+    runCmd->add_option("--shots", shotsDir, "write a PNG of the screen into this folder at every look");
 
     std::string checkDir;
     auto* checkCmd = cli.add_subcommand("check", "report every problem of a quest folder");
@@ -62,6 +66,9 @@ int main(int argc, char** argv)
     auto* signsCmd = cli.add_subcommand(
         "signs", "rate every step's recognition picture and find signs that could be confused");
     signsCmd->add_option("QUEST_DIR", signsDir, "the quest folder")->required();
+    std::vector<std::string> contentFiles;
+    auto* contentCmd = cli.add_subcommand("content", "read and check augmentation and quest content descriptions");
+    contentCmd->add_option("FILE", contentFiles, "a content description (JSON)")->required();
 
     try {
         cli.parse(argc, argv);
@@ -76,6 +83,8 @@ int main(int argc, char** argv)
                 run.script = script;
             if (!dataDir.empty())
                 run.dataDir = dataDir;
+            if (!shotsDir.empty())
+                run.shotsDir = shotsDir;
             if (secondsOpt->count() > 0)
                 run.seconds = seconds;
             if (cameraOpt->count() > 0)
@@ -87,18 +96,20 @@ int main(int argc, char** argv)
             return runner.run();
         }
         if (*checkCmd) {
-            auto engine = describingEngine();
-            int problems = zq::app::checkQuestFolder(*engine, checkDir, std::cout);
-            zq::app::warnAboutSigns(*engine, checkDir, std::cout);
+            auto host = describingHost();
+            int problems = zq::app::checkQuestFolder(host->engine(), checkDir, std::cout);
+            zq::app::warnAboutSigns(host->engine(), checkDir, std::cout);
             return problems == 0 ? 0 : 1;
         }
         if (*signsCmd) {
-            auto engine = describingEngine();
-            return zq::app::rateQuestSigns(*engine, signsDir, std::cout) == 0 ? 0 : 1;
+            auto host = describingHost();
+            return zq::app::rateQuestSigns(host->engine(), signsDir, std::cout) == 0 ? 0 : 1;
         }
+        if (*contentCmd)
+            return zq::app::checkContentFiles(contentFiles, std::cout) == 0 ? 0 : 1;
         if (*schemaCmd) {
-            auto engine = describingEngine();
-            std::cout << zq::app::sceneSchemaText(engine->registry()) << "\n";
+            auto host = describingHost();
+            std::cout << zq::app::sceneSchemaText(host->engine().registry()) << "\n";
             return 0;
         }
     } catch (const std::exception& e) {

@@ -19,12 +19,4 @@ HeadlessAr installHeadlessAr(Engine& engine, HeadlessArOptions options)
     return {*camera, backendRef, *recogniser, session};
 }
 
-ArSession& installAr(Engine& engine, std::unique_ptr<CameraBackend> backend,
-                     std::shared_ptr<Recogniser> recogniser, ArSession::Options options)
-{
-    auto camera = std::make_shared<CameraDevice>(engine, std::move(backend));
-    engine.installService(camera);
-    return engine.installService(std::make_shared<ArSession>(engine, camera, std::move(recogniser), options));
-}
-
 } // namespace zq

@@ -4,10 +4,8 @@
 
 namespace zq {
 
-class CameraBackend;
 class CameraDevice;
 class HeadlessCamera;
-class Recogniser;
 class ScriptedRecogniser;
 
 struct HeadlessArOptions
@@ -28,10 +26,5 @@ struct HeadlessAr
 // Installs the AR layer without hardware: a HeadlessCamera behind the CameraDevice service, a
 // ScriptedRecogniser (also a service, so that the runner's commands find it) and the ArSession.
 HeadlessAr installHeadlessAr(Engine& engine, HeadlessArOptions options = {});
-
-// Installs the AR layer on a given camera backend and recogniser (a webcam, a video, pictures;
-// a feature recogniser): the CameraDevice service on the backend and the ArSession.
-ArSession& installAr(Engine& engine, std::unique_ptr<CameraBackend> backend,
-                     std::shared_ptr<Recogniser> recogniser, ArSession::Options options = {});
 
 } // namespace zq
