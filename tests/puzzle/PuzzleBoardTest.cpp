@@ -1,7 +1,7 @@
 // The sliding puzzle board: layout to the float, the shuffle's fixed arrangement and timing, the
 // player's moves, the per-frame move and completion.
 
-#include "app/GameTypes.h"
+#include "quest/GameTypes.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/ui/Input.h"
