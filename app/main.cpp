@@ -1,3 +1,4 @@
+#include "app/ContentCommand.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
 #include "platform/engine/Engine.h"
@@ -47,12 +48,18 @@ int main(int argc, char** argv)
                          "without a script: play this many game seconds instead of reading commands")
             ->check(CLI::NonNegativeNumber);
     runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
+    std::string shotsDir;
+    runCmd->add_option("--shots", shotsDir, "write a PNG of the screen into this folder at every look");
 
     std::string checkDir;
     auto* checkCmd = cli.add_subcommand("check", "report every problem of a quest folder");
     checkCmd->add_option("QUEST_DIR", checkDir, "the quest folder")->required();
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
+
+    std::vector<std::string> contentFiles;
+    auto* contentCmd = cli.add_subcommand("content", "read and check augmentation and quest content descriptions");
+    contentCmd->add_option("FILE", contentFiles, "a content description (JSON)")->required();
 
     try {
         cli.parse(argc, argv);
@@ -67,6 +74,8 @@ int main(int argc, char** argv)
                 run.script = script;
             if (!dataDir.empty())
                 run.dataDir = dataDir;
+            if (!shotsDir.empty())
+                run.shotsDir = shotsDir;
             if (secondsOpt->count() > 0)
                 run.seconds = seconds;
             // Without a script the commands come from standard input: typed at a prompt when it
@@ -80,6 +89,8 @@ int main(int argc, char** argv)
             int problems = zq::app::checkQuestFolder(host->engine(), checkDir, std::cout);
             return problems == 0 ? 0 : 1;
         }
+        if (*contentCmd)
+            return zq::app::checkContentFiles(contentFiles, std::cout) == 0 ? 0 : 1;
         if (*schemaCmd) {
             auto host = describingHost();
             std::cout << zq::app::sceneSchemaText(host->engine().registry()) << "\n";

@@ -1,5 +1,7 @@
 #include "quest/GameTypes.h"
 
+#include "content/ContentTypes.h"
+#include "device/DeviceTypes.h"
 #include "platform/engine/Registry.h"
 #include "puzzle/PuzzleTypes.h"
 #include "quest/QuestTypes.h"
@@ -15,5 +17,7 @@ void registerGameTypes(zq::Registry& r)
     registerScreenTypes(r);
     registerInfoScreenTypes(r);
     registerTimerTypes(r);
+    registerDeviceTypes(r);
+    registerContentTypes(r);
     registerPuzzleTypes(r);
 }
