@@ -1,5 +1,7 @@
 #include "platform/services/PreferencesStore.h"
 
+#include "platform/engine/FileRead.h"
+
 #include <nlohmann/json.hpp>
 
 #include <bit>
@@ -38,31 +40,6 @@ struct BadFile : std::runtime_error
 [[noreturn]] void throwErrno(const std::string& what)
 {
     throw std::system_error(errno, std::generic_category(), what);
-}
-
-// Fails with the errno of open() or read(); ENOENT means there is no file.
-std::string readAll(const fs::path& file)
-{
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throwErrno("cannot open");
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            throw std::system_error(err, std::generic_category(), "cannot read");
-        }
-        if (n == 0)
-            break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return text;
 }
 
 void writeAll(int fd, const std::string& text)
@@ -268,7 +245,7 @@ void PreferencesStore::load()
 {
     std::string text;
     try {
-        text = readAll(path_);
+        text = readRegularFile(path_);
     } catch (const std::system_error& e) {
         // Not a folder where the folder should be: no file either, and the commit will report it.
         if (e.code() != std::errc::no_such_file_or_directory && e.code() != std::errc::not_a_directory)
