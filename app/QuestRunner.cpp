@@ -5,15 +5,15 @@
 #include "app/LabelText.h"
 #include "app/QuestLoading.h"
 #include "app/ScriptParser.h"
+#include "platform/ar/HeadlessAr.h"
 #include "platform/engine/ContentError.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/QuestFolder.h"
-#include "platform/ar/HeadlessAr.h"
 #include "platform/services/PreferencesCommitter.h"
 #include "platform/services/Services.h"
-#include "platform/ui/Input.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
 
 #include <cstdio>
@@ -76,7 +76,10 @@ QuestRunner::~QuestRunner()
     }
 }
 
-Engine& QuestRunner::engine() { return *engine_; }
+Engine& QuestRunner::engine()
+{
+    return *engine_;
+}
 
 void QuestRunner::printAt(double time, const std::string& tag, const std::string& text)
 {
@@ -176,13 +179,14 @@ void QuestRunner::setUp()
     installServices(*engine_, Backend::Headless);
     installHeadlessAr(*engine_);
     installTweens(*engine_);
-    OpenedQuest quest = options_.open ? options_.open(*engine_, options_.questDir)
-                                      : openQuest(*engine_, options_.questDir);
+    OpenedQuest quest =
+        options_.open ? options_.open(*engine_, options_.questDir) : openQuest(*engine_, options_.questDir);
     Screen::of(*engine_).setSize(quest.screenWidth, quest.screenHeight);
     installUi(*engine_);
     std::string id = quest.id.empty() ? options_.questDir.filename().string() : quest.id;
     if (!QuestFolder::isPlainName(id))
-        throw std::runtime_error("the quest id '" + id + "' cannot name a preferences file: it must be a plain name");
+        throw std::runtime_error("the quest id '" + id +
+                                 "' cannot name a preferences file: it must be a plain name");
     // The store reports through the engine's log, which outlives it (the quit commit runs while
     // the engine is being destroyed).
     Engine* engine = engine_.get();

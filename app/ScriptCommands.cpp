@@ -2,8 +2,8 @@
 
 #include "app/ArCommands.h"
 #include "app/CoreCommands.h"
-#include "app/PrefCommands.h"
 #include "app/LookCommands.h"
+#include "app/PrefCommands.h"
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
@@ -54,8 +54,8 @@ double secondsArg(const ScriptLine& line, size_t index, double max)
     if (w.empty() || *end != '\0' || !std::isfinite(v) || v < 0)
         throw scriptError(line, "'" + w + "' is not a number of seconds");
     if (v > max)
-        throw scriptError(line, "'" + w + "' seconds is more than this command takes (at most " + boundText(max) +
-                                    ")");
+        throw scriptError(line, "'" + w + "' seconds is more than this command takes (at most " +
+                                    boundText(max) + ")");
     return v;
 }
 
@@ -68,7 +68,8 @@ int countArg(const ScriptLine& line, size_t index, int max)
     if (w.empty() || *end != '\0' || v < 0)
         throw scriptError(line, "'" + w + "' is not a whole number");
     if (errno == ERANGE || v > max)
-        throw scriptError(line, "'" + w + "' is more than this command takes (at most " + std::to_string(max) + ")");
+        throw scriptError(line, "'" + w + "' is more than this command takes (at most " +
+                                    std::to_string(max) + ")");
     return static_cast<int>(v);
 }
 

@@ -13,7 +13,9 @@ std::string readRegularFile(const std::filesystem::path& path)
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         throw std::system_error(errno, std::generic_category(), "cannot open");
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw std::system_error(std::make_error_code(std::errc::invalid_argument), "not a regular file");

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <bit>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -16,8 +16,8 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 #include <sys/file.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace zq {
@@ -149,7 +149,8 @@ bool sameValue(const std::variant<std::string, std::int32_t, float>& a,
 
 } // namespace
 
-PreferencesStore::PreferencesStore(fs::path file, Log log, Lock lock) : path_(std::move(file)), log_(std::move(log))
+PreferencesStore::PreferencesStore(fs::path file, Log log, Lock lock)
+    : path_(std::move(file)), log_(std::move(log))
 {
     std::error_code ec;
     fs::create_directories(folderOf(path_), ec);
@@ -187,7 +188,8 @@ void PreferencesStore::lockFile()
         if (err == EWOULDBLOCK)
             throw AlreadyOpen("the quest is already open in another copy of the game (its saved progress, " +
                               path_.filename().string() + ", is in use); close that copy first");
-        report("cannot lock " + lockPath.filename().string() + " (" + std::strerror(err) + "); going on without a lock");
+        report("cannot lock " + lockPath.filename().string() + " (" + std::strerror(err) +
+               "); going on without a lock");
         return;
     }
     lockFd_ = fd;
@@ -223,7 +225,8 @@ namespace {
 // One entry of the file's "values"; BadFile when it cannot be read.
 std::variant<std::string, std::int32_t, float> entryValue(const std::string& key, const json& entry)
 {
-    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string() || !entry.contains("value"))
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string() ||
+        !entry.contains("value"))
         throw BadFile("entry \"" + key + "\" is not {\"type\", \"value\"}");
     const auto& type = entry["type"].get_ref<const std::string&>();
     const json& v = entry["value"];
