@@ -4,6 +4,7 @@
 #include "app/CoreCommands.h"
 #include "app/LookCommands.h"
 #include "app/PrefCommands.h"
+#include "app/RenderCommands.h"
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
@@ -84,6 +85,7 @@ void registerScriptCommands(ScriptCommands& c)
 {
     c.setGroup("Looking around");
     addLookCommands(c);
+    addRenderCommands(c);
     c.setGroup("Time, keys and focus");
     addCoreCommands(c);
     c.setGroup("On the screen");

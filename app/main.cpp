@@ -1,9 +1,11 @@
-#include "app/GameTypes.h"
+#include "app/ContentCommand.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
 #include "app/ScriptCommands.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
+#include "platform/host/Host.h"
+#include "quest/GameTypes.h"
 
 #include <CLI/CLI.hpp>
 
@@ -13,13 +15,13 @@
 
 namespace {
 
-// A registry with every type, for the commands that only describe content.
-std::unique_ptr<zq::Engine> describingEngine()
+// The engine alone with every type registered, for the commands that only describe content.
+std::unique_ptr<zq::Host> describingHost()
 {
-    auto engine = std::make_unique<zq::Engine>();
-    engine->log().setSink(&zq::Log::toStderr);
-    registerGameTypes(engine->registry());
-    return engine;
+    zq::HostDef def;
+    def.engineOnly = true;
+    def.registerTypes = registerGameTypes;
+    return std::make_unique<zq::Host>(std::move(def));
 }
 
 } // namespace
@@ -47,12 +49,18 @@ int main(int argc, char** argv)
                          "without a script: play this many game seconds instead of reading commands")
             ->check(CLI::Range(0.0, zq::app::kMaxWaitSeconds));
     runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
+    std::string shotsDir;
+    runCmd->add_option("--shots", shotsDir, "write a PNG of the screen into this folder at every look");
 
     std::string checkDir;
     auto* checkCmd = cli.add_subcommand("check", "report every problem of a quest folder");
     checkCmd->add_option("QUEST_DIR", checkDir, "the quest folder")->required();
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
+
+    std::vector<std::string> contentFiles;
+    auto* contentCmd = cli.add_subcommand("content", "read and check augmentation and quest content descriptions");
+    contentCmd->add_option("FILE", contentFiles, "a content description (JSON)")->required();
 
     try {
         cli.parse(argc, argv);
@@ -67,6 +75,8 @@ int main(int argc, char** argv)
                 run.script = script;
             if (!dataDir.empty())
                 run.dataDir = dataDir;
+            if (!shotsDir.empty())
+                run.shotsDir = shotsDir;
             if (secondsOpt->count() > 0)
                 run.seconds = seconds;
             // Without a script the commands come from standard input: typed at a prompt when it
@@ -76,13 +86,15 @@ int main(int argc, char** argv)
             return runner.run();
         }
         if (*checkCmd) {
-            auto engine = describingEngine();
-            int problems = zq::app::checkQuestFolder(*engine, checkDir, std::cout);
+            auto host = describingHost();
+            int problems = zq::app::checkQuestFolder(host->engine(), checkDir, std::cout);
             return problems == 0 ? 0 : 1;
         }
+        if (*contentCmd)
+            return zq::app::checkContentFiles(contentFiles, std::cout) == 0 ? 0 : 1;
         if (*schemaCmd) {
-            auto engine = describingEngine();
-            std::cout << zq::app::sceneSchemaText(engine->registry()) << "\n";
+            auto host = describingHost();
+            std::cout << zq::app::sceneSchemaText(host->engine().registry()) << "\n";
             return 0;
         }
     } catch (const std::exception& e) {

@@ -3,12 +3,13 @@
 // line, object path and field, as an error or a warning.
 
 #include "quest/QuestContentCheck.h"
-#include "app/GameTypes.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/List.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/SceneFiles.h"
 #include "platform/engine/TemplateRef.h"
+#include "quest/GameTypes.h"
 #include "quest/iQuest.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
-#include "app/GameTypes.h"
+#include "quest/GameTypes.h"
 
+#include "content/ContentTypes.h"
+#include "device/DeviceTypes.h"
 #include "platform/engine/Registry.h"
 #include "quest/QuestTypes.h"
 #include "screens/InfoScreenTypes.h"
@@ -14,4 +16,6 @@ void registerGameTypes(zq::Registry& r)
     registerScreenTypes(r);
     registerInfoScreenTypes(r);
     registerTimerTypes(r);
+    registerDeviceTypes(r);
+    registerContentTypes(r);
 }
