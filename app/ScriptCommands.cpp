@@ -5,6 +5,11 @@
 #include "app/LookCommands.h"
 #include "app/PrefCommands.h"
 #include "app/RenderCommands.h"
+<<<<<<< HEAD
+=======
+#include "app/LookCommands.h"
+#include "app/PuzzleCommands.h"
+>>>>>>> main
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
@@ -90,6 +95,7 @@ void registerScriptCommands(ScriptCommands& c)
     addCoreCommands(c);
     c.setGroup("On the screen");
     addUiCommands(c);
+    addPuzzleCommands(c);
     c.setGroup("Camera and signs");
     addArCommands(c);
     c.setGroup("The phone");

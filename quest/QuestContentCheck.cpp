@@ -7,6 +7,7 @@
 #include "platform/engine/SceneFiles.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "puzzle/PuzzleQuest.h"
 #include "quest/GameflowController.h"
 #include "quest/GoalsActor.h"
 #include "quest/GoalsController.h"
@@ -15,6 +16,8 @@
 #include "screens/InfoPanelsController.h"
 #include "steps/AnswerController.h"
 #include "steps/AnswerItem.h"
+#include "steps/InputDataQuest.h"
+#include "steps/SelectPictureQuest.h"
 #include "steps/iQuestArtefact.h"
 #include "steps/iQuestTask.h"
 
@@ -297,6 +300,13 @@ private:
         if (typeid(q) != typeid(iQuestTask))
             return;
         const int n = q.AnswerList.count();
+        // A typed answer, a picture choice or a puzzle below the step answers it instead of cards.
+        const GameObject& step = q.gameObject();
+        const bool answeredOtherwise = !step.getComponentsInChildren<InputDataQuest>(true).empty() ||
+                                       !step.getComponentsInChildren<SelectPictureQuest>(true).empty() ||
+                                       !step.getComponentsInChildren<PuzzleQuest>(true).empty();
+        if (n == 0 && answeredOtherwise)
+            return;
         if (n == 0)
             error(q, "AnswerList", "no answer cards: the question cannot be answered");
         else if (n == 1)

@@ -82,9 +82,9 @@ Host::Host(HostDef def) : def_(std::move(def))
             // The store reports through the engine's log, which outlives it (the quit commit runs
             // while the engine is being destroyed).
             Engine* engine = engine_.get();
-            // Locked: a second copy of the game on this data folder stops here with a clear error.
             auto store = std::make_shared<PreferencesStore>(
-                dataFolder_ / (contentId_ + ".prefs"), [engine](const std::string& m) { engine->log().warning(m); },
+                dataFolder_ / (contentId_ + ".prefs"),
+                [engine](const std::string& m) { engine->log().warning(m); },
                 def_.lockPreferences ? PreferencesStore::Lock::Exclusive : PreferencesStore::Lock::None);
             preferences_ = &PreferencesCommitter::install(e, std::move(store));
         }
