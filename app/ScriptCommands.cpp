@@ -2,14 +2,10 @@
 
 #include "app/ArCommands.h"
 #include "app/CoreCommands.h"
-#include "app/LookCommands.h"
 #include "app/PrefCommands.h"
 #include "app/RenderCommands.h"
-<<<<<<< HEAD
-=======
 #include "app/LookCommands.h"
 #include "app/PuzzleCommands.h"
->>>>>>> main
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
@@ -60,8 +56,8 @@ double secondsArg(const ScriptLine& line, size_t index, double max)
     if (w.empty() || *end != '\0' || !std::isfinite(v) || v < 0)
         throw scriptError(line, "'" + w + "' is not a number of seconds");
     if (v > max)
-        throw scriptError(line, "'" + w + "' seconds is more than this command takes (at most " +
-                                    boundText(max) + ")");
+        throw scriptError(line, "'" + w + "' seconds is more than this command takes (at most " + boundText(max) +
+                                    ")");
     return v;
 }
 
@@ -74,8 +70,7 @@ int countArg(const ScriptLine& line, size_t index, int max)
     if (w.empty() || *end != '\0' || v < 0)
         throw scriptError(line, "'" + w + "' is not a whole number");
     if (errno == ERANGE || v > max)
-        throw scriptError(line, "'" + w + "' is more than this command takes (at most " +
-                                    std::to_string(max) + ")");
+        throw scriptError(line, "'" + w + "' is more than this command takes (at most " + std::to_string(max) + ")");
     return static_cast<int>(v);
 }
 
