@@ -49,6 +49,9 @@ int main(int argc, char** argv)
                          "without a script: play this many game seconds instead of reading commands")
             ->check(CLI::Range(0.0, zq::app::kMaxWaitSeconds));
     runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
+    std::string location;
+    runCmd->add_option("--location", location, "LAT,LON: the phone has this GPS fix from the start");
+    runCmd->add_flag("--online", run.online, "send web requests to the network (default: a scripted one without)");
     std::string shotsDir;
     runCmd->add_option("--shots", shotsDir, "write a PNG of the screen into this folder at every look");
 
@@ -79,6 +82,13 @@ int main(int argc, char** argv)
                 run.shotsDir = shotsDir;
             if (secondsOpt->count() > 0)
                 run.seconds = seconds;
+            if (!location.empty()) {
+                run.location = zq::app::parseLocation(location);
+                if (!run.location) {
+                    std::cerr << "--location: '" << location << "' is not LAT,LON in degrees\n";
+                    return 2;
+                }
+            }
             // Without a script the commands come from standard input: typed at a prompt when it
             // is a terminal, else read to the end as a script.
             run.interactive = isatty(STDIN_FILENO) != 0;
