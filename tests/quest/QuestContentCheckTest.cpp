@@ -211,6 +211,25 @@ TEST_F(QuestContentCheck, ContentThatWouldStallTheQuestIsReported)
              });
          },
          "/GameFlow: InfoPanelsController.outroScreens", "an empty list", false},
+        {"an info panel without its background image",
+         [](QuestContentCheck& t) {
+             t.edit(scene, [](json& d) {
+                 fields(d, "Image", "MainCanvas/InfoScreens/StartPanel"); // it is there to take away
+                 for (json& o : d["objects"])
+                     if (o["name"] == "MainCanvas")
+                         for (json& c : o["children"])
+                             if (c["name"] == "InfoScreens")
+                                 for (json& p : c["children"])
+                                     if (p["name"] == "StartPanel") {
+                                         json kept = json::array();
+                                         for (json& comp : p["components"])
+                                             if (comp["type"] != "Image")
+                                                 kept.push_back(comp);
+                                         p["components"] = kept;
+                                     }
+             });
+         },
+         "/GameFlow: InfoPanelsController.startPanel", "needs an image of its own", false},
         {"no introduction screens",
          [](QuestContentCheck& t) {
              t.edit(scene, [](json& d) {
