@@ -257,7 +257,8 @@ private:
         if (c.startPanel && !c.startPanel->parent())
             error(c, "startPanel", "the panel needs a parent: the container of the screens");
         if (c.startPanel && !c.startPanel->getComponent<Image>())
-            error(c, "startPanel", c.startPanel->path() + " needs an image of its own, for the screens' background");
+            error(c, "startPanel",
+                  c.startPanel->path() + " needs an image of its own, for the screens' background");
         bool reachesQuest = false, usesQuit = false, outroReachesQuest = false;
         screenList(c, "introScreens", c.introScreens, "Start Quest Screen", reachesQuest, usesQuit);
         screenList(c, "outroScreens", c.outroScreens, "End Quest", outroReachesQuest, usesQuit);
