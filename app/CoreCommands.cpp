@@ -74,8 +74,8 @@ void addInput(ScriptCommands& c)
                           cx.runFrames(1);
                       }});
     c.add("leave", {"leave SECONDS",
-                    "the player leaves the app for that much real time (at most " + boundText(kMaxLeaveSeconds) +
-                        " s) and comes back (game time stands still)",
+                    "the player leaves the app for that much real time (at most " +
+                        boundText(kMaxLeaveSeconds) + " s) and comes back (game time stands still)",
                     [](RunnerContext& cx, const ScriptLine& l) {
                         requireArgs(l, 1, 1, "leave SECONDS");
                         requireRunning(cx, l);

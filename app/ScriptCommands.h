@@ -83,10 +83,10 @@ GameObject* findScriptObject(const Scene& scene, const std::string& path);
 void requireArgs(const ScriptLine& line, size_t min, size_t max, const std::string& usage);
 // Upper bounds of the time and count arguments, so that no line can play for ever or ask for
 // more than a machine has. `help` and the README's command table state them.
-constexpr double kMaxWaitSeconds = 86400;  // wait, longpress: a day of game time
-constexpr double kMaxSwipeSeconds = 60;    // swipe: one move a frame
-constexpr double kMaxLeaveSeconds = 1e10;  // leave: real time away, past the 32-bit range of seconds
-constexpr int kMaxFrames = 10'000'000;     // wait N frames
+constexpr double kMaxWaitSeconds = 86400; // wait, longpress: a day of game time
+constexpr double kMaxSwipeSeconds = 60;   // swipe: one move a frame
+constexpr double kMaxLeaveSeconds = 1e10; // leave: real time away, past the 32-bit range of seconds
+constexpr int kMaxFrames = 10'000'000;    // wait N frames
 // The bound as a script writes it: "86400", "1e+10".
 std::string boundText(double bound);
 

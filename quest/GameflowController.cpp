@@ -226,7 +226,8 @@ std::string GameflowController::savedText(const std::string& key)
 {
     PreferencesStore& store = engine().service<PreferencesStore>();
     if (auto kind = store.kindOf(key); kind && *kind != PreferencesStore::Kind::Text)
-        engine().log().warning("Resume: saved " + key + " holds " + kindName(*kind) + ", not text; read as empty");
+        engine().log().warning("Resume: saved " + key + " holds " + kindName(*kind) +
+                               ", not text; read as empty");
     return store.getString(key);
 }
 

@@ -166,7 +166,8 @@ private:
             warning(c, field, "a negative time limit means no limit, as 0 does; write 0");
         else if (minutes > kMaxMinutes)
             warning(c, field,
-                    std::to_string(minutes) + " minutes is more than the countdown can count in seconds (at most " +
+                    std::to_string(minutes) +
+                        " minutes is more than the countdown can count in seconds (at most " +
                         std::to_string(kMaxMinutes) + ")");
     }
 
@@ -184,7 +185,8 @@ private:
                                              : child->getComponent<Image>() != nullptr);
             if (!ok)
                 error(c, field,
-                      g->path() + " needs a child \"" + name + "\" with " + (isText ? "a text label" : "an image"));
+                      g->path() + " needs a child \"" + name + "\" with " +
+                          (isText ? "a text label" : "an image"));
         }
     }
 
@@ -216,7 +218,8 @@ private:
         if (!c.startTarget)
             error(c, "startTarget", "none set: the introduction's end has no first step to start");
         else if (!c.startTarget->root().getComponent<iQuest>())
-            error(c, "startTarget", "'" + c.startTarget->root().name() + "' carries no step (iQuest) on its root");
+            error(c, "startTarget",
+                  "'" + c.startTarget->root().name() + "' carries no step (iQuest) on its root");
     }
 
     void screenList(const InfoPanelsController& c, const char* field, const List<introScreen>& list,
@@ -230,7 +233,8 @@ private:
         for (const introScreen& s : list)
             titles.insert(s.Title);
         if (!titles.count(first))
-            error(c, field, std::string("no screen has the Title \"") + first + "\", with which the sequence begins");
+            error(c, field,
+                  std::string("no screen has the Title \"") + first + "\", with which the sequence begins");
         for (int i = 0; i < list.count(); ++i) {
             const std::string& next = list[i].nextScreenName;
             const std::string at = std::string(field) + "[" + std::to_string(i) + "].nextScreenName";
@@ -240,8 +244,9 @@ private:
                 usesQuit = true;
             else if (!titles.count(next))
                 error(c, at,
-                      "\"" + next + "\" names no screen of this list (nor \"quest\" or \"Quit\"); going on from "
-                      "this screen fails");
+                      "\"" + next +
+                          "\" names no screen of this list (nor \"quest\" or \"Quit\"); going on from "
+                          "this screen fails");
         }
     }
 
@@ -251,6 +256,9 @@ private:
               "every info screen is a copy of it");
         if (c.startPanel && !c.startPanel->parent())
             error(c, "startPanel", "the panel needs a parent: the container of the screens");
+        if (c.startPanel && !c.startPanel->getComponent<Image>())
+            error(c, "startPanel",
+                  c.startPanel->path() + " needs an image of its own, for the screens' background");
         bool reachesQuest = false, usesQuit = false, outroReachesQuest = false;
         screenList(c, "introScreens", c.introScreens, "Start Quest Screen", reachesQuest, usesQuit);
         screenList(c, "outroScreens", c.outroScreens, "End Quest", outroReachesQuest, usesQuit);
@@ -268,7 +276,8 @@ private:
             const GameObject* e = g.goalsUIs[i].get();
             if (!e || !e->getComponent<Image>())
                 error(g, "goalsUIs[" + std::to_string(i) + "]",
-                      e ? e->path() + " has no image, which marking the goal changes" : "none set, but marking the goal uses it");
+                      e ? e->path() + " has no image, which marking the goal changes"
+                        : "none set, but marking the goal uses it");
         }
     }
 
@@ -313,8 +322,8 @@ private:
                   "a single card, the lead card, which can never be chosen (nor drawn by a time-out)");
         if (n > 0 && (q.rightAnswerIndex < 0 || q.rightAnswerIndex >= n))
             error(q, "rightAnswerIndex",
-                  std::to_string(q.rightAnswerIndex) + " is outside the card list (0 to " + std::to_string(n - 1) +
-                      "): making the cards fails");
+                  std::to_string(q.rightAnswerIndex) + " is outside the card list (0 to " +
+                      std::to_string(n - 1) + "): making the cards fails");
         else if (n > 1 && q.rightAnswerIndex == 0)
             warning(q, "rightAnswerIndex",
                     "0 is the lead card, which can never be chosen: only a third wrong answer leads on");
@@ -352,7 +361,8 @@ private:
         else
             marking_[actor->goalIndex].push_back(&a);
         if (!a.getComponent<AudioSource>())
-            error(*actor, "sound", "no audio source beside the GoalsActor to play the goal's sound: the step stops there");
+            error(*actor, "sound",
+                  "no audio source beside the GoalsActor to play the goal's sound: the step stops there");
     }
 
     // --- the graph of steps ---
@@ -408,8 +418,9 @@ private:
             }
             if (next[g].empty() && !isFinalArtefact(*s)) {
                 if (!wayErrors_.count(s))
-                    error(*s, "", "no way onward (no template reference to a step) and not the final artefact: the "
-                                  "quest stops here");
+                    error(*s, "",
+                          "no way onward (no template reference to a step) and not the final artefact: the "
+                          "quest stops here");
                 continue;
             }
             if (finalReached && !canFinish.count(g) && !wayErrors_.count(s))
@@ -418,17 +429,17 @@ private:
         if (!finalReached && !starts.empty())
             if (const iQuest* first = starts.front()->getComponent<iQuest>())
                 error(*first, "",
-                      "no route from the first step reaches a final artefact (an iQuestArtefact without WayQuest): "
+                      "no route from the first step reaches a final artefact (an iQuestArtefact without "
+                      "WayQuest): "
                       "the quest can never be finished");
 
         if (!goals_)
             return;
         for (int i = 0; i < goals_->goalsUIs.count(); ++i) {
             auto it = marking_.find(i);
-            const bool marked = it != marking_.end() && std::any_of(it->second.begin(), it->second.end(),
-                                                                    [&](const iQuest* s) {
-                                                                        return reached.count(&s->gameObject());
-                                                                    });
+            const bool marked = it != marking_.end() &&
+                                std::any_of(it->second.begin(), it->second.end(),
+                                            [&](const iQuest* s) { return reached.count(&s->gameObject()); });
             if (!marked)
                 warning(*goals_, "goalsUIs[" + std::to_string(i) + "]",
                         "no artefact on the quest's route marks goal " + std::to_string(i));

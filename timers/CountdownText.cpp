@@ -20,7 +20,8 @@ namespace {
 
 int clamped(std::int64_t v)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -33,7 +34,8 @@ int secondsLeft(int minutes, int curTime)
 int addSeconds(int count, std::int64_t seconds)
 {
     // Both fit in 33 bits, so their sum cannot overflow 64.
-    return clamped(std::int64_t{count} + std::clamp<std::int64_t>(seconds, -(std::int64_t{1} << 32), std::int64_t{1} << 32));
+    return clamped(std::int64_t{count} +
+                   std::clamp<std::int64_t>(seconds, -(std::int64_t{1} << 32), std::int64_t{1} << 32));
 }
 
 std::string countFocusChange(bool focus, double realtimeSinceStartup, int& pauseTime, int& unpauseTime,
@@ -41,7 +43,8 @@ std::string countFocusChange(bool focus, double realtimeSinceStartup, int& pause
 {
     // Truncated toward zero, as the cast does, but held within the range the cast is defined for.
     const double top = static_cast<double>(std::numeric_limits<int>::max());
-    const int t = static_cast<int>(std::isnan(realtimeSinceStartup) ? 0.0 : std::clamp(realtimeSinceStartup, 0.0, top));
+    const int t =
+        static_cast<int>(std::isnan(realtimeSinceStartup) ? 0.0 : std::clamp(realtimeSinceStartup, 0.0, top));
     if (focus) {
         unpauseTime = t;
         curTime = addSeconds(curTime, std::int64_t{t} - pauseTime);

@@ -99,7 +99,8 @@ QuestFolder QuestFolder::read(const std::filesystem::path& folder, std::vector<C
                 // The id names the preferences file in the data folder.
                 add(problems, v.pos, m.key,
                     "the id '" + v.asString() +
-                        "' must be a plain name: no path separator, no '..', no leading '.', no control character");
+                        "' must be a plain name: no path separator, no '..', no leading '.', no control "
+                        "character");
             else
                 (m.key == "name" ? q.name_ : q.id_) = v.asString();
             (m.key == "name" ? haveName : haveId) = true;

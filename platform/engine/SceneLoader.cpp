@@ -205,13 +205,14 @@ std::unique_ptr<GameObject> SceneLoader::buildObject(File& f, const JsonValue& e
     }
     const JsonValue* name = e.find("name");
     std::string objName;
-    if (name && name->isString() && !name->asString().empty() && defaultName && *defaultName != name->asString()) {
+    if (name && name->isString() && !name->asString().empty() && defaultName &&
+        *defaultName != name->asString()) {
         // A template is loaded, saved and resumed by its file name: its root takes that name, so
         // that what is saved names it again.
         objName = *defaultName;
         ContentProblem w{name->pos, "/" + objName, "name",
-                         "the template's root is named '" + name->asString() + "' but its file is '" + objName +
-                             ".json': it is loaded, shown and saved as '" + objName + "'"};
+                         "the template's root is named '" + name->asString() + "' but its file is '" +
+                             objName + ".json': it is loaded, shown and saved as '" + objName + "'"};
         if (w.pos.file.empty())
             w.pos.file = f.name;
         w.warning = true;

@@ -577,34 +577,29 @@ nlohmann::json dumpRecord(const void* record, std::type_index t, DumpContext& cx
     return out;
 }
 
-void remapRecord(void* record, std::type_index t, const RemapContext& cx)
+// For the walks over a record's fields that have no registry of their own to hand: the
+// context's, else the current engine's; null when the type is no registered record.
+const TypeDesc* recordDescOrNull(const Registry* r, std::type_index t)
 {
-    const Registry* r = cx.registry();
     if (!r)
         if (Engine* e = Engine::currentOrNull())
             r = &e->registry();
-    if (!r)
-        return;
-    const TypeDesc* d = r->find(t);
-    if (!d || d->kind != TypeKind::Record)
-        return;
-    for (const FieldDesc* f : d->fields())
-        f->codec->remap(f->address(record), cx);
+    const TypeDesc* d = r ? r->find(t) : nullptr;
+    return d && d->kind == TypeKind::Record ? d : nullptr;
+}
+
+void remapRecord(void* record, std::type_index t, const RemapContext& cx)
+{
+    if (const TypeDesc* d = recordDescOrNull(cx.registry(), t))
+        for (const FieldDesc* f : d->fields())
+            f->codec->remap(f->address(record), cx);
 }
 
 void visitRecordTemplates(const void* record, std::type_index t, TemplateVisitor& v)
 {
-    const Registry* r = v.registry();
-    if (!r)
-        if (Engine* e = Engine::currentOrNull())
-            r = &e->registry();
-    if (!r)
-        return;
-    const TypeDesc* d = r->find(t);
-    if (!d || d->kind != TypeKind::Record)
-        return;
-    for (const FieldDesc* f : d->fields())
-        f->codec->visitTemplates(f->address(const_cast<void*>(record)), v);
+    if (const TypeDesc* d = recordDescOrNull(v.registry(), t))
+        for (const FieldDesc* f : d->fields())
+            f->codec->visitTemplates(f->address(const_cast<void*>(record)), v);
 }
 
 void visitTemplate(const GameObject* target, TemplateVisitor& v)

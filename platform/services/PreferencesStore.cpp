@@ -1,10 +1,12 @@
 #include "platform/services/PreferencesStore.h"
 
+#include "platform/engine/FileRead.h"
+
 #include <nlohmann/json.hpp>
 
 #include <bit>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -14,8 +16,8 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 #include <sys/file.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace zq {
@@ -38,31 +40,6 @@ struct BadFile : std::runtime_error
 [[noreturn]] void throwErrno(const std::string& what)
 {
     throw std::system_error(errno, std::generic_category(), what);
-}
-
-// Fails with the errno of open() or read(); ENOENT means there is no file.
-std::string readAll(const fs::path& file)
-{
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throwErrno("cannot open");
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            throw std::system_error(err, std::generic_category(), "cannot read");
-        }
-        if (n == 0)
-            break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return text;
 }
 
 void writeAll(int fd, const std::string& text)
@@ -172,7 +149,8 @@ bool sameValue(const std::variant<std::string, std::int32_t, float>& a,
 
 } // namespace
 
-PreferencesStore::PreferencesStore(fs::path file, Log log, Lock lock) : path_(std::move(file)), log_(std::move(log))
+PreferencesStore::PreferencesStore(fs::path file, Log log, Lock lock)
+    : path_(std::move(file)), log_(std::move(log))
 {
     std::error_code ec;
     fs::create_directories(folderOf(path_), ec);
@@ -210,7 +188,8 @@ void PreferencesStore::lockFile()
         if (err == EWOULDBLOCK)
             throw AlreadyOpen("the quest is already open in another copy of the game (its saved progress, " +
                               path_.filename().string() + ", is in use); close that copy first");
-        report("cannot lock " + lockPath.filename().string() + " (" + std::strerror(err) + "); going on without a lock");
+        report("cannot lock " + lockPath.filename().string() + " (" + std::strerror(err) +
+               "); going on without a lock");
         return;
     }
     lockFd_ = fd;
@@ -246,7 +225,8 @@ namespace {
 // One entry of the file's "values"; BadFile when it cannot be read.
 std::variant<std::string, std::int32_t, float> entryValue(const std::string& key, const json& entry)
 {
-    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string() || !entry.contains("value"))
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string() ||
+        !entry.contains("value"))
         throw BadFile("entry \"" + key + "\" is not {\"type\", \"value\"}");
     const auto& type = entry["type"].get_ref<const std::string&>();
     const json& v = entry["value"];
@@ -268,7 +248,7 @@ void PreferencesStore::load()
 {
     std::string text;
     try {
-        text = readAll(path_);
+        text = readRegularFile(path_);
     } catch (const std::system_error& e) {
         // Not a folder where the folder should be: no file either, and the commit will report it.
         if (e.code() != std::errc::no_such_file_or_directory && e.code() != std::errc::not_a_directory)

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
@@ -47,7 +47,11 @@ public:
     // Bumped when the file layout changes; files of a newer format are set aside, not misread.
     static constexpr int formatVersion = 1;
 
-    enum class Lock { None, Exclusive };
+    enum class Lock
+    {
+        None,
+        Exclusive
+    };
 
     // Another store holds the lock on the file (in this process or another).
     struct AlreadyOpen : std::runtime_error
@@ -74,7 +78,12 @@ public:
     float getFloat(const std::string& key, float defaultValue = 0.0f) const;
 
     bool hasKey(const std::string& key) const;
-    enum class Kind { Text, Int, Float };
+    enum class Kind
+    {
+        Text,
+        Int,
+        Float
+    };
     // What a key holds; empty when it is missing.
     std::optional<Kind> kindOf(const std::string& key) const;
     void deleteKey(const std::string& key);

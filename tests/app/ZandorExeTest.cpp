@@ -108,8 +108,8 @@ TEST_F(ZandorExe, ContentFilesThatAreNotRegularFilesAreErrorsNotHangs)
         const char* command;
     };
     const Case cases[] = {
-        {"quest.json", "check"},       {"quest.json", "run"},      {"Main.json", "check"},
-        {"Main.json", "run"},          {"resources/Step.json", "check"},
+        {"quest.json", "check"},          {"quest.json", "run"}, {"Main.json", "check"}, {"Main.json", "run"},
+        {"resources/Step.json", "check"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " with " + c.fifo + " a FIFO");
@@ -122,8 +122,8 @@ TEST_F(ZandorExe, ContentFilesThatAreNotRegularFilesAreErrorsNotHangs)
         std::filesystem::remove(q / c.fifo);
         ASSERT_EQ(::mkfifo((q / c.fifo).c_str(), 0600), 0);
         // The time limit only keeps a failure from hanging the suite.
-        const CommandResult r = runCommand("timeout 20 '" + std::string(ZQ_ZANDOR_EXE) + "' " + c.command + " '" +
-                                           q.string() + "' < /dev/null");
+        const CommandResult r = runCommand("timeout 20 '" + std::string(ZQ_ZANDOR_EXE) + "' " + c.command +
+                                           " '" + q.string() + "' < /dev/null");
         EXPECT_NE(r.status, 124) << "timed out: " << r.output;
         EXPECT_NE(r.status, 0) << r.output;
         EXPECT_NE(r.output.find(c.fifo), std::string::npos) << r.output;

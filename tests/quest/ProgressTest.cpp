@@ -271,8 +271,10 @@ TEST_P(WrongKindOfSavedEntry, IsReportedNotReadInSilence)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WrongKindOfSavedEntry,
-    ::testing::Values(KindCase{"Curtotaltimer", [](PreferencesStore& p) { p.setString("Curtotaltimer", "600"); },
-                               "Resume: saved Curtotaltimer holds text, not an integer; counting from 0", true},
+    ::testing::Values(KindCase{"Curtotaltimer",
+                               [](PreferencesStore& p) { p.setString("Curtotaltimer", "600"); },
+                               "Resume: saved Curtotaltimer holds text, not an integer; counting from 0",
+                               true},
                       KindCase{"CompleteGoals", [](PreferencesStore& p) { p.setInt("CompleteGoals", 3); },
                                "Resume: saved CompleteGoals holds an integer, not text; read as empty", true},
                       KindCase{"Savedquest", [](PreferencesStore& p) { p.setFloat("Savedquest", 2.5f); },
@@ -360,16 +362,16 @@ TEST_P(UnusableSavedStep, StartsTheIntroductionAndKeepsTheSave)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UnusableSavedStep,
-    ::testing::Values(StepCase{"Nowhere", "\"Nowhere\"", "names no step template in the quest's resources"},
-                      StepCase{"Church(Clone)", "\"Church(Clone)\"",
-                               "names no step template in the quest's resources"},
-                      StepCase{"../x", "\"../x\"", "is not a bare resource name"},
-                      StepCase{"a/b", "\"a/b\"", "is not a bare resource name"},
-                      StepCase{"a\\b", "\"a\\\\b\"", "is not a bare resource name"},
-                      StepCase{"..", "\"..\"", "is not a bare resource name"},
-                      StepCase{"", "\"\"", "is not a bare resource name"},
-                      StepCase{"Nowhere\nresume done", "\"Nowhere\\x0aresume done\"", "is not a bare resource name"},
-                      StepCase{"Plain", "\"Plain\"", "names a template that carries no step"},
-                      StepCase{"Broken", "\"Broken\"", "names a template that does not load"}));
+    ::testing::Values(
+        StepCase{"Nowhere", "\"Nowhere\"", "names no step template in the quest's resources"},
+        StepCase{"Church(Clone)", "\"Church(Clone)\"", "names no step template in the quest's resources"},
+        StepCase{"../x", "\"../x\"", "is not a bare resource name"},
+        StepCase{"a/b", "\"a/b\"", "is not a bare resource name"},
+        StepCase{"a\\b", "\"a\\\\b\"", "is not a bare resource name"},
+        StepCase{"..", "\"..\"", "is not a bare resource name"},
+        StepCase{"", "\"\"", "is not a bare resource name"},
+        StepCase{"Nowhere\nresume done", "\"Nowhere\\x0aresume done\"", "is not a bare resource name"},
+        StepCase{"Plain", "\"Plain\"", "names a template that carries no step"},
+        StepCase{"Broken", "\"Broken\"", "names a template that does not load"}));
 
 } // namespace

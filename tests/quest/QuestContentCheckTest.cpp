@@ -2,13 +2,14 @@
 // end the quest at run time, made by one change to a copy of the demo, is reported with its file,
 // line, object path and field, as an error or a warning.
 
-#include "quest/GameTypes.h"
+#include "quest/QuestContentCheck.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/List.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/SceneFiles.h"
 #include "platform/engine/TemplateRef.h"
-#include "quest/QuestContentCheck.h"
+#include "quest/GameTypes.h"
 #include "quest/iQuest.h"
 
 #include <gtest/gtest.h>
@@ -41,15 +42,17 @@ public:
         engine.log().setSink(nullptr);
         registerGameTypes(engine.registry());
         engine.registry().component<ForkStep, Zandor::iQuest>("ForkStep");
-        dir = fs::temp_directory_path() /
-              ("zq-check-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("zq-check-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::copy(fs::path(ZQ_SOURCE_DIR) / "demo", dir, fs::copy_options::recursive);
     }
     ~QuestContentCheck() override { fs::remove_all(dir); }
 
-    std::vector<zq::ContentProblem> check() { return zq::checkQuest(dir, engine, {&Zandor::checkQuestContent}); }
+    std::vector<zq::ContentProblem> check()
+    {
+        return zq::checkQuest(dir, engine, {&Zandor::checkQuestContent});
+    }
 
     json read(const std::string& file) const
     {
@@ -124,13 +127,23 @@ TEST_F(QuestContentCheck, ContentThatWouldStallTheQuestIsReported)
     // below count in that layout.
     const Case cases[] = {
         {"right answer outside the cards",
-         [](QuestContentCheck& t) { t.edit("resources/Q1_Fountain.json", [](json& d) { fields(d, "iQuestTask")["rightAnswerIndex"] = 7; }); },
-         "/Q1_Fountain: iQuestTask.rightAnswerIndex", "7 is outside the card list (0 to 4): making the cards fails", false},
+         [](QuestContentCheck& t) {
+             t.edit("resources/Q1_Fountain.json",
+                    [](json& d) { fields(d, "iQuestTask")["rightAnswerIndex"] = 7; });
+         },
+         "/Q1_Fountain: iQuestTask.rightAnswerIndex",
+         "7 is outside the card list (0 to 4): making the cards fails", false},
         {"right answer on the lead card",
-         [](QuestContentCheck& t) { t.edit("resources/Q1_Fountain.json", [](json& d) { fields(d, "iQuestTask")["rightAnswerIndex"] = 0; }); },
+         [](QuestContentCheck& t) {
+             t.edit("resources/Q1_Fountain.json",
+                    [](json& d) { fields(d, "iQuestTask")["rightAnswerIndex"] = 0; });
+         },
          "/Q1_Fountain: iQuestTask.rightAnswerIndex", "0 is the lead card, which can never be chosen", true},
         {"no cards",
-         [](QuestContentCheck& t) { t.edit("resources/Q2_Tram.json", [](json& d) { fields(d, "iQuestTask")["AnswerList"] = json::array(); }); },
+         [](QuestContentCheck& t) {
+             t.edit("resources/Q2_Tram.json",
+                    [](json& d) { fields(d, "iQuestTask")["AnswerList"] = json::array(); });
+         },
          "/Q2_Tram: iQuestTask.AnswerList", "no answer cards", false},
         {"a single card",
          [](QuestContentCheck& t) {
@@ -142,66 +155,157 @@ TEST_F(QuestContentCheck, ContentThatWouldStallTheQuestIsReported)
          },
          "/Q2_Tram: iQuestTask.AnswerList", "a single card, the lead card", false},
         {"a card without template",
-         [](QuestContentCheck& t) { t.edit("resources/Q3_Clock.json", [](json& d) { fields(d, "iQuestTask")["AnswerList"][2]["basePref"] = nullptr; }); },
+         [](QuestContentCheck& t) {
+             t.edit("resources/Q3_Clock.json",
+                    [](json& d) { fields(d, "iQuestTask")["AnswerList"][2]["basePref"] = nullptr; });
+         },
          "/Q3_Clock: iQuestTask.AnswerList[2].basePref", "none set, but the card is made from it", false},
         {"a card template that is no card",
-         [](QuestContentCheck& t) { t.edit("resources/Q3_Clock.json", [](json& d) { fields(d, "iQuestTask")["AnswerList"][1]["basePref"] = {{"template", "ReadyBadge"}}; }); },
+         [](QuestContentCheck& t) {
+             t.edit("resources/Q3_Clock.json", [](json& d) {
+                 fields(d, "iQuestTask")["AnswerList"][1]["basePref"] = {{"template", "ReadyBadge"}};
+             });
+         },
          "/Q3_Clock: iQuestTask.AnswerList[1].basePref", "'ReadyBadge' carries no AnswerItem", false},
         {"no recognition picture",
-         [](QuestContentCheck& t) { t.edit("resources/A1_Tower.json", [](json& d) { fields(d, "iQuestArtefact")["recognitionImage"] = nullptr; }); },
-         "/A1_Tower: iQuestArtefact.recognitionImage", "none set, but the step's sign is made from it", false},
+         [](QuestContentCheck& t) {
+             t.edit("resources/A1_Tower.json",
+                    [](json& d) { fields(d, "iQuestArtefact")["recognitionImage"] = nullptr; });
+         },
+         "/A1_Tower: iQuestArtefact.recognitionImage", "none set, but the step's sign is made from it",
+         false},
         {"no select button",
-         [](QuestContentCheck& t) { t.edit(scene, [](json& d) { fields(d, "AnswerController", "GameFlow")["SelectButton"] = nullptr; }); },
+         [](QuestContentCheck& t) {
+             t.edit(scene,
+                    [](json& d) { fields(d, "AnswerController", "GameFlow")["SelectButton"] = nullptr; });
+         },
          "/GameFlow: AnswerController.SelectButton", "none set", false},
         {"no answer panel",
-         [](QuestContentCheck& t) { t.edit(scene, [](json& d) { fields(d, "GameflowController", "GameFlow")["answerQuestPanel"] = nullptr; }); },
-         "/GameFlow: GameflowController.answerQuestPanel", "none set, but question steps show the answer panel", false},
+         [](QuestContentCheck& t) {
+             t.edit(scene, [](json& d) {
+                 fields(d, "GameflowController", "GameFlow")["answerQuestPanel"] = nullptr;
+             });
+         },
+         "/GameFlow: GameflowController.answerQuestPanel",
+         "none set, but question steps show the answer panel", false},
         {"no first step",
-         [](QuestContentCheck& t) { t.edit(scene, [](json& d) { fields(d, "ImageTargetManager", "GameFlow")["startTarget"] = nullptr; }); },
-         "/GameFlow: ImageTargetManager.startTarget", "none set: the introduction's end has no first step", false},
+         [](QuestContentCheck& t) {
+             t.edit(scene,
+                    [](json& d) { fields(d, "ImageTargetManager", "GameFlow")["startTarget"] = nullptr; });
+         },
+         "/GameFlow: ImageTargetManager.startTarget", "none set: the introduction's end has no first step",
+         false},
         {"a next screen that names none",
-         [](QuestContentCheck& t) { t.edit(scene, [](json& d) { fields(d, "InfoPanelsController", "GameFlow")["introScreens"][1]["nextScreenName"] = "Time and goals"; }); },
-         "/GameFlow: InfoPanelsController.introScreens[1].nextScreenName", "\"Time and goals\" names no screen of this list", false},
+         [](QuestContentCheck& t) {
+             t.edit(scene, [](json& d) {
+                 fields(d, "InfoPanelsController", "GameFlow")["introScreens"][1]["nextScreenName"] =
+                     "Time and goals";
+             });
+         },
+         "/GameFlow: InfoPanelsController.introScreens[1].nextScreenName",
+         "\"Time and goals\" names no screen of this list", false},
         {"no closing screens",
-         [](QuestContentCheck& t) { t.edit(scene, [](json& d) { fields(d, "InfoPanelsController", "GameFlow")["outroScreens"] = json::array(); }); },
+         [](QuestContentCheck& t) {
+             t.edit(scene, [](json& d) {
+                 fields(d, "InfoPanelsController", "GameFlow")["outroScreens"] = json::array();
+             });
+         },
          "/GameFlow: InfoPanelsController.outroScreens", "an empty list", false},
+        {"an info panel without its background image",
+         [](QuestContentCheck& t) {
+             t.edit(scene, [](json& d) {
+                 fields(d, "Image", "MainCanvas/InfoScreens/StartPanel"); // it is there to take away
+                 for (json& o : d["objects"])
+                     if (o["name"] == "MainCanvas")
+                         for (json& c : o["children"])
+                             if (c["name"] == "InfoScreens")
+                                 for (json& p : c["children"])
+                                     if (p["name"] == "StartPanel") {
+                                         json kept = json::array();
+                                         for (json& comp : p["components"])
+                                             if (comp["type"] != "Image")
+                                                 kept.push_back(comp);
+                                         p["components"] = kept;
+                                     }
+             });
+         },
+         "/GameFlow: InfoPanelsController.startPanel", "needs an image of its own", false},
         {"no introduction screens",
-         [](QuestContentCheck& t) { t.edit(scene, [](json& d) { fields(d, "InfoPanelsController", "GameFlow")["introScreens"] = json::array(); }); },
+         [](QuestContentCheck& t) {
+             t.edit(scene, [](json& d) {
+                 fields(d, "InfoPanelsController", "GameFlow")["introScreens"] = json::array();
+             });
+         },
          "/GameFlow: InfoPanelsController.introScreens", "an empty list", false},
         {"a goal outside the strip",
-         [](QuestContentCheck& t) { t.edit("resources/A2_Bridge.json", [](json& d) { fields(d, "GoalsActor")["goalIndex"] = 3; }); },
+         [](QuestContentCheck& t) {
+             t.edit("resources/A2_Bridge.json", [](json& d) { fields(d, "GoalsActor")["goalIndex"] = 3; });
+         },
          "/A2_Bridge: GoalsActor.goalIndex", "3 is outside the goals strip (3 goals)", false},
         {"a goal no artefact marks",
-         [](QuestContentCheck& t) { t.edit("resources/A2_Bridge.json", [](json& d) { fields(d, "GoalsActor")["goalIndex"] = 0; }); },
-         "/MainCanvas/GoalsStrip: GoalsController.goalsUIs[1]", "no artefact on the quest's route marks goal 1", true},
+         [](QuestContentCheck& t) {
+             t.edit("resources/A2_Bridge.json", [](json& d) { fields(d, "GoalsActor")["goalIndex"] = 0; });
+         },
+         "/MainCanvas/GoalsStrip: GoalsController.goalsUIs[1]",
+         "no artefact on the quest's route marks goal 1", true},
         {"a negative total time",
-         [](QuestContentCheck& t) { t.edit(scene, [](json& d) { fields(d, "GameflowController", "GameFlow")["TotalQuestTime"] = -5; }); },
+         [](QuestContentCheck& t) {
+             t.edit(scene,
+                    [](json& d) { fields(d, "GameflowController", "GameFlow")["TotalQuestTime"] = -5; });
+         },
          "/GameFlow: GameflowController.TotalQuestTime", "a negative total time ends the quest", false},
         {"a total time past the seconds' range",
-         [](QuestContentCheck& t) { t.edit(scene, [](json& d) { fields(d, "GameflowController", "GameFlow")["TotalQuestTime"] = 40000000; }); },
-         "/GameFlow: GameflowController.TotalQuestTime", "40000000 minutes is more than the countdown can count in seconds (at most 35791394)", true},
+         [](QuestContentCheck& t) {
+             t.edit(scene, [](json& d) {
+                 fields(d, "GameflowController", "GameFlow")["TotalQuestTime"] = 40000000;
+             });
+         },
+         "/GameFlow: GameflowController.TotalQuestTime",
+         "40000000 minutes is more than the countdown can count in seconds (at most 35791394)", true},
         {"a negative step limit",
-         [](QuestContentCheck& t) { t.edit("resources/Q2_Tram.json", [](json& d) { fields(d, "iQuestTask")["timer"] = -2; }); },
+         [](QuestContentCheck& t) {
+             t.edit("resources/Q2_Tram.json", [](json& d) { fields(d, "iQuestTask")["timer"] = -2; });
+         },
          "/Q2_Tram: iQuestTask.timer", "a negative time limit means no limit", true},
         {"a step that no path reaches",
-         [](QuestContentCheck& t) { t.edit("resources/Q1_Fountain.json", [](json& d) { fields(d, "iQuestTask")["wrongWayQuest"] = {{"template", "Q1_Fountain"}}; }); },
-         "resources/W1_Embankment.json:4:5: warning: /W1_Embankment: iQuestArtefact", "no path from the first step reaches this step", true},
+         [](QuestContentCheck& t) {
+             t.edit("resources/Q1_Fountain.json", [](json& d) {
+                 fields(d, "iQuestTask")["wrongWayQuest"] = {{"template", "Q1_Fountain"}};
+             });
+         },
+         "resources/W1_Embankment.json:4:5: warning: /W1_Embankment: iQuestArtefact",
+         "no path from the first step reaches this step", true},
         {"a waypoint without way",
-         [](QuestContentCheck& t) { t.edit("resources/W2_Courtyard.json", [](json& d) { fields(d, "iQuestArtefact")["WayQuest"] = nullptr; }); },
-         "/W2_Courtyard: iQuestArtefact.WayQuest", "none set, but a waypoint (noArtefact) must lead on", false},
+         [](QuestContentCheck& t) {
+             t.edit("resources/W2_Courtyard.json",
+                    [](json& d) { fields(d, "iQuestArtefact")["WayQuest"] = nullptr; });
+         },
+         "/W2_Courtyard: iQuestArtefact.WayQuest", "none set, but a waypoint (noArtefact) must lead on",
+         false},
         {"a loop that never reaches the final artefact",
-         [](QuestContentCheck& t) { t.edit("resources/W1_Embankment.json", [](json& d) { fields(d, "iQuestArtefact")["WayQuest"] = {{"template", "W1_Embankment"}}; }); },
+         [](QuestContentCheck& t) {
+             t.edit("resources/W1_Embankment.json", [](json& d) {
+                 fields(d, "iQuestArtefact")["WayQuest"] = {{"template", "W1_Embankment"}};
+             });
+         },
          "/W1_Embankment: iQuestArtefact", "no route from this step reaches the final artefact", false},
         {"no final artefact on the route",
-         [](QuestContentCheck& t) { t.edit("resources/A3_Museum.json", [](json& d) { fields(d, "iQuestArtefact")["WayQuest"] = {{"template", "Q3_Clock"}}; }); },
+         [](QuestContentCheck& t) {
+             t.edit("resources/A3_Museum.json", [](json& d) {
+                 fields(d, "iQuestArtefact")["WayQuest"] = {{"template", "Q3_Clock"}};
+             });
+         },
          "/Q1_Fountain: iQuestTask", "no route from the first step reaches a final artefact", false},
         {"a step without a way onward",
          [](QuestContentCheck& t) {
              t.write("resources/Dead.json", json::parse(R"({"name": "Dead", "components": [{"type": "iQuest",
                  "fields": {"recognitionImage": "pictures/signs/sign_08.png"}}]})"));
-             t.edit("resources/W3_Park.json", [](json& d) { fields(d, "iQuestArtefact")["WayQuest"] = {{"template", "Dead"}}; });
+             t.edit("resources/W3_Park.json", [](json& d) {
+                 fields(d, "iQuestArtefact")["WayQuest"] = {{"template", "Dead"}};
+             });
          },
-         "/Dead: iQuest", "no way onward (no template reference to a step) and not the final artefact", false},
+         "/Dead: iQuest", "no way onward (no template reference to a step) and not the final artefact",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +330,9 @@ TEST_F(QuestContentCheck, AnyTemplateReferenceToAStepIsAWayOnwardWhateverItsKind
     write("resources/Fork.json", json::parse(R"({"name": "Fork", "components": [{"type": "ForkStep",
         "fields": {"recognitionImage": "pictures/signs/sign_08.png",
                    "exits": [null, {"template": "F_TownHall"}]}}]})"));
-    edit("resources/W3_Park.json", [](json& d) { fields(d, "iQuestArtefact")["WayQuest"] = {{"template", "Fork"}}; });
+    edit("resources/W3_Park.json", [](json& d) {
+        fields(d, "iQuestArtefact")["WayQuest"] = {{"template", "Fork"}};
+    });
     auto problems = check();
     EXPECT_TRUE(problems.empty()) << all(problems);
 
@@ -234,8 +340,9 @@ TEST_F(QuestContentCheck, AnyTemplateReferenceToAStepIsAWayOnwardWhateverItsKind
     edit("resources/Fork.json", [](json& d) { fields(d, "ForkStep")["exits"] = json::array(); });
     problems = check();
     EXPECT_NE(all(problems).find("/Fork: ForkStep: no way onward"), std::string::npos) << all(problems);
-    EXPECT_NE(all(problems).find("/W3_Park: iQuestArtefact: no route from this step reaches the final artefact"),
-              std::string::npos)
+    EXPECT_NE(
+        all(problems).find("/W3_Park: iQuestArtefact: no route from this step reaches the final artefact"),
+        std::string::npos)
         << all(problems);
 }
 

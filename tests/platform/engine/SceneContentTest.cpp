@@ -1,6 +1,6 @@
+#include "platform/engine/AssetCache.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ResourceStore.h"
-#include "platform/engine/AssetCache.h"
 #include "platform/engine/SceneFiles.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/platform/engine/SceneTestTypes.h"
@@ -159,15 +159,16 @@ TEST_F(SceneContent, QuestIdMustBeAPlainNameBecauseItNamesThePreferencesFile)
         bool accepted;
     };
     const Case cases[] = {
-        {R"("old-town")", true},   {R"("Квест 2")", true},      {R"("v1.2")", true},
-        {R"("../escape")", false}, {R"("/tmp/abs")", false},    {R"("a/b")", false},
-        {R"("a\\b")", false},    {R"("..")", false},          {R"(".hidden")", false},
+        {R"("old-town")", true},     {R"("Квест 2")", true},    {R"("v1.2")", true},
+        {R"("../escape")", false},   {R"("/tmp/abs")", false},  {R"("a/b")", false},
+        {R"("a\\b")", false},        {R"("..")", false},        {R"(".hidden")", false},
         {R"("line\nbreak")", false}, {R"("nul\u0000")", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         TempQuest q("{\"objects\": []}",
-                    {{"quest.json", std::string(R"({"name": "T", "scenes": ["scenes/Main.json"], "id": )") + c.id + "}"}});
+                    {{"quest.json",
+                      std::string(R"({"name": "T", "scenes": ["scenes/Main.json"], "id": )") + c.id + "}"}});
         std::vector<ContentProblem> problems;
         QuestFolder::read(q.dir, problems);
         if (c.accepted) {
@@ -183,8 +184,9 @@ TEST_F(SceneContent, QuestIdMustBeAPlainNameBecauseItNamesThePreferencesFile)
 
 TEST_F(SceneContent, ATemplateIsNamedAfterItsFileSoThatTheNameItIsSavedUnderLoadsItAgain)
 {
-    TempQuest q("{\"objects\": []}", {{"resources/Step2.json", "{\n  \"name\": \"Bridge\",\n  \"children\": [{\"name\": \"Sign\"}]}"},
-                                       {"resources/Step3.json", R"({"name": "Step3"})"}});
+    TempQuest q("{\"objects\": []}", {{"resources/Step2.json",
+                                       "{\n  \"name\": \"Bridge\",\n  \"children\": [{\"name\": \"Sign\"}]}"},
+                                      {"resources/Step3.json", R"({"name": "Step3"})"}});
     ResourceStore store(engine.registry(), q.dir, std::make_shared<AssetCache>(q.dir));
     GameObject* root = store.load("Step2");
     ASSERT_TRUE(root);
@@ -195,8 +197,9 @@ TEST_F(SceneContent, ATemplateIsNamedAfterItsFileSoThatTheNameItIsSavedUnderLoad
     const auto problems = checkQuest(q.dir, engine);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_TRUE(problems[0].warning);
-    EXPECT_EQ(problems[0].str(), "resources/Step2.json:2:11: warning: /Step2: name: the template's root is named "
-                                 "'Bridge' but its file is 'Step2.json': it is loaded, shown and saved as 'Step2'");
+    EXPECT_EQ(problems[0].str(),
+              "resources/Step2.json:2:11: warning: /Step2: name: the template's root is named "
+              "'Bridge' but its file is 'Step2.json': it is loaded, shown and saved as 'Step2'");
 }
 
 TEST_F(SceneContent, CheckReportsEveryProblemOfTheQuestAtOnce)
