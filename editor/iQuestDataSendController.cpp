@@ -199,6 +199,7 @@ void iQuestDataSendController::describe(TypeInfo<iQuestDataSendController>& t)
         .secret()
         .field("loadImg", &iQuestDataSendController::loadImg)
         .method("SendDataToWP", &iQuestDataSendController::SendDataToWP)
+        .method("StartCoroutine", &iQuestDataSendController::StartCoroutine)
         .routine("load", &iQuestDataSendController::load)
         .routine("UploadMultipleFImages", &iQuestDataSendController::UploadMultipleFImages);
 }
