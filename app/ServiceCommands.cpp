@@ -8,6 +8,7 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/services/Application.h"
 #include "platform/services/RecordingLinkOpener.h"
+#include "platform/services/ShareSheet.h"
 
 #include <utility>
 
@@ -33,6 +34,7 @@ struct ExpectCursors
 {
     size_t sound = 0;
     size_t opened = 0;
+    size_t shared = 0;
 };
 
 ExpectCursors& cursors(Engine& e)
@@ -115,6 +117,30 @@ void expectOpened(RunnerContext& cx, const ScriptLine& l)
                                    (others.empty() ? std::string(" (no link was)") : " (opened: " + listed(others) + ")"));
 }
 
+void expectShared(RunnerContext& cx, const ScriptLine& l)
+{
+    requireArgs(l, 2, 2, "expect shared NAME \"SUBJECT\"");
+    const std::string& name = arg(l, 0);
+    const std::string& subject = arg(l, 1);
+    auto* rec = dynamic_cast<RecordingShareSheet*>(&ShareSheet::of(cx.engine()));
+    if (!rec)
+        throw scriptError(l, "this run shares with the system; there is no record of it");
+    size_t& from = cursors(cx.engine()).shared;
+    const auto& shared = rec->shared();
+    std::vector<std::string> others;
+    for (size_t i = from; i < shared.size(); ++i) {
+        for (const auto& f : shared[i].files)
+            if (f.filename().string() == name && shared[i].subject == subject) {
+                from = i + 1;
+                return;
+            }
+        for (const auto& f : shared[i].files)
+            others.push_back(f.filename().string() + " / " + shared[i].subject);
+    }
+    throw expectationFailed(l, "nothing named " + inQuotes(name) + " was shared with the subject " + inQuotes(subject) +
+                                   (others.empty() ? std::string(" (nothing was)") : " (shared: " + listed(others) + ")"));
+}
+
 void setNetwork(RunnerContext& cx, const ScriptLine& l)
 {
     const std::string usage = "network none|carrier|wifi";
@@ -182,6 +208,10 @@ void addServiceCommands(ScriptCommands& c)
     c.add("expect opened", {"expect opened \"LINK\"",
                             "the app has asked to open exactly that link since the last expect opened",
                             expectOpened});
+    c.add("expect shared", {"expect shared NAME \"SUBJECT\"",
+                            "the app has handed the file NAME to the share sheet with that subject since the "
+                            "last expect shared",
+                            expectShared});
     c.add("network", {"network none|carrier|wifi", "the phone loses its network, or reaches it by carrier or wifi",
                       setNetwork});
     c.add("orientation",

@@ -2,6 +2,8 @@
 
 #include "editor/EditorButtons.h"
 #include "editor/EditorController.h"
+#include "editor/ScreenShotShare.h"
+#include "editor/iQuestDataSendController.h"
 #include "editor/editoriquestSelector.h"
 #include "platform/engine/Registry.h"
 
@@ -15,4 +17,7 @@ void registerEditorTypes(Registry& r)
     r.component<changeTargetPicture, Component>("changeTargetPicture");
     r.component<makeShotcurrent, Component>("makeShotcurrent");
     r.component<questEdit, Component>("questEdit");
+    r.record<iQuestDataSendController::iQuestData>("iQuestData");
+    r.component<iQuestDataSendController, Component>("iQuestDataSendController");
+    r.component<ScreenShotShare, Component>("ScreenShotShare");
 }

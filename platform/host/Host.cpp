@@ -8,6 +8,8 @@
 #include "platform/engine/QuestFolder.h"
 #include "platform/engine/Registry.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/services/AppFolders.h"
+#include "platform/services/ShareSheet.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/Permissions.h"
@@ -91,6 +93,7 @@ Host::Host(HostDef def) : def_(std::move(def))
                 [engine](const std::string& m) { engine->log().warning(m); },
                 def_.lockPreferences ? PreferencesStore::Lock::Exclusive : PreferencesStore::Lock::None);
             preferences_ = &PreferencesCommitter::install(e, std::move(store));
+            AppFolders::install(e, dataFolder_);
         }
         if (content.loadFirstScene)
             content.loadFirstScene(e);
@@ -143,6 +146,7 @@ void Host::installServices()
     LocationService::install(
         e, make(def_.location, [] { return std::unique_ptr<LocationBackend>(std::make_unique<ScriptedLocationBackend>()); }));
     Permissions::of(e);
+    ShareSheet::install(e, make(def_.shareSheet, [] { return std::shared_ptr<ShareSheet>(std::make_shared<RecordingShareSheet>()); }));
 
     // Draws only what the host or a capture asks for, unless it draws every frame (a window).
     if (def_.renderer)

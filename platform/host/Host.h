@@ -30,6 +30,7 @@ class LinkOpener;
 class PreferencesStore;
 class Recogniser;
 class Registry;
+class ShareSheet;
 class ScriptedRecogniser;
 
 enum class ClockKind
@@ -88,6 +89,8 @@ struct HostDef
     // Where position fixes come from; default: a ScriptedLocationBackend (switched on, no fix).
     // Permissions default to granting what is asked.
     std::function<std::unique_ptr<LocationBackend>()> location;
+    // The system's share sheet; default: a RecordingShareSheet (what is shared is kept).
+    std::function<std::shared_ptr<ShareSheet>()> shareSheet;
 
     // --- content and data ---
     // Default: an empty scene on a portrait phone screen, preferences under the id "quest".

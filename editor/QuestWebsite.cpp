@@ -1,0 +1,59 @@
+#include "editor/QuestWebsite.h"
+
+#include "map/MapService.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+
+#include <cstdlib>
+
+using namespace zq;
+
+namespace {
+
+std::string fromEnvironment(const char* variable, const std::string& sceneValue)
+{
+    const char* env = std::getenv(variable);
+    return env && *env ? std::string(env) : sceneValue;
+}
+
+} // namespace
+
+QuestWebsite& QuestWebsite::of(Engine& e)
+{
+    if (auto* s = e.findService<QuestWebsite>())
+        return *s;
+    auto s = std::make_shared<QuestWebsite>();
+    if (auto* sm = e.findService<SceneManager>()) {
+        const auto& settings = sm->quest().settings();
+        auto it = settings.find("websiteBase");
+        if (it != settings.end() && it->is_string())
+            s->base = it->get<std::string>();
+    }
+    return e.installService(std::move(s));
+}
+
+std::string QuestWebsite::user(const std::string& sceneValue) { return fromEnvironment(kUserVariable, sceneValue); }
+
+std::string QuestWebsite::password(const std::string& sceneValue)
+{
+    return fromEnvironment(kPasswordVariable, sceneValue);
+}
+
+std::string QuestWebsite::mediaEndpoint(std::string& whyNot) const
+{
+    if (base.empty()) {
+        whyNot = "the quest names no website (quest.json setting \"websiteBase\")";
+        return {};
+    }
+    if (base.back() != '/') {
+        whyNot = "the website address " + base + " must end in \"/\"";
+        return {};
+    }
+    // Every request carries the credentials: the same rule as for the map's key.
+    std::string host = base.substr(0, base.size() - 1);
+    if (!MapService::mayCarryKey(host, whyNot)) {
+        whyNot = "the website address " + base + " is refused: the credentials go over https only";
+        return {};
+    }
+    return base + kMediaPath;
+}

@@ -1,0 +1,42 @@
+#include "editor/ScreenShotShare.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/QuestFolder.h"
+#include "platform/engine/Registry.h"
+#include "platform/render/FrameCapture.h"
+#include "platform/render/PngWriter.h"
+#include "platform/services/AppFolders.h"
+#include "platform/services/ShareSheet.h"
+
+#include <stdexcept>
+
+using namespace zq;
+
+void ScreenShotShare::Share() { startRoutine("TakeSSAndShare"); }
+
+Routine ScreenShotShare::TakeSSAndShare()
+{
+    co_await endOfFrame();
+    {
+        // The whole screen as drawn this frame, interface included, without alpha.
+        const Texture shot = captureScreen(engine(), CaptureFormat::Rgb);
+        // The name comes from the scene: it may name a file in the cache folder, nothing else.
+        if (!QuestFolder::isPlainName(ScreenshotName))
+            throw std::invalid_argument("ScreenshotName '" + ScreenshotName +
+                                        "' is not a plain file name: the screenshot stays in the cache folder");
+        const std::filesystem::path path = AppFolders::temporaryCacheFolder(engine()) / ScreenshotName;
+        PngOptions rgb;
+        rgb.channels = PngOptions::Channels::Rgb;
+        writePng(shot, path, rgb);
+        ShareSheet::of(engine()).show(engine(), ShareRequest{{path}, Subject, ShareMessage});
+    }
+}
+
+void ScreenShotShare::describe(TypeInfo<ScreenShotShare>& t)
+{
+    t.field("Subject", &ScreenShotShare::Subject)
+        .field("ShareMessage", &ScreenShotShare::ShareMessage)
+        .field("ScreenshotName", &ScreenShotShare::ScreenshotName)
+        .method("Share", &ScreenShotShare::Share)
+        .routine("TakeSSAndShare", &ScreenShotShare::TakeSSAndShare);
+}

@@ -1,0 +1,205 @@
+#include "editor/iQuestDataSendController.h"
+
+#include "editor/QuestWebsite.h"
+#include "map/MapController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Require.h"
+#include "platform/render/PngWriter.h"
+#include "platform/services/Application.h"
+#include "platform/services/HttpClient.h"
+#include "quest/iQuest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
+
+using namespace zq;
+
+namespace {
+
+std::string bytesOf(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+// Whether a code point is a letter or digit of any script, by the UTF-8 C locale's tables
+// (independent of the user's locale); without that locale, every non-ASCII character counts.
+bool isLetterOrDigit(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    return !utf8 || iswalnum_l(static_cast<wint_t>(c), utf8);
+}
+
+// The next code point of UTF-8 text and its length; a malformed byte is one code point of its own
+// that is no letter.
+char32_t nextCodePoint(const std::string& s, size_t i, size_t& len)
+{
+    const auto b = static_cast<unsigned char>(s[i]);
+    int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+        len = 1;
+        return 0xFFFD'FFFF;
+    }
+    char32_t c = n == 1 ? b : b & (0x7F >> n);
+    for (int k = 1; k < n; ++k) {
+        const auto cb = static_cast<unsigned char>(s[i + k]);
+        if ((cb >> 6) != 2) {
+            len = 1;
+            return 0xFFFD'FFFF;
+        }
+        c = (c << 6) | (cb & 0x3F);
+    }
+    len = static_cast<size_t>(n);
+    return c;
+}
+
+} // namespace
+
+std::string iQuestDataSendController::uploadFileName(const std::string& targetName, int number)
+{
+    std::string out;
+    bool any = false;
+    for (size_t i = 0; i < targetName.size();) {
+        size_t len = 1;
+        const char32_t c = nextCodePoint(targetName, i, len);
+        if (c == '-' || c == '_') {
+            out += static_cast<char>(c);
+        } else if (c != 0xFFFD'FFFF && isLetterOrDigit(c)) {
+            out += targetName.substr(i, len);
+            any = true;
+        } else {
+            out += '-';
+        }
+        i += len;
+    }
+    if (!any)
+        out = "target-" + std::to_string(number);
+    return out + ".png";
+}
+
+void iQuestDataSendController::onEnable() { Init(); }
+
+void iQuestDataSendController::Init()
+{
+    // "Basic " and the Base64 of ck_key ":" cs_key; the header carries it with that prefix.
+    autData = basicAuthorization(QuestWebsite::user(ck_key), QuestWebsite::password(cs_key)).substr(6);
+    MapController& map = requireComponent<MapController>(gameObject(), "MapController");
+    for (int i = 0; i < map.tPoints.count(); ++i) {
+        const MapController::TargetPoints& p = map.tPoints[i];
+        iQdatas.add(iQuestData{p.questTarget->gameObject().root().name(), p.coordinates, p.newTargetImage});
+    }
+}
+
+void iQuestDataSendController::update()
+{
+    if (engine().keyDown(Key::F3))
+        startRoutine("load");
+}
+
+bool iQuestDataSendController::mediaRequest(HttpRequest& r)
+{
+    const QuestWebsite& site = QuestWebsite::of(engine());
+    std::string whyNot;
+    r.url = site.mediaEndpoint(whyNot);
+    if (r.url.empty()) {
+        engine().log().error("upload: " + whyNot);
+        return false;
+    }
+    r.method = "POST";
+    r.followRedirects = false;
+    r.connectTimeout = site.connectTimeout;
+    r.totalTimeout = site.totalTimeout;
+    r.headers.emplace_back("Authorization", "Basic " + autData);
+    r.secrets = {autData, QuestWebsite::user(ck_key), QuestWebsite::password(cs_key)};
+    std::erase(r.secrets, std::string());
+    return true;
+}
+
+void iQuestDataSendController::report(const HttpResponse& response)
+{
+    if (response.ok()) {
+        engine().log().info("Form upload complete!");
+        return;
+    }
+    if (response.failed()) {
+        engine().log().error(response.error);
+        return;
+    }
+    // The site says why in a JSON body: {"code": ..., "message": ...}.
+    std::string line = "upload refused: HTTP " + std::to_string(response.status);
+    auto body = nlohmann::json::parse(response.body, nullptr, false);
+    if (body.is_object()) {
+        if (body.contains("code") && body["code"].is_string())
+            line += " " + body["code"].get<std::string>();
+        if (body.contains("message") && body["message"].is_string())
+            line += ": " + body["message"].get<std::string>();
+    }
+    engine().log().error(line);
+}
+
+Routine iQuestDataSendController::load()
+{
+    // The site takes a picture as the raw body with its type and file name in the headers; a
+    // multipart form under an image type is refused.
+    HttpRequest r;
+    if (!mediaRequest(r))
+        co_return;
+    r.headers.emplace_back("Content-Type", "image/png");
+    r.headers.emplace_back("Content-Disposition", "attachment; filename=imageFromKestro.png");
+    r.body = bytesOf(encodePng(*require(loadImg.get(), "loadImg").texture()));
+    HttpRequestHandle h = HttpClient::of(engine()).send(std::move(r));
+    report(co_await h);
+}
+
+Routine iQuestDataSendController::UploadMultipleFImages()
+{
+    for (int i = 0; i < iQdatas.count(); ++i) {
+        const iQuestData d = iQdatas[i];
+        if (!d.targetImage) {
+            engine().log().debug("upload: record " + std::to_string(i + 1) + " (" + d.targetName +
+                                 ") has no picture; skipped");
+            continue;
+        }
+        HttpRequest r;
+        if (!mediaRequest(r))
+            co_return;
+        MultipartForm form;
+        form.file("file", uploadFileName(d.targetName, i + 1), "image/png", bytesOf(encodePng(*d.targetImage->texture())));
+        form.field("title", d.targetName);
+        form.field("caption", d.gpsData);
+        form.applyTo(r);
+        HttpRequestHandle h = HttpClient::of(engine()).send(std::move(r));
+        report(co_await h);
+    }
+}
+
+void iQuestDataSendController::SendDataToWP()
+{
+    (void)Application::of(engine()).internetReachability();
+    for (int i = 0; i < iQdatas.count(); ++i)
+        (void)iQdatas[i];
+}
+
+void iQuestDataSendController::iQuestData::describe(TypeInfo<iQuestData>& t)
+{
+    t.field("targetName", &iQuestData::targetName)
+        .field("gpsData", &iQuestData::gpsData)
+        .field("targetImage", &iQuestData::targetImage);
+}
+
+void iQuestDataSendController::describe(TypeInfo<iQuestDataSendController>& t)
+{
+    t.field("iQdatas", &iQuestDataSendController::iQdatas)
+        .field("connect", &iQuestDataSendController::connect)
+        .field("ck_key", &iQuestDataSendController::ck_key)
+        .secret()
+        .field("cs_key", &iQuestDataSendController::cs_key)
+        .secret()
+        .field("loadImg", &iQuestDataSendController::loadImg)
+        .method("SendDataToWP", &iQuestDataSendController::SendDataToWP)
+        .method("StartCoroutine", &iQuestDataSendController::StartCoroutine)
+        .routine("load", &iQuestDataSendController::load)
+        .routine("UploadMultipleFImages", &iQuestDataSendController::UploadMultipleFImages);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/List.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Sprite.h"
+
+#include <memory>
+#include <string>
+
+namespace zq {
+template <class T> class TypeInfo;
+struct HttpRequest;
+struct HttpResponse;
+} // namespace zq
+
+// Carries editor mode's results to the quest's website: on enable it makes the Basic credentials
+// and a snapshot of the map controller's target points as upload records; it uploads the single
+// picture loadImg (debug key F3) and, one request each, the records' pictures, to the website's
+// media endpoint. Sits beside the MapController.
+class iQuestDataSendController : public zq::Component
+{
+public:
+    // One target point as it was when the record was made.
+    struct iQuestData
+    {
+        std::string targetName;
+        std::string gpsData;
+        std::shared_ptr<const zq::Sprite> targetImage;
+
+        bool operator==(const iQuestData&) const = default;
+        static void describe(zq::TypeInfo<iQuestData>& t);
+    };
+
+    zq::List<iQuestData> iQdatas;
+    zq::Ref<zq::GameObject> connect;
+    std::string ck_key;
+    std::string cs_key;
+    std::shared_ptr<const zq::Sprite> loadImg;
+
+    void onEnable() override;
+    void update() override;
+
+    zq::Routine load();
+    zq::Routine UploadMultipleFImages();
+    void SendDataToWP();
+    // Starts one of the routines above by name: what a scene's send button binds to.
+    void StartCoroutine(std::string routine) { startRoutine(routine); }
+
+    // The media file name a record's picture is sent under: letters and digits of any script,
+    // '-' and '_' kept, anything else '-', ".png" added; "target-N" (N from 1, the record's place)
+    // when nothing is left.
+    static std::string uploadFileName(const std::string& targetName, int number);
+
+    const std::string& credentials() const { return autData; }
+
+    static void describe(zq::TypeInfo<iQuestDataSendController>& t);
+
+private:
+    void Init();
+    // The request to the media endpoint with the Authorization header; false, logged, when the
+    // website's address may not carry credentials.
+    bool mediaRequest(zq::HttpRequest& r);
+    void report(const zq::HttpResponse& response);
+
+    std::string autData;
+};
