@@ -1,5 +1,7 @@
+#include "app/ContentCommand.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
+#include "app/ScriptCommands.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 #include "platform/host/Host.h"
@@ -45,14 +47,20 @@ int main(int argc, char** argv)
         runCmd
             ->add_option("--seconds", seconds,
                          "without a script: play this many game seconds instead of reading commands")
-            ->check(CLI::NonNegativeNumber);
+            ->check(CLI::Range(0.0, zq::app::kMaxWaitSeconds));
     runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
+    std::string shotsDir;
+    runCmd->add_option("--shots", shotsDir, "write a PNG of the screen into this folder at every look");
 
     std::string checkDir;
     auto* checkCmd = cli.add_subcommand("check", "report every problem of a quest folder");
     checkCmd->add_option("QUEST_DIR", checkDir, "the quest folder")->required();
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
+
+    std::vector<std::string> contentFiles;
+    auto* contentCmd = cli.add_subcommand("content", "read and check augmentation and quest content descriptions");
+    contentCmd->add_option("FILE", contentFiles, "a content description (JSON)")->required();
 
     try {
         cli.parse(argc, argv);
@@ -67,6 +75,8 @@ int main(int argc, char** argv)
                 run.script = script;
             if (!dataDir.empty())
                 run.dataDir = dataDir;
+            if (!shotsDir.empty())
+                run.shotsDir = shotsDir;
             if (secondsOpt->count() > 0)
                 run.seconds = seconds;
             // Without a script the commands come from standard input: typed at a prompt when it
@@ -80,6 +90,8 @@ int main(int argc, char** argv)
             int problems = zq::app::checkQuestFolder(host->engine(), checkDir, std::cout);
             return problems == 0 ? 0 : 1;
         }
+        if (*contentCmd)
+            return zq::app::checkContentFiles(contentFiles, std::cout) == 0 ? 0 : 1;
         if (*schemaCmd) {
             auto host = describingHost();
             std::cout << zq::app::sceneSchemaText(host->engine().registry()) << "\n";

@@ -5,7 +5,9 @@
 #include "platform/ar/ScriptedRecogniser.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuestFolder.h"
 #include "platform/engine/Registry.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/services/PreferencesCommitter.h"
 #include "platform/services/RecordingLinkOpener.h"
 #include "platform/services/Services.h"
@@ -65,6 +67,9 @@ Host::Host(HostDef def) : def_(std::move(def))
                                   ? def_.content(e)
                                   : HostContent{"quest", Screen::kDefaultWidth, Screen::kDefaultHeight, {}};
         contentId_ = content.id.empty() ? "quest" : content.id;
+        if (!QuestFolder::isPlainName(contentId_))
+            throw std::runtime_error("the quest id '" + contentId_ +
+                                     "' cannot name a preferences file: it must be a plain name");
         if (!def_.engineOnly) {
             Screen::of(e).setSize(content.screenWidth, content.screenHeight);
             installUi(e);
@@ -79,7 +84,8 @@ Host::Host(HostDef def) : def_(std::move(def))
             Engine* engine = engine_.get();
             auto store = std::make_shared<PreferencesStore>(
                 dataFolder_ / (contentId_ + ".prefs"),
-                [engine](const std::string& m) { engine->log().warning(m); });
+                [engine](const std::string& m) { engine->log().warning(m); },
+                def_.lockPreferences ? PreferencesStore::Lock::Exclusive : PreferencesStore::Lock::None);
             preferences_ = &PreferencesCommitter::install(e, std::move(store));
         }
         if (content.loadFirstScene)
@@ -127,6 +133,10 @@ void Host::installServices()
     e.installService(std::make_shared<ArSession>(e, camera, std::move(recogniser), def_.arSession));
 
     installTweens(e);
+
+    // Draws only what the host or a capture asks for, unless it draws every frame (a window).
+    if (def_.renderer)
+        FrameRenderer::install(e, def_.renderer()).setDrawEveryFrame(def_.drawEveryFrame);
 }
 
 } // namespace zq

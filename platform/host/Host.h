@@ -22,6 +22,7 @@ namespace zq {
 
 class CameraBackend;
 class Engine;
+class GlyphRasteriser;
 class HeadlessCamera;
 class LinkOpener;
 class PreferencesStore;
@@ -75,6 +76,10 @@ struct HostDef
     ArSession::Options arSession;
     // Opens links for Application::openURL; default: links are recorded, not opened.
     std::function<std::unique_ptr<LinkOpener>()> linkOpener;
+    // The frame renderer: attached when set, drawing text with the rasteriser it makes (which may
+    // be null: no text). Unset: nothing is drawn. A window also sets drawEveryFrame.
+    std::function<std::shared_ptr<GlyphRasteriser>()> renderer;
+    bool drawEveryFrame = false;
 
     // --- content and data ---
     // Default: an empty scene on a portrait phone screen, preferences under the id "quest".
@@ -82,6 +87,9 @@ struct HostDef
     // The folder of the preferences file; unset: a fresh temporary folder, removed with the host,
     // so that a run never depends on an earlier one.
     std::optional<std::filesystem::path> dataFolder;
+    // Holds an OS lock on the preferences file for the host's life, so that a second copy of the
+    // game on the same data folder stops at start-up with a clear error instead of losing commits.
+    bool lockPreferences = false;
 };
 
 // A running engine made from a HostDef, and what the host keeps for it: the temporary data folder
