@@ -53,8 +53,9 @@ std::string objectName(char prefix, int i)
 
 void perCall(benchmark::State& state, long callsPerIteration)
 {
-    state.counters["per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * callsPerIteration),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * callsPerIteration),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 struct TickerScene
@@ -122,12 +123,9 @@ Bare bareSpin(long* n)
     }
 }
 
-void BM_RoutineFloor(benchmark::State& state)
+// Resumes every coroutine once per iteration, then destroys them.
+void resumeEach(benchmark::State& state, std::vector<std::coroutine_handle<>>& hs)
 {
-    std::vector<long> counts(kObjects);
-    std::vector<std::coroutine_handle<>> hs;
-    for (int i = 0; i < kObjects; ++i)
-        hs.push_back(bareSpin(&counts[i]).h);
     for (auto _ : state) {
         for (auto h : hs)
             h.resume();
@@ -135,7 +133,16 @@ void BM_RoutineFloor(benchmark::State& state)
     }
     for (auto h : hs)
         h.destroy();
-    perCall(state, kObjects);
+    perCall(state, static_cast<long>(hs.size()));
+}
+
+void BM_RoutineFloor(benchmark::State& state)
+{
+    std::vector<long> counts(kObjects);
+    std::vector<std::coroutine_handle<>> hs;
+    for (int i = 0; i < kObjects; ++i)
+        hs.push_back(bareSpin(&counts[i]).h);
+    resumeEach(state, hs);
 }
 
 struct SpinnerScene
@@ -169,14 +176,7 @@ void BM_RoutineFloorOnComponents(benchmark::State& state)
         auto& s = engine.scene().createObject(objectName('S', i)).addComponent<Spinner>();
         hs.push_back(bareSpinOn(s).h);
     }
-    for (auto _ : state) {
-        for (auto h : hs)
-            h.resume();
-        benchmark::ClobberMemory();
-    }
-    for (auto h : hs)
-        h.destroy();
-    perCall(state, kObjects);
+    resumeEach(state, hs);
 }
 
 // A whole frame whose only work is resuming the routines, per routine.

@@ -1,5 +1,9 @@
 #include "fuzz/FuzzSupport.h"
 
+#include "platform/engine/AssetCache.h"
+#include "platform/engine/ResourceStore.h"
+#include "platform/engine/SceneFiles.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/host/Host.h"
 #include "quest/GameTypes.h"
 
@@ -79,6 +83,23 @@ const std::filesystem::path& demoCopy()
         return copy;
     }();
     return dir;
+}
+
+void loadContent(const std::filesystem::path& relative, const uint8_t* data, size_t size,
+                 const std::function<std::vector<const GameObject*>(SceneLoader&)>& load)
+{
+    const auto& quest = demoCopy();
+    writeFile(quest / relative, data, size);
+    auto assets = std::make_shared<AssetCache>(quest);
+    ResourceStore store(engine().registry(), quest, assets);
+    SceneLoader loader(store);
+    try {
+        const auto made = load(loader);
+        if (loader.problems().empty())
+            for (const GameObject* g : made)
+                (void)dumpObject(*g);
+    } catch (const ContentError&) {
+    }
 }
 
 void fail(std::string_view what)

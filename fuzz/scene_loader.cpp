@@ -2,26 +2,20 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "platform/engine/AssetCache.h"
-#include "platform/engine/ResourceStore.h"
-#include "platform/engine/SceneFiles.h"
 #include "platform/engine/SceneLoader.h"
 
 using namespace zq;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const auto& quest = fuzz::demoCopy();
-    fuzz::writeFile(quest / "scenes" / "Fuzz.json", data, size);
-    auto assets = std::make_shared<AssetCache>(quest);
-    ResourceStore store(fuzz::engine().registry(), quest, assets);
-    SceneLoader loader(store);
-    try {
-        auto roots = loader.loadScene("scenes/Fuzz.json");
-        if (loader.problems().empty())
-            for (const auto& root : roots)
-                (void)dumpObject(*root);
-    } catch (const ContentError&) {
-    }
+    // The roots are kept until the dump is done.
+    std::vector<std::unique_ptr<GameObject>> roots;
+    fuzz::loadContent("scenes/Fuzz.json", data, size, [&](SceneLoader& loader) {
+        roots = loader.loadScene("scenes/Fuzz.json");
+        std::vector<const GameObject*> made;
+        for (const auto& r : roots)
+            made.push_back(r.get());
+        return made;
+    });
     return 0;
 }
