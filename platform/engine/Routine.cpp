@@ -13,7 +13,7 @@ namespace zq {
 namespace {
 
 // Size classes of 32 bytes up to 1 KiB, each a free list carved from 64 KiB blocks that are kept
-// for the life of the thread. Under AddressSanitizer frames use the ordinary heap, so that a frame
+// for the life of the process. Under AddressSanitizer frames use the ordinary heap, so that a frame
 // used after its routine ended is still reported.
 #if defined(__SANITIZE_ADDRESS__)
 #define ZQ_POOL_FRAMES 0
@@ -67,8 +67,10 @@ struct FramePool
 
 FramePool& framePool()
 {
-    thread_local FramePool pool;
-    return pool;
+    // Never destroyed: an engine made static may free its routines' frames after this thread's
+    // thread-local objects are gone.
+    thread_local FramePool* pool = new FramePool;
+    return *pool;
 }
 
 } // namespace
