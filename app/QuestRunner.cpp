@@ -157,7 +157,8 @@ void QuestRunner::setUp()
     if (options_.online)
         def.http = [] { return std::unique_ptr<HttpBackend>(std::make_unique<CurlHttpBackend>()); };
     if (options_.location) {
-        const auto [lat, lon] = *options_.location;
+        // Plain copies: clang 14 cannot capture structured bindings.
+        const auto lat = options_.location->first, lon = options_.location->second;
         def.location = [lat, lon] {
             auto scripted = std::make_unique<ScriptedLocationBackend>();
             scripted->setFix(lat, lon);

@@ -1,7 +1,8 @@
 // The cost of the engine's hot loops per call: the update walk over 10,000 objects and the routine
 // phase resuming 10,000 routines that wait for the next frame, each next to its floor (a plain
 // loop making the same virtual call over the same objects, and a plain loop resuming bare
-// coroutines).
+// coroutines, once with counters of their own in one array and once counting on components of a
+// scene, as the routines do).
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
@@ -52,8 +53,9 @@ std::string objectName(char prefix, int i)
 
 void perCall(benchmark::State& state, long callsPerIteration)
 {
-    state.counters["per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * callsPerIteration),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * callsPerIteration),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 struct TickerScene
@@ -121,12 +123,9 @@ Bare bareSpin(long* n)
     }
 }
 
-void BM_RoutineFloor(benchmark::State& state)
+// Resumes every coroutine once per iteration, then destroys them.
+void resumeEach(benchmark::State& state, std::vector<std::coroutine_handle<>>& hs)
 {
-    std::vector<long> counts(kObjects);
-    std::vector<std::coroutine_handle<>> hs;
-    for (int i = 0; i < kObjects; ++i)
-        hs.push_back(bareSpin(&counts[i]).h);
     for (auto _ : state) {
         for (auto h : hs)
             h.resume();
@@ -134,7 +133,16 @@ void BM_RoutineFloor(benchmark::State& state)
     }
     for (auto h : hs)
         h.destroy();
-    perCall(state, kObjects);
+    perCall(state, static_cast<long>(hs.size()));
+}
+
+void BM_RoutineFloor(benchmark::State& state)
+{
+    std::vector<long> counts(kObjects);
+    std::vector<std::coroutine_handle<>> hs;
+    for (int i = 0; i < kObjects; ++i)
+        hs.push_back(bareSpin(&counts[i]).h);
+    resumeEach(state, hs);
 }
 
 struct SpinnerScene
@@ -151,6 +159,26 @@ struct SpinnerScene
     }
 };
 
+Bare bareSpinOn(Spinner& s)
+{
+    for (;;) {
+        ++s.resumes;
+        co_await std::suspend_always{};
+    }
+}
+
+// The same floor, its coroutines counting on the scene's components as the routines do.
+void BM_RoutineFloorOnComponents(benchmark::State& state)
+{
+    Engine engine{std::make_unique<FixedStepClock>(30)};
+    std::vector<std::coroutine_handle<>> hs;
+    for (int i = 0; i < kObjects; ++i) {
+        auto& s = engine.scene().createObject(objectName('S', i)).addComponent<Spinner>();
+        hs.push_back(bareSpinOn(s).h);
+    }
+    resumeEach(state, hs);
+}
+
 // A whole frame whose only work is resuming the routines, per routine.
 void BM_RoutinePhase(benchmark::State& state)
 {
@@ -166,6 +194,7 @@ BENCHMARK(BM_UpdateFloor);
 BENCHMARK(BM_UpdatePhase);
 BENCHMARK(BM_FrameWithUpdates);
 BENCHMARK(BM_RoutineFloor);
+BENCHMARK(BM_RoutineFloorOnComponents);
 BENCHMARK(BM_RoutinePhase);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice over: warnings as errors (ci), then under the address and
-# undefined-behaviour sanitizers (asan). Ends non-zero when anything fails.
+# undefined-behaviour sanitizers (asan); then the fuzz targets, built with clang (fuzz), each for
+# ZQ_FUZZ_SECONDS seconds (default 5). Ends non-zero when anything fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -8,7 +9,7 @@ bash scripts/ensure-packages.sh || exit 1
 jobs="$(bash scripts/jobs.sh)"
 
 failed=()
-for preset in ci asan; do
+for preset in ci asan fuzz; do
     echo "=== $preset: build"
     if ! bash scripts/build-preset.sh "$preset"; then
         failed+=("$preset build")

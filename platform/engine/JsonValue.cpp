@@ -266,6 +266,10 @@ JsonValue JsonValue::string(std::string s, SourcePos pos)
     return v;
 }
 
+JsonValue JsonValue::array() { return array(std::vector<JsonValue>{}); }
+
+JsonValue JsonValue::object() { return object(std::vector<JsonMember>{}); }
+
 JsonValue JsonValue::array(std::vector<JsonValue> items, SourcePos pos)
 {
     JsonValue v;

@@ -39,9 +39,13 @@ public:
     static JsonValue integer(std::int64_t i, SourcePos pos = {});
     static JsonValue number(double d, SourcePos pos = {});
     static JsonValue string(std::string s, SourcePos pos = {});
-    static JsonValue array(std::vector<JsonValue> items = {}, SourcePos pos = {});
+    // (The empty forms are overloads, not default arguments: the element types are incomplete
+    // here, which some standard libraries refuse in a default argument.)
+    static JsonValue array();
+    static JsonValue array(std::vector<JsonValue> items, SourcePos pos = {});
     // Throws ContentError at the second key if two members share a key.
-    static JsonValue object(std::vector<JsonMember> members = {}, SourcePos pos = {});
+    static JsonValue object();
+    static JsonValue object(std::vector<JsonMember> members, SourcePos pos = {});
 
     Type type() const { return static_cast<Type>(data_.index()); }
     bool isNull() const { return type() == Type::Null; }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -18,29 +21,133 @@ struct RoutineTask;
 // frame), then once per frame in the routine phase.
 struct Wait
 {
-    enum Kind { None, NextFrame, GameSeconds, RealSeconds, Until, EndOfFrame, Routine };
+    enum Kind
+    {
+        None,
+        NextFrame,
+        GameSeconds,
+        RealSeconds,
+        Until,
+        EndOfFrame,
+        Routine
+    };
     Kind kind = None;
     double seconds = 0;
     std::function<bool()> condition;
     std::shared_ptr<RoutineTask> other;
 };
 
-// The state of one started routine: the scheduler's entry, shared with its handles.
+// The state of one started routine: the scheduler's entry, shared with its handles. A routine that
+// waits for the next frame is not touched here while it waits: the scheduler keeps the frame to
+// resume in a list of its own.
 struct RoutineTask
 {
-    // What the routine phase reads for every routine every frame comes first, on one cache line.
-    std::coroutine_handle<> current; // innermost frame, the one to resume
-    std::coroutine_handle<> root;    // owned: destroyed when the task ends
+    std::coroutine_handle<> root; // owned: destroyed when the task ends
     RoutineScheduler* scheduler = nullptr;
-    long sinceFrame = 0; // frame in which the wait began
-    double due = 0;   // for time waits: the time at which it resumes
+    uint64_t seq = 0;    // start order: routines due in the same phase resume in this order
+    long sinceFrame = 0; // frame in which a timed or conditional wait began
+    double due = 0;      // for time waits: the time at which it resumes
     bool done = false;
     bool stopRequested = false;
-    bool running = false;
-    Wait wait;
+    Wait wait; // the wait it is suspended in, unless that is the next frame
     Component* owner = nullptr;
     std::string name;
 };
+
+// A waiting routine: the frame to resume, its task, and the task's start order.
+struct WaitEntry
+{
+    std::coroutine_handle<> h;
+    RoutineTask* task;
+    uint64_t seq;
+};
+
+// An array of waiting routines that knows whether it is still in start order. Appending is a few
+// instructions, so that a wait for the next frame costs little more than the resume itself.
+class WaitList
+{
+public:
+    WaitList() = default;
+    ~WaitList() { std::free(data_); }
+    WaitList(const WaitList&) = delete;
+    WaitList& operator=(const WaitList&) = delete;
+
+    void push(const WaitEntry& e)
+    {
+        if (size_ == cap_)
+            grow();
+        if (size_ != 0 && e.seq < data_[size_ - 1].seq)
+            sorted_ = false;
+        data_[size_++] = e;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    WaitEntry& operator[](std::size_t i) { return data_[i]; }
+    WaitEntry* begin() { return data_; }
+    WaitEntry* end() { return data_ + size_; }
+    void truncate(std::size_t n)
+    {
+        if (n < size_)
+            size_ = n;
+    }
+    void clear()
+    {
+        size_ = 0;
+        sorted_ = true;
+    }
+    bool sorted() const { return sorted_; }
+    void setSorted(bool s) { sorted_ = s; }
+    // Puts the entries in start order.
+    void sort();
+    void swap(WaitList& o) noexcept
+    {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(cap_, o.cap_);
+        std::swap(sorted_, o.sorted_);
+    }
+
+private:
+    void grow();
+    WaitEntry* data_ = nullptr;
+    std::size_t size_ = 0, cap_ = 0;
+    bool sorted_ = true;
+};
+
+// The part of the scheduler that a wait for the next frame, begun in the routine phase, writes to
+// directly (without a call); everything else goes through RoutineScheduler.
+class RoutineSchedulerCore
+{
+public:
+    bool tryWaitNextFrame(std::coroutine_handle<> h)
+    {
+        if (!inPass_ || !top_)
+            return false;
+        nextFrame_.push({h, top_->task, top_->seq});
+        return true;
+    }
+
+protected:
+    // The routines on the stack, innermost first: what a wait belongs to, and which routines a
+    // stop must leave until they next suspend.
+    struct Running
+    {
+        RoutineTask* task;
+        uint64_t seq;
+        Running* outer;
+    };
+    Running* top_ = nullptr;
+    bool inPass_ = false; // in the walk of the routine phase, whose frame the new entries are of
+    WaitList nextFrame_;
+};
+
+// Memory for routine frames, from size classes of this thread (routines live on the thread of
+// their engine).
+void* allocateRoutineFrame(std::size_t size);
+void freeRoutineFrame(void* p, std::size_t size) noexcept;
+
+// Told by a routine's outermost frame that it has run to its end.
+void routineFinished(RoutineSchedulerCore* s) noexcept;
 
 // A cooperative routine: a C++20 coroutine started on a component. `co_await` one of the waits
 // below, or another Routine (which then runs inside this one, and this resumes when it ends).
@@ -50,10 +157,19 @@ public:
     struct promise_type
     {
         RoutineTask* task = nullptr;
+        RoutineSchedulerCore* scheduler = nullptr; // the task's, kept here so that waits find it at once
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        // Frames come from a pool of their own, so that the frames of waiting routines lie close
+        // together and the routine phase walks dense memory.
+        static void* operator new(std::size_t size) { return allocateRoutineFrame(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { freeRoutineFrame(p, size); }
+
+        Routine get_return_object()
+        {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter
         {
@@ -61,11 +177,10 @@ public:
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept
             {
                 auto& p = h.promise();
-                if (p.continuation) {
-                    if (p.task)
-                        p.task->current = p.continuation;
+                if (p.continuation)
                     return p.continuation;
-                }
+                if (p.scheduler)
+                    routineFinished(p.scheduler);
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
@@ -99,8 +214,7 @@ public:
         auto& cp = h_.promise();
         cp.continuation = parent;
         cp.task = parent.promise().task;
-        if (cp.task)
-            cp.task->current = h_;
+        cp.scheduler = parent.promise().scheduler;
         return h_;
     }
     void await_resume()
@@ -134,16 +248,33 @@ private:
     std::shared_ptr<RoutineTask> task_;
 };
 
-// Awaitable for a wait: records the wait on the routine's task and suspends.
+// Awaitable for a wait: records the wait on the routine's task and suspends. Kept small, since one
+// lives in the routine's frame across every wait: what a condition or a routine wait holds
+// besides its kind is kept apart.
 struct WaitAwaiter
 {
-    Wait wait;
+    Wait::Kind kind = Wait::None;
+    double seconds = 0;
+    std::unique_ptr<Wait> held; // the condition or the routine waited for
+
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h)
+    {
+        RoutineSchedulerCore* s = h.promise().scheduler;
+        if (kind == Wait::NextFrame && s && s->tryWaitNextFrame(h))
+            return;
+        beginWait(h);
+    }
     void await_resume() const noexcept {}
+
+private:
+    void beginWait(std::coroutine_handle<Routine::promise_type> h);
 };
 
-WaitAwaiter nextFrame();
+inline WaitAwaiter nextFrame()
+{
+    return {Wait::NextFrame, 0, nullptr};
+}
 WaitAwaiter waitForSeconds(double seconds);
 WaitAwaiter waitForSecondsRealtime(double seconds);
 WaitAwaiter waitUntil(std::function<bool()> condition);

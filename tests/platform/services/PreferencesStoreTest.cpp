@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -479,7 +480,9 @@ private:
 
 TEST_F(PreferencesStoreTest, KilledWriterNeverLeavesATornFile)
 {
-    constexpr int rounds = 60;
+    // 60 kills by default; ZQ_PREFS_KILLS=1000 (or any count) for a long run.
+    const char* kills = std::getenv("ZQ_PREFS_KILLS");
+    const int rounds = kills && std::atoi(kills) > 0 ? std::atoi(kills) : 60;
     constexpr size_t padding = 32 * 1024;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
