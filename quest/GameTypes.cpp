@@ -5,6 +5,7 @@
 #include "editor/EditorTypes.h"
 #include "map/MapTypes.h"
 #include "platform/engine/Registry.h"
+#include "puzzle/PuzzleTypes.h"
 #include "quest/QuestTypes.h"
 #include "screens/InfoScreenTypes.h"
 #include "screens/ScreenTypes.h"
@@ -20,6 +21,7 @@ void registerGameTypes(zq::Registry& r)
     registerTimerTypes(r);
     registerDeviceTypes(r);
     registerContentTypes(r);
+    registerPuzzleTypes(r);
     registerMapTypes(r);
     registerEditorTypes(r);
 }
