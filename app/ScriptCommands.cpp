@@ -10,10 +10,10 @@
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
-#include <cerrno>
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

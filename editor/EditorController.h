@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "editor/PressGesture.h"
 #include "platform/engine/Event.h"
 
 namespace zq {
@@ -8,7 +8,7 @@ template <class T> class TypeInfo;
 }
 
 // A control whose long press switches editor mode: flips editorActive and raises onLongPress.
-class EditorController : public zq::Component
+class EditorController : public PressGesture
 {
 public:
     zq::Event onLongPress;
@@ -17,22 +17,13 @@ public:
     bool editorActive() const { return editorActive_; }
     void setEditorActive(bool on) { editorActive_ = on; }
 
-    void onPointerDown() override { down = true; }
-    void onPointerUp() override { Reset(); }
     void onPointerClick() override {}
-    void update() override;
 
     static void describe(zq::TypeInfo<EditorController>& t);
 
-private:
-    void Reset()
-    {
-        down = false;
-        downTime = 0;
-    }
+protected:
+    void onLongPressDue() override;
 
-    float holdTime = 1; // seconds
-    bool down = false;
-    float downTime = 0;
+private:
     bool editorActive_ = false;
 };

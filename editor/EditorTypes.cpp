@@ -4,6 +4,7 @@
 #include "editor/EditorController.h"
 #include "editor/ScreenShotShare.h"
 #include "editor/iQuestDataSendController.h"
+#include "editor/PressGesture.h"
 #include "editor/editoriquestSelector.h"
 #include "platform/engine/Registry.h"
 
@@ -11,8 +12,9 @@ using namespace zq;
 
 void registerEditorTypes(Registry& r)
 {
-    r.component<EditorController, Component>("EditorController");
-    r.component<editoriquestSelector, Component>("editoriquestSelector");
+    r.component<PressGesture, Component>("PressGesture");
+    r.component<EditorController, PressGesture>("EditorController");
+    r.component<editoriquestSelector, PressGesture>("editoriquestSelector");
     r.component<getGps, Component>("getGps");
     r.component<changeTargetPicture, Component>("changeTargetPicture");
     r.component<makeShotcurrent, Component>("makeShotcurrent");

@@ -1,6 +1,5 @@
 #include "editor/editoriquestSelector.h"
 
-#include "editor/LongPress.h"
 #include "map/MapController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
@@ -9,12 +8,6 @@
 #include "platform/ui/Image.h"
 
 using namespace zq;
-
-void editoriquestSelector::update()
-{
-    if (longPressFires(down, downTime, holdTime, static_cast<float>(engine().deltaTime())))
-        onLongPress.invoke();
-}
 
 void editoriquestSelector::SelectQuest()
 {
@@ -30,8 +23,7 @@ void editoriquestSelector::contextQuestEdit()
 
 void editoriquestSelector::describe(TypeInfo<editoriquestSelector>& t)
 {
-    t.field("holdTime", &editoriquestSelector::holdTime)
-        .field("contextMenuPref", &editoriquestSelector::contextMenuPref)
+    t.field("contextMenuPref", &editoriquestSelector::contextMenuPref)
         .field("onLongPress", &editoriquestSelector::onLongPress)
         .field("onClick", &editoriquestSelector::onClick)
         .method("SelectQuest", &editoriquestSelector::SelectQuest)

@@ -80,6 +80,10 @@ public:
                 const TypeDesc* d = registry_.typeOf(*c);
                 if (!d || !d->fromComponent)
                     continue;
+                // The organiser's map screen lists every step as a target point: a list of
+                // places, not a way into the quest.
+                if (d->name == "MapController")
+                    continue;
                 void* self = d->fromComponent(const_cast<Component&>(*c));
                 for (const FieldDesc* f : d->fields())
                     f->codec->visitTemplates(f->address(self), *this);

@@ -32,7 +32,7 @@ struct HttpRequest
     // Texts that never reach a log line: the client writes "REDACTED" in their place (API keys in
     // the query, passwords). Values of query keys that usually carry secrets are always redacted.
     std::vector<std::string> secrets;
-    // A CA file trusted besides the system's store; empty: the client's setting.
+    // A CA file to verify the server against; empty: the client's setting.
     std::string caFile;
 };
 
@@ -117,8 +117,8 @@ public:
     HttpRequestHandle get(std::string url);
     void cancel(const HttpRequestHandle& h);
 
-    // A CA file trusted besides the system's store for verifying servers (tests use a
-    // self-signed one); given to every request that names none. Empty: the system's store only.
+    // A CA file to verify servers against in place of libcurl's default bundle (tests use a
+    // self-signed one); given to every request that names none. Empty: the system's store.
     void setCaFile(std::string path) { caFile_ = std::move(path); }
     const std::string& caFile() const { return caFile_; }
 

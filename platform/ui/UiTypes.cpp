@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextAlignment.h"
@@ -39,6 +40,7 @@ void registerUiTypes(Registry& r)
     r.component<InputField, Component>("InputField");
     r.component<Slider, Component>("Slider");
     r.component<ScrollRect, Component>("ScrollRect");
+    r.component<VerticalLayoutGroup, Component>("VerticalLayoutGroup");
     r.component<Collider, Component>("Collider");
 }
 

@@ -1,4 +1,5 @@
 #include "editor/EditorController.h"
+#include "editor/PressGesture.h"
 #include "editor/editoriquestSelector.h"
 #include "platform/ui/Input.h"
 #include "tests/map/MapFixture.h"
@@ -81,10 +82,10 @@ TEST_F(EditorGesturesTest, HoldTimeZeroAndStoppedTime)
     int fired = 0;
     instant.onLongPress.addListener([&] { ++fired; });
     // holdTime is private and scene-set: set it through the registry, as the loader does.
-    const TypeDesc* d = registry().find<EditorController>();
-    for (const FieldDesc* f : d->fields())
-        if (f->name == "holdTime")
-            *static_cast<float*>(f->address(&instant)) = 0;
+    const TypeDesc* d = registry().find<PressGesture>();
+    for (const FieldDesc& f : d->ownFields)
+        if (f.name == "holdTime")
+            *static_cast<float*>(f.address(d->fromComponent(instant))) = 0;
     Input::of(engine()).pointerDown(instant.gameObject());
     step(2);
     EXPECT_EQ(fired, 1) << "fires on the first frame with the pointer down";

@@ -1,12 +1,17 @@
 #include "tests/map/MapFixture.h"
 
+#include "platform/backends/curl/CurlHttpBackend.h"
+#include "tests/helpers/LocalHttpServer.h"
+
 #include "platform/engine/ContentFile.h"
 #include "platform/engine/SceneFiles.h"
 #include "platform/services/HttpClient.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace zq::test {
 namespace {
@@ -176,6 +181,51 @@ TEST_F(GoogleMapsControllerTest, AKeyIsNeverSentOverPlainHttpBeyondThisMachine)
     EXPECT_TRUE(MapService::mayCarryKey("https://maps.test", why));
     EXPECT_FALSE(MapService::mayCarryKey("http://127.0.0.1.evil.test", why));
     EXPECT_FALSE(MapService::mayCarryKey("ftp://maps.test", why));
+}
+
+} // namespace
+} // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+// The whole road over libcurl to a local TLS server answering like the map service.
+TEST(GoogleMapsControllerOnTheWire, TheServerSeesTheExactRequestAndThePictureIsShown)
+{
+    LocalHttpServer server(true);
+    server.pictureSide = 16;
+    for (auto answer : {LocalHttpServer::Answer::Gif, LocalHttpServer::Answer::Stall}) {
+        MapWorld w;
+        HttpClient::install(w.engine(), std::make_unique<CurlHttpBackend>()).setCaFile(server.caFile());
+        w.service->host = server.base();
+        w.service->totalTimeout = 1;
+        server.setAnswer(answer);
+        server.stallSeconds = 3;
+        w.location->setFix(55.75f, 37.61f);
+        w.begin();
+        const auto placeholder = w.mapImage->texture();
+        w.mapView->setActive(true);
+        const auto start = std::chrono::steady_clock::now();
+        while (w.engine().routines().running() > 0 &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+            w.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(w.engine().routines().running(), 0u) << "the request ended within its time-out";
+        if (answer == LocalHttpServer::Answer::Gif) {
+            ASSERT_EQ(server.requests().size(), 1u);
+            EXPECT_EQ(server.requests()[0].target,
+                      "/maps/api/staticmap?center=55.75,37.61&zoom=13&size=512x512&scale=1&maptype=roadmap"
+                      "&markers=size:tiny%7Ccolor:red%7Clabel:A%7C55.75,37.61&key=KEY");
+            ASSERT_NE(w.mapImage->texture(), placeholder);
+            EXPECT_EQ(w.mapImage->texture()->width(), 16);
+            EXPECT_EQ(w.maps->latitude, 0.f);
+        } else {
+            EXPECT_EQ(w.mapImage->texture(), placeholder);
+            EXPECT_EQ(w.maps->latitude, 55.75f);
+            EXPECT_FALSE(w.failures().empty());
+        }
+    }
 }
 
 } // namespace

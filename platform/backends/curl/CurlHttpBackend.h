@@ -9,7 +9,7 @@ namespace zq {
 
 // Transfers on libcurl's multi interface: start() adds an easy handle, poll() lets libcurl do
 // what it can without waiting (curl_multi_perform) and collects the finished ones. Servers are
-// verified (peer and host name) against the system's CA store and the request's CA file; only
+// verified (peer and host name) against the system's CA store, or the request's CA file; only
 // http and https are spoken, on redirects too.
 class CurlHttpBackend : public HttpBackend
 {
