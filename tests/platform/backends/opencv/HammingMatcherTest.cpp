@@ -32,8 +32,9 @@ TEST(HammingMatcher, AgreesWithOpenCvsBruteForceMatcher)
     for (size_t i = 0; i < mine.size(); ++i) {
         EXPECT_EQ(mine[i].bestDistance, static_cast<int>(theirs[i][0].distance)) << i;
         EXPECT_EQ(mine[i].secondDistance, static_cast<int>(theirs[i][1].distance)) << i;
-        if (i < 50)
+        if (i < 50) {
             EXPECT_EQ(mine[i].best, static_cast<int>(i * 3));
+        }
     }
 }
 
