@@ -2,7 +2,10 @@
 
 #include "content/ContentTypes.h"
 #include "device/DeviceTypes.h"
+#include "editor/EditorTypes.h"
+#include "map/MapTypes.h"
 #include "platform/engine/Registry.h"
+#include "puzzle/PuzzleTypes.h"
 #include "quest/QuestTypes.h"
 #include "screens/InfoScreenTypes.h"
 #include "screens/ScreenTypes.h"
@@ -18,4 +21,7 @@ void registerGameTypes(zq::Registry& r)
     registerTimerTypes(r);
     registerDeviceTypes(r);
     registerContentTypes(r);
+    registerPuzzleTypes(r);
+    registerMapTypes(r);
+    registerEditorTypes(r);
 }
