@@ -22,13 +22,13 @@ TEST(SignsCommand, RatesEveryStepSignOfTheDemo)
     EXPECT_NE(r.output.find("sign     features  evenness  found  rating    closest other sign"),
               std::string::npos)
         << r.output;
-    // The ten step signs, each found; the spare signs 11 and 12 belong to no step.
+    // The route's step signs, each found.
     for (int i = 1; i <= 10; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "sign_%02d ", i);
         EXPECT_NE(r.output.find(name), std::string::npos) << name;
     }
-    EXPECT_EQ(r.output.find("sign_11"), std::string::npos);
+    EXPECT_EQ(r.output.find("  no  "), std::string::npos);
     EXPECT_EQ(r.output.find("unusable"), std::string::npos);
     EXPECT_NE(r.output.find("  sign_01: Q1_Fountain\n"), std::string::npos);
 }
