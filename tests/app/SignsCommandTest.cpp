@@ -29,6 +29,7 @@ TEST(SignsCommand, RatesEveryStepSignOfTheDemo)
         EXPECT_NE(r.output.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(r.output.find("sign_14"), std::string::npos);
+    EXPECT_EQ(r.output.find("  no  "), std::string::npos);
     EXPECT_EQ(r.output.find("unusable"), std::string::npos);
     EXPECT_NE(r.output.find("  sign_01: Q1_Fountain\n"), std::string::npos);
 }

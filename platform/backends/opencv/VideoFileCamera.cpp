@@ -12,7 +12,9 @@ VideoFileCamera::VideoFileCamera(std::filesystem::path file) : file_(std::move(f
 {
     if (!std::filesystem::is_regular_file(file_))
         throw std::runtime_error("no video file " + file_.string());
-    video_ = std::make_unique<cv::VideoCapture>(file_.string());
+    // FFmpeg reads every common file format. Left to choose, OpenCV may try GStreamer first, which
+    // loads device plugins (USB, cameras) just to read a file and leaks what they allocate.
+    video_ = std::make_unique<cv::VideoCapture>(file_.string(), cv::CAP_FFMPEG);
     if (!video_->isOpened())
         throw std::runtime_error(file_.string() + " cannot be read as a video");
 }

@@ -99,10 +99,11 @@ TEST_F(FeatureRecogniserTest, LostSignIsExtendedTrackedWithItsPoseThenHasNoPose)
     long noPose = -1;
     while (noPose < 0 && index < 200) {
         o = see(streetFrame());
-        if (o.status != S::ExtendedTracked)
+        if (o.status != S::ExtendedTracked) {
             noPose = index - 1;
-        else
+        } else {
             EXPECT_TRUE(o.pose.has_value());
+        }
     }
     EXPECT_EQ(o.status, S::NoPose);
     EXPECT_FALSE(o.pose.has_value());

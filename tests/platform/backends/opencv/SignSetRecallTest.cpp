@@ -26,10 +26,8 @@ TEST(SignSetRecall, EasyConditionsAreFoundAndNothingWrongIsReported)
         wrong += r.wrong;
         if (r.condition.noSign)
             continue;
-        if (r.condition.easy)
-            EXPECT_GE(r.recall(), 0.9) << r.condition.name;
-        else
-            EXPECT_GE(r.recall(), 0.25) << r.condition.name;
+        const double least = r.condition.easy ? 0.9 : 0.25;
+        EXPECT_GE(r.recall(), least) << r.condition.name;
     }
     EXPECT_LE(wrong, frames / 100) << "wrong reports in " << frames << " frames";
 }
