@@ -55,7 +55,8 @@ int main(int argc, char** argv)
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
 
     std::vector<std::string> contentFiles;
-    auto* contentCmd = cli.add_subcommand("content", "read and check augmentation and quest content descriptions");
+    auto* contentCmd =
+        cli.add_subcommand("content", "read and check augmentation and quest content descriptions");
     contentCmd->add_option("FILE", contentFiles, "a content description (JSON)")->required();
 
     try {

@@ -3,9 +3,9 @@
 #include "app/GameTypes.h"
 #include "platform/services/Services.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Input.h"
 
 namespace zq::test {
 
