@@ -1,4 +1,4 @@
-#include "app/GameTypes.h"
+#include "quest/GameTypes.h"
 #include "device/CameraPosition.h"
 #include "device/RoateAround.h"
 #include "device/RotationFixer.h"

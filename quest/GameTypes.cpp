@@ -1,4 +1,4 @@
-#include "app/GameTypes.h"
+#include "quest/GameTypes.h"
 
 #include "content/ContentTypes.h"
 #include "device/DeviceTypes.h"
