@@ -7,6 +7,8 @@
 #include "platform/engine/ContentError.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "app/RenderCommands.h"
+#include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/host/Host.h"
 #include "quest/GameTypes.h"
 
@@ -146,6 +148,8 @@ void QuestRunner::setUp()
         printAt(l.time, "log", std::string(logLevelName(l.level)) + ": " + l.text);
     };
     def.registerTypes = registerGameTypes;
+    // Draws only when a command or the game asks for a picture.
+    def.renderer = [] { return makeFreetypeRasteriser(); };
     def.dataFolder = options_.dataDir;
     def.content = [this](Engine& e) {
         OpenedQuest quest =
@@ -185,6 +189,13 @@ void QuestRunner::runLine(const ScriptLine& line)
         throw scriptError(l, "unknown command '" + (l.words.empty() ? std::string() : l.words[0]) +
                                  "' (help lists them)");
     cmd->run(*this, l);
+    if (options_.shotsDir && cmd == commands_.find("look")) {
+        char name[32];
+        std::snprintf(name, sizeof name, "look-%04d.png", ++shotsWritten_);
+        std::error_code ec;
+        std::filesystem::create_directories(*options_.shotsDir, ec);
+        writeShot(engine(), *options_.shotsDir / name);
+    }
 }
 
 void QuestRunner::runScript(const std::vector<ScriptLine>& script)

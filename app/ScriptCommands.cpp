@@ -3,7 +3,9 @@
 #include "app/ArCommands.h"
 #include "app/CoreCommands.h"
 #include "app/PrefCommands.h"
+#include "app/RenderCommands.h"
 #include "app/LookCommands.h"
+#include "app/PuzzleCommands.h"
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
@@ -68,10 +70,12 @@ void registerScriptCommands(ScriptCommands& c)
 {
     c.setGroup("Looking around");
     addLookCommands(c);
+    addRenderCommands(c);
     c.setGroup("Time, keys and focus");
     addCoreCommands(c);
     c.setGroup("On the screen");
     addUiCommands(c);
+    addPuzzleCommands(c);
     c.setGroup("Camera and signs");
     addArCommands(c);
     c.setGroup("The phone");

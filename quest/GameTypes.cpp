@@ -3,6 +3,7 @@
 #include "content/ContentTypes.h"
 #include "device/DeviceTypes.h"
 #include "platform/engine/Registry.h"
+#include "puzzle/PuzzleTypes.h"
 #include "quest/QuestTypes.h"
 #include "screens/InfoScreenTypes.h"
 #include "screens/ScreenTypes.h"
@@ -18,4 +19,5 @@ void registerGameTypes(zq::Registry& r)
     registerTimerTypes(r);
     registerDeviceTypes(r);
     registerContentTypes(r);
+    registerPuzzleTypes(r);
 }

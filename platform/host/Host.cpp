@@ -6,6 +6,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/services/PreferencesCommitter.h"
 #include "platform/services/RecordingLinkOpener.h"
 #include "platform/services/Services.h"
@@ -127,6 +128,10 @@ void Host::installServices()
     e.installService(std::make_shared<ArSession>(e, camera, std::move(recogniser), def_.arSession));
 
     installTweens(e);
+
+    // Draws only what the host or a capture asks for, unless it draws every frame (a window).
+    if (def_.renderer)
+        FrameRenderer::install(e, def_.renderer()).setDrawEveryFrame(def_.drawEveryFrame);
 }
 
 } // namespace zq

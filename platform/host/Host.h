@@ -22,6 +22,7 @@ namespace zq {
 
 class CameraBackend;
 class Engine;
+class GlyphRasteriser;
 class HeadlessCamera;
 class LinkOpener;
 class PreferencesStore;
@@ -75,6 +76,10 @@ struct HostDef
     ArSession::Options arSession;
     // Opens links for Application::openURL; default: links are recorded, not opened.
     std::function<std::unique_ptr<LinkOpener>()> linkOpener;
+    // The frame renderer: attached when set, drawing text with the rasteriser it makes (which may
+    // be null: no text). Unset: nothing is drawn. A window also sets drawEveryFrame.
+    std::function<std::shared_ptr<GlyphRasteriser>()> renderer;
+    bool drawEveryFrame = false;
 
     // --- content and data ---
     // Default: an empty scene on a portrait phone screen, preferences under the id "quest".
