@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 const char* const kArobj = R"("arobj": {"cid": "c", "tid": "t", "arurl": "u", "thumburl": "th"})";
@@ -199,4 +202,37 @@ TEST(ContentReading, DescriptionKindFollowsTheQuestsOwnMembers)
     EXPECT_TRUE(quest.quest);
     EXPECT_TRUE(quest.passed);
     EXPECT_THROW(checkDescription(R"({"timer": {"minutees": "5"}})"), ContentReadError);
+}
+
+TEST(ContentReading, DamagedDescriptionsReadOrFailCleanly)
+{
+    // Every cut of a sample description and every byte of it changed either reads or is a read
+    // error: no other failure, no crash.
+    std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/samples/content/tower.json", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 500u);
+    // True when the text reads; any failure other than a read error fails the test.
+    auto reads = [](const std::string& text) {
+        try {
+            checkDescription(text);
+            return true;
+        } catch (const ContentReadError&) {
+            return false;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not a read error: " << e.what() << " for " << text.substr(0, 80);
+            return false;
+        }
+    };
+    int cutsThatRead = 0;
+    for (size_t n = 0; n <= whole.size(); ++n)
+        cutsThatRead += reads(whole.substr(0, n));
+    EXPECT_EQ(cutsThatRead, 1 + int(whole.size() - whole.find_last_of('}') - 1))
+        << "only the whole description, with or without its trailing blanks";
+    for (size_t i = 0; i < whole.size(); i += 3)
+        for (char c : {'"', '{', ']', '0', '\0', '\x80'}) {
+            std::string damaged = whole;
+            damaged[i] = c;
+            reads(damaged);
+        }
+    EXPECT_FALSE(reads("{\"info\": " + std::string(100000, '[') + std::string(100000, ']') + "}"));
 }
