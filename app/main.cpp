@@ -1,6 +1,7 @@
 #include "app/ContentCommand.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
+#include "app/ScriptCommands.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 #include "platform/host/Host.h"
@@ -46,8 +47,11 @@ int main(int argc, char** argv)
         runCmd
             ->add_option("--seconds", seconds,
                          "without a script: play this many game seconds instead of reading commands")
-            ->check(CLI::NonNegativeNumber);
+            ->check(CLI::Range(0.0, zq::app::kMaxWaitSeconds));
     runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
+    std::string location;
+    runCmd->add_option("--location", location, "LAT,LON: the phone has this GPS fix from the start");
+    runCmd->add_flag("--online", run.online, "send web requests to the network (default: a scripted one without)");
     std::string shotsDir;
     runCmd->add_option("--shots", shotsDir, "write a PNG of the screen into this folder at every look");
 
@@ -79,6 +83,13 @@ int main(int argc, char** argv)
                 run.shotsDir = shotsDir;
             if (secondsOpt->count() > 0)
                 run.seconds = seconds;
+            if (!location.empty()) {
+                run.location = zq::app::parseLocation(location);
+                if (!run.location) {
+                    std::cerr << "--location: '" << location << "' is not LAT,LON in degrees\n";
+                    return 2;
+                }
+            }
             // Without a script the commands come from standard input: typed at a prompt when it
             // is a terminal, else read to the end as a script.
             run.interactive = isatty(STDIN_FILENO) != 0;
