@@ -41,7 +41,8 @@ std::string cellName(int column, int row)
 
 std::string homeOf(const ST_PuzzleTile& t)
 {
-    return std::to_string(std::lround(t.ArrayLocation.x)) + "," + std::to_string(std::lround(t.ArrayLocation.y));
+    return std::to_string(std::lround(t.ArrayLocation.x)) + "," +
+           std::to_string(std::lround(t.ArrayLocation.y));
 }
 
 } // namespace
@@ -66,14 +67,14 @@ void addPuzzleCommands(ScriptCommands& c)
                int column = countArg(l, l.commandWords + 1), row = countArg(l, l.commandWords + 2);
                if (column >= board.columns() || row >= board.rows())
                    throw scriptError(l, "cell " + cellName(column, row) + " is outside the " +
-                                            std::to_string(board.columns()) + "x" + std::to_string(board.rows()) +
-                                            " board");
+                                            std::to_string(board.columns()) + "x" +
+                                            std::to_string(board.rows()) + " board");
                ST_PuzzleTile* tile = board.tileInCell(column, row);
                if (!tile)
                    throw scriptError(l, "no tile is in cell " + cellName(column, row));
                if (std::string why = Input::whyNotTouchable(tile->gameObject()); !why.empty())
-                   throw scriptError(l, "cell " + cellName(column, row) + (tile->Active ? "" : " is the empty cell") +
-                                            ": " + why);
+                   throw scriptError(l, "cell " + cellName(column, row) +
+                                            (tile->Active ? "" : " is the empty cell") + ": " + why);
                installUi(cx.engine()); // a no-op when the host has installed it
                Input::of(cx.engine()).touchObject(tile->gameObject());
                cx.runFrames(1);
@@ -91,8 +92,9 @@ std::string describePuzzles(Engine& engine)
             continue;
         const std::string path = board->gameObject().path();
         std::string state = board->Complete ? ", complete" : board->shuffling() ? ", shuffling" : "";
-        out += "Puzzle " + path + " (" + std::to_string(board->columns()) + "x" + std::to_string(board->rows()) +
-               state + "): the home cell (column,row) of the tile in each cell, -- the empty cell\n";
+        out += "Puzzle " + path + " (" + std::to_string(board->columns()) + "x" +
+               std::to_string(board->rows()) + state +
+               "): the home cell (column,row) of the tile in each cell, -- the empty cell\n";
         for (int row = board->rows() - 1; row >= 0; --row) {
             std::string line = "  row " + std::to_string(row) + " |";
             for (int column = 0; column < board->columns(); ++column) {

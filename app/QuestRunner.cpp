@@ -1,5 +1,6 @@
 #include "app/QuestRunner.h"
 
+#include "app/CameraSource.h"
 #include "app/InteractiveSession.h"
 #include "app/LabelText.h"
 #include "app/QuestLoading.h"
@@ -167,6 +168,8 @@ void QuestRunner::setUp()
     def.renderer = [] { return makeFreetypeRasteriser(); };
     def.dataFolder = options_.dataDir;
     def.lockPreferences = true;
+    if (options_.camera)
+        useCameraSource(def, *options_.camera);
     def.content = [this](Engine& e) {
         OpenedQuest quest =
             options_.open ? options_.open(e, options_.questDir) : openQuest(e, options_.questDir);

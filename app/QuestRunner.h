@@ -30,6 +30,9 @@ struct RunOptions
     // so that a headless run never depends on an earlier one.
     std::optional<std::filesystem::path> dataDir;
     bool verbose = false;
+    // --camera: a picture folder, a video file or a video device the recogniser watches; without
+    // one the camera is scripted (show, hide).
+    std::optional<std::string> camera;
     // Where a PNG of the screen is written at every `look` (look-0001.png, ...); none when unset.
     std::optional<std::filesystem::path> shotsDir;
     // Without a script: how much game time to play before stopping, unless the game quits first.

@@ -46,7 +46,8 @@ ST_PuzzleTile* ST_PuzzleDisplay::tileInCell(int column, int row) const
 {
     for (int i = 0; i < columns_; ++i)
         for (int j = 0; j < rows_; ++j)
-            if (ST_PuzzleTile* t = tileFromHome(i, j); t && puzzleSame(t->GridLocation, Vec2(float(column), float(row))))
+            if (ST_PuzzleTile* t = tileFromHome(i, j);
+                t && puzzleSame(t->GridLocation, Vec2(float(column), float(row))))
                 return t;
     return nullptr;
 }
@@ -54,7 +55,8 @@ ST_PuzzleTile* ST_PuzzleDisplay::tileInCell(int column, int row) const
 void ST_PuzzleDisplay::CreatePuzzleTiles()
 {
     if (Width < 0 || Height < 0)
-        throw IndexOutOfRange("a board of " + std::to_string(Width) + " x " + std::to_string(Height) + " tiles");
+        throw IndexOutOfRange("a board of " + std::to_string(Width) + " x " + std::to_string(Height) +
+                              " tiles");
     TileDisplayArray.assign(static_cast<size_t>(Width) * static_cast<size_t>(Height), nullptr);
     columns_ = Width;
     rows_ = Height;
@@ -81,7 +83,8 @@ void ST_PuzzleDisplay::CreatePuzzleTiles()
             auto material = std::make_shared<Material>();
             material->shader = PuzzleShader;
             material->mainTexture = PuzzleImage;
-            material->mainTextureOffset = Vec2((1.0f / float(Width)) * float(i), (1.0f / float(Height)) * float(j));
+            material->mainTextureOffset =
+                Vec2((1.0f / float(Width)) * float(i), (1.0f / float(Height)) * float(j));
             material->mainTextureScale = Vec2(1.0f / float(Width), 1.0f / float(Height));
             requireComponent<Renderer>(made, "the renderer").setMaterial(std::move(material));
         }

@@ -57,7 +57,8 @@ Routine ST_PuzzleTile::UpdatePosition()
 void ST_PuzzleTile::ExecuteAdditionalMove()
 {
     GameObject& board = require(gameObject().parent(), "the parent of " + gameObject().path());
-    TargetPosition = requireComponent<ST_PuzzleDisplay>(board, "the ST_PuzzleDisplay").GetTargetLocation(*this);
+    TargetPosition =
+        requireComponent<ST_PuzzleDisplay>(board, "the ST_PuzzleDisplay").GetTargetLocation(*this);
     startRoutine("UpdatePosition");
 }
 

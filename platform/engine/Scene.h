@@ -33,7 +33,8 @@ public:
     // copied tree remapped; named original's name + "(Clone)".
     GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
     // As above, placed at a world position and rotation before its hooks run.
-    GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            GameObject* parent = nullptr);
 
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 

@@ -29,8 +29,10 @@ TEST(TapTile, MovesTheTileInACellAndLookDrawsTheBoard)
     CommandResult r = playBoard("look\ntap-tile /Board 1 2\nlook\n");
     ASSERT_EQ(r.status, 0) << r.output;
     // Before: the empty cell top left; after: the tile right of it has taken its place.
-    EXPECT_NE(r.output.find("Puzzle /Board (3x3): the home cell (column,row) of the tile in each cell, -- the empty cell"),
-              std::string::npos)
+    EXPECT_NE(
+        r.output.find(
+            "Puzzle /Board (3x3): the home cell (column,row) of the tile in each cell, -- the empty cell"),
+        std::string::npos)
         << r.output;
     const std::string before = "row 2 |   --  2,0  1,1", after = "row 2 |  2,0   --  1,1";
     ASSERT_NE(r.output.find(before), std::string::npos) << r.output;
@@ -45,7 +47,8 @@ TEST(TapTile, WhatAPlayerCouldNotTouchIsAScriptError)
         const char* script;
         const char* error;
     } cases[] = {
-        {"tap-tile /Board 0 2\n", ":2: cell (0, 2) is the empty cell: the collider of /Board/PuzzleTile(Clone) is disabled"},
+        {"tap-tile /Board 0 2\n",
+         ":2: cell (0, 2) is the empty cell: the collider of /Board/PuzzleTile(Clone) is disabled"},
         {"tap-tile /Board 3 0\n", ":2: cell (3, 0) is outside the 3x3 board"},
         {"tap-tile /Shelf 0 0\n", ":2: there is no puzzle board at or below /Shelf"},
         {"tap-tile /Board one 0\n", ":2: 'one' is not a whole number"},

@@ -102,7 +102,8 @@ TEST(PuzzleBoard, TilesAreLaidOutCentredWithTheirOwnPartOfThePicture)
     BoardWorld w;
     ST_PuzzleDisplay& d = w.make();
     EXPECT_TRUE(d.Ready);
-    EXPECT_EQ(w.tile->transform().localScale(), Vec3(1.0f / 3, 1, 1.0f / 3)) << "the template itself is scaled";
+    EXPECT_EQ(w.tile->transform().localScale(), Vec3(1.0f / 3, 1, 1.0f / 3))
+        << "the template itself is scaled";
     ASSERT_EQ(d.gameObject().childCount(), 9);
     const float at[] = {-3.4999998f, 0.0f, 3.5000005f};
     std::set<const Material*> materials;

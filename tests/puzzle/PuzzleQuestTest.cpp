@@ -1,9 +1,9 @@
 // The puzzle step: the board is made at the scene root, hung below the step after a frame with
 // the fixed pose, and the right answer is reported on the frame after the board is complete.
 
+#include "puzzle/PuzzleQuest.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/MeshRenderer.h"
-#include "puzzle/PuzzleQuest.h"
 #include "puzzle/ST_PuzzleDisplay.h"
 #include "puzzle/ST_PuzzleTile.h"
 #include "quest/GameflowController.h"
@@ -38,10 +38,14 @@ protected:
         GameObject& q = question("Q", "Q", 0, 0);
         taskOf(q).rightWayQuest = &questOf(right);
         taskOf(q).wrongWayQuest = &questOf(q);
-        q.adoptChild(std::make_unique<GameObject>("Puzzle")).addComponent<PuzzleQuest>().puzzlePref = board.get();
+        q.adoptChild(std::make_unique<GameObject>("Puzzle")).addComponent<PuzzleQuest>().puzzlePref =
+            board.get();
         return q;
     }
-    static PuzzleQuest& puzzleOf(GameObject& inst) { return *inst.findChild("Puzzle")->getComponent<PuzzleQuest>(); }
+    static PuzzleQuest& puzzleOf(GameObject& inst)
+    {
+        return *inst.findChild("Puzzle")->getComponent<PuzzleQuest>();
+    }
 
     std::unique_ptr<GameObject> tile, board;
 };

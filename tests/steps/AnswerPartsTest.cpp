@@ -67,7 +67,8 @@ protected:
             EventArg arg;
             arg.kind = ArgKind::Object;
             arg.object = Ref<Object>(&picture);
-            picture.addComponent<Button>().onClick.addPersistentListener({Ref<Object>(&select), "CheckInputData", arg});
+            picture.addComponent<Button>().onClick.addPersistentListener(
+                {Ref<Object>(&select), "CheckInputData", arg});
         }
         select.rightAnswer = choice.findChild("B");
         return q;
@@ -94,7 +95,7 @@ TEST_F(AnswerParts, ATypedAnswerIsRightOnlyCharacterForCharacter)
     {
         const char* typed;
         bool right;
-    } cases[] = {{"Благовест", true},  {"благовест", false}, {"БЛАГОВЕСТ", false},
+    } cases[] = {{"Благовест", true},   {"благовест", false},  {"БЛАГОВЕСТ", false},
                  {"Благовест ", false}, {" Благовест", false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");

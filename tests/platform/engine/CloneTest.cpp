@@ -154,3 +154,43 @@ TEST(CloneTest, ObjectsAndComponentsBeingDestroyedAreNotCopied)
     EXPECT_FALSE(ca->peer);
     EXPECT_TRUE(s.ts.errorLines().empty());
 }
+
+namespace {
+
+// Notes where its object stands in the world when it wakes.
+class PoseAtAwake : public Component
+{
+public:
+    Vec3 position;
+    Quat rotation;
+    void awake() override
+    {
+        position = transform().position();
+        rotation = transform().rotation();
+    }
+};
+
+} // namespace
+
+TEST(Clone, AnInstanceCanBePlacedInTheWorldBeforeItWakes)
+{
+    TestScene ts;
+    ts.use<PoseAtAwake>("PoseAtAwake");
+    GameObject original("Tile");
+    original.transform().setLocalPosition({5, 5, 5});
+    original.addComponent<PoseAtAwake>();
+    GameObject& parent = ts.make("Board");
+    parent.transform().setLocalPosition({1, 2, 3});
+    parent.transform().setLocalEulerAngles({0, 90, 0});
+
+    const Quat turned = Quat::euler(90, -180, 0);
+    for (GameObject* under : {static_cast<GameObject*>(nullptr), &parent}) {
+        SCOPED_TRACE(under ? "under a parent" : "at the root");
+        GameObject& copy = ts.scene().instantiate(original, Vec3(4, 0, -1), turned, under);
+        EXPECT_EQ(copy.parent(), under);
+        const PoseAtAwake& seen = *copy.getComponent<PoseAtAwake>();
+        EXPECT_LT((seen.position - Vec3(4, 0, -1)).length(), 1e-5f);
+        EXPECT_LT(Quat::angle(seen.rotation, turned), 0.01f);
+        EXPECT_LT((copy.transform().position() - Vec3(4, 0, -1)).length(), 1e-5f);
+    }
+}
