@@ -146,8 +146,8 @@ void addExpectations(ScriptCommands& c)
                                requireArgs(l, 1, 1, "expect scene NAME");
                                const std::string& shown = cx.engine().scene().name();
                                if (shown != arg(l, 0))
-                                   throw expectationFailed(l, "the scene is " + inQuotes(shown) + ", expected " +
-                                                                  inQuotes(arg(l, 0)));
+                                   throw expectationFailed(l, "the scene is " + inQuotes(shown) +
+                                                                  ", expected " + inQuotes(arg(l, 0)));
                            }});
     c.add("expect quit", {"expect quit", "the app has quit", [](RunnerContext& cx, const ScriptLine& l) {
                               requireArgs(l, 0, 0, "expect quit");

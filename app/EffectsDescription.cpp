@@ -50,12 +50,15 @@ std::string soundLine(Engine& engine, Scene& scene)
 std::string lootLine(const Loot_Drop_FX& fx)
 {
     std::string stages;
-    const std::pair<const char*, const Ref<GameObject>*> phases[] = {
-        {"start", &fx.lootStartFX}, {"base", &fx.lootBaseFX}, {"object", &fx.lootObjectFX}, {"end", &fx.lootEndFX}};
+    const std::pair<const char*, const Ref<GameObject>*> phases[] = {{"start", &fx.lootStartFX},
+                                                                     {"base", &fx.lootBaseFX},
+                                                                     {"object", &fx.lootObjectFX},
+                                                                     {"end", &fx.lootEndFX}};
     for (const auto& [name, ref] : phases)
         if (const GameObject* g = ref->get(); g && g->activeSelf())
             stages += std::string(stages.empty() ? "" : ", ") + name;
-    std::string line = "  loot drop " + fx.gameObject().path() + ": " + (stages.empty() ? "starting" : stages);
+    std::string line =
+        "  loot drop " + fx.gameObject().path() + ": " + (stages.empty() ? "starting" : stages);
     if (const AudioSource* a = fx.loot_Loop_Audio.get(); a && a->isPlaying())
         line += "; loop sound playing";
     return line + "\n";

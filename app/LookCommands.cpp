@@ -91,7 +91,8 @@ void addLookCommands(ScriptCommands& c)
                    "countdowns, goals, camera and signs",
                    [](RunnerContext& cx, const ScriptLine& l) {
                        requireArgs(l, 0, 0, "look");
-                       cx.print("look", SceneDescription(cx.engine()).text() + describeSoundAndEffects(cx.engine()));
+                       cx.print("look",
+                                SceneDescription(cx.engine()).text() + describeSoundAndEffects(cx.engine()));
                    }});
     // The table outlives the commands it holds, so help can read it when it runs.
     const ScriptCommands* table = &c;

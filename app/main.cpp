@@ -71,7 +71,8 @@ int main(int argc, char** argv)
         "signs", "rate every step's recognition picture and find signs that could be confused");
     signsCmd->add_option("QUEST_DIR", signsDir, "the quest folder")->required();
     std::vector<std::string> contentFiles;
-    auto* contentCmd = cli.add_subcommand("content", "read and check augmentation and quest content descriptions");
+    auto* contentCmd =
+        cli.add_subcommand("content", "read and check augmentation and quest content descriptions");
     contentCmd->add_option("FILE", contentFiles, "a content description (JSON)")->required();
 
     try {

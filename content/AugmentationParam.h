@@ -8,7 +8,7 @@ struct AugmentationParam
     std::optional<Arobj> arobj; // required
     std::optional<Pictframe> pictframe;
     ContentArray<Info> info;
-    std::optional<A3d> a3d; // excludes txrvideo
+    std::optional<A3d> a3d;   // excludes txrvideo
     std::optional<Anim> anim; // excludes txrvideo
     std::optional<Txrvideo> txrvideo;
     std::optional<Feedback> feedback;

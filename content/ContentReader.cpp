@@ -21,15 +21,22 @@ namespace {
 std::string kindOf(const json& j)
 {
     switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-    case json::value_t::string: return "a text";
+    case json::value_t::null:
+        return "null";
+    case json::value_t::boolean:
+        return j.get<bool>() ? "true" : "false";
+    case json::value_t::string:
+        return "a text";
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float: return "a number";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "something else";
+    case json::value_t::number_float:
+        return "a number";
+    case json::value_t::array:
+        return "an array";
+    case json::value_t::object:
+        return "an object";
+    default:
+        return "something else";
     }
 }
 
@@ -79,7 +86,8 @@ template <class F> void members(F& f, Callback& r)
 template <class F> void members(F& f, QuestPictframe& r)
 {
     f("deft", r.deft), f("mainurl_upper", r.mainurl_upper), f("mainurl_lower", r.mainurl_lower),
-        f("logourl", r.logourl), f("titleurl", r.titleurl), f("map", r.map), f("label", r.label), f("info", r.info);
+        f("logourl", r.logourl), f("titleurl", r.titleurl), f("map", r.map), f("label", r.label),
+        f("info", r.info);
 }
 template <class F> void members(F& f, QuestTimer& r)
 {
@@ -131,9 +139,10 @@ void readValue(const json& j, const std::string& path, std::int32_t& out)
 {
     if (!j.is_number_integer())
         wrongType(path, "a whole number", j);
-    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int32_t>::max())
-                               : (j.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-                                  j.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()))
+    if (j.is_number_unsigned()
+            ? j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int32_t>::max())
+            : (j.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
+               j.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()))
         throw ContentReadError(path, "the number is out of the range of a 32-bit whole number");
     out = static_cast<std::int32_t>(j.get<std::int64_t>());
 }

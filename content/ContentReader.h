@@ -20,19 +20,6 @@ private:
     std::string path_;
 };
 
-// The members of a quest's content description (what JsonParams holds).
-struct QuestDescription
-{
-    std::optional<Arobj> arobj;
-    std::optional<QuestTimer> timer;
-    std::optional<QuestPictframe> pict;
-    std::optional<QuestPictframe> pict1;
-    std::optional<QuestPictframe> pict2;
-    std::optional<QuestPictframe> pict3;
-    std::optional<Artefact> artefact;
-    bool operator==(const QuestDescription&) const = default;
-};
-
 // Reading JSON descriptions. Members are matched by name; a member left out, or null, is absent;
 // members the records do not know are passed over. Texts must be JSON strings, flags true or
 // false, position and rotation values numbers within the range of a 32-bit float, the quest

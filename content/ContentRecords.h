@@ -137,3 +137,16 @@ struct Artefact
     ContentText map;
     bool operator==(const Artefact&) const = default;
 };
+
+// The members of a quest's content description, as JsonParams holds them.
+struct QuestDescription
+{
+    std::optional<Arobj> arobj; // required
+    std::optional<QuestTimer> timer;
+    std::optional<QuestPictframe> pict;
+    std::optional<QuestPictframe> pict1;
+    std::optional<QuestPictframe> pict2;
+    std::optional<QuestPictframe> pict3;
+    std::optional<Artefact> artefact;
+    bool operator==(const QuestDescription&) const = default;
+};

@@ -16,12 +16,6 @@ void JsonParams::checkArobj(const std::optional<Arobj>& arobj)
 
 void JsonParams::read(std::string_view json)
 {
-    QuestDescription d = readQuestDescription(json);
-    arobj = std::move(d.arobj);
-    timer = std::move(d.timer);
-    pict = std::move(d.pict);
-    pict1 = std::move(d.pict1);
-    pict2 = std::move(d.pict2);
-    pict3 = std::move(d.pict3);
-    artefact = std::move(d.artefact);
+    // Read whole first: a description that fails leaves this one as it was.
+    static_cast<QuestDescription&>(*this) = readQuestDescription(json);
 }

@@ -5,18 +5,11 @@
 
 #include <string_view>
 
-// Holds a quest's content description, read from its JSON text.
-class JsonParams : public zq::Component
+// Holds a quest's content description, read from its JSON text: arobj (required), timer, pict,
+// pict1, pict2, pict3 and artefact.
+class JsonParams : public zq::Component, public QuestDescription
 {
 public:
-    std::optional<Arobj> arobj; // required
-    std::optional<QuestTimer> timer;
-    std::optional<QuestPictframe> pict;
-    std::optional<QuestPictframe> pict1;
-    std::optional<QuestPictframe> pict2;
-    std::optional<QuestPictframe> pict3;
-    std::optional<Artefact> artefact;
-
     // Throws ContentCheckError unless the AR object is present with its cid, tid and arurl
     // (thumburl is not needed here).
     void Check() const;

@@ -28,10 +28,10 @@ void registerDeviceTypes(Registry& r)
     r.component<FlashlightController, Component>("FlashlightController");
     r.component<AMixer, Component>("AMixer");
     r.component<OrientationHandler, Component>("OrientationHandler");
-    r.enumeration<SceneOrientation::Orientation>("Orientation",
-                                                 {{"AUTOROTATION", int(SceneOrientation::Orientation::AUTOROTATION)},
-                                                  {"PORTRAIT", int(SceneOrientation::Orientation::PORTRAIT)},
-                                                  {"LANDSCAPE", int(SceneOrientation::Orientation::LANDSCAPE)}});
+    r.enumeration<SceneOrientation::Orientation>(
+        "Orientation", {{"AUTOROTATION", int(SceneOrientation::Orientation::AUTOROTATION)},
+                        {"PORTRAIT", int(SceneOrientation::Orientation::PORTRAIT)},
+                        {"LANDSCAPE", int(SceneOrientation::Orientation::LANDSCAPE)}});
     r.component<SceneOrientation, Component>("SceneOrientation");
 
     r.component<CameraPosition, Component>("CameraPosition");

@@ -9,6 +9,7 @@ using namespace zq;
 
 void shaker::start()
 {
-    RectTransform& rect = require(dynamic_cast<RectTransform*>(&transform()), "the RectTransform of " + gameObject().path());
+    RectTransform& rect =
+        require(dynamic_cast<RectTransform*>(&transform()), "the RectTransform of " + gameObject().path());
     tweensOf(engine()).shakeAnchored(rect, 70000000.0f, 10.0f, 5, 90.0f, false, false);
 }

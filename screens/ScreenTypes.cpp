@@ -5,12 +5,12 @@
 #include "screens/LoadManager.h"
 #include "screens/PanelAnimation.h"
 #include "screens/PlayerPrefCleaner.h"
+#include "screens/TextFadeLoop.h"
 #include "screens/destroyObj.h"
 #include "screens/doTween.h"
 #include "screens/objectToggle.h"
 #include "screens/questUIcontrol.h"
 #include "screens/slideController.h"
-#include "screens/TextFadeLoop.h"
 #include "screens/webLinker.h"
 
 using namespace zq;

@@ -165,11 +165,12 @@ TEST_F(ZandorExe, ContentCommandChecksEachDescription)
         "a3d": {}, "anim": {}, "txrvideo": {}})";
     std::ofstream(dir_ / "wrong.json") << R"({"arobj": {"cid": "c", "tid": ["t"]}})";
     const std::string d = dir_.string() + "/";
-    Result bad = zandor("content '" + d + "conflict.json' '" + samples + "tower.json' '" + d + "wrong.json' '" + d +
-                        "missing.json'");
+    Result bad = zandor("content '" + d + "conflict.json' '" + samples + "tower.json' '" + d +
+                        "wrong.json' '" + d + "missing.json'");
     EXPECT_EQ(bad.status, 1) << bad.output;
-    EXPECT_EQ(bad.output, d + "conflict.json: JSON error: Texture video and 3D augmentation are present simultaneously.\n" +
-                              samples + "tower.json: ok\n" + d +
-                              "wrong.json: at arobj.tid: expected a text, found an array\n" + d +
-                              "missing.json: file not found\n");
+    EXPECT_EQ(
+        bad.output,
+        d + "conflict.json: JSON error: Texture video and 3D augmentation are present simultaneously.\n" +
+            samples + "tower.json: ok\n" + d + "wrong.json: at arobj.tid: expected a text, found an array\n" +
+            d + "missing.json: file not found\n");
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 const char* const kArobj = R"("arobj": {"cid": "c", "tid": "t", "arurl": "u", "thumburl": "th"})";
@@ -44,13 +47,15 @@ TEST(ContentChecks, AugmentationCheckAppliesItsTestsInOrderAndTestsPresenceOnly)
         {"all parts well", withArobj(R"("pictframe": {"deft": true}, "a3d": {}, "anim": {})"), ""},
         {"four empty texts", R"({"arobj": {"cid": "", "tid": "", "arurl": "", "thumburl": ""}})", ""},
         {"no arobj", "{}", kArObjMissing},
-        {"no arobj, with conflicts", R"({"pictframe": {"deft": true, "mainurl": "m"}, "a3d": {}, "txrvideo": {}})",
-         kArObjMissing},
+        {"no arobj, with conflicts",
+         R"({"pictframe": {"deft": true, "mainurl": "m"}, "a3d": {}, "txrvideo": {}})", kArObjMissing},
         {"no thumburl", R"({"arobj": {"cid": "c", "tid": "t", "arurl": "u"}})", kArObjMissing},
-        {"null cid", R"({"arobj": {"cid": null, "tid": "t", "arurl": "u", "thumburl": "th"}})", kArObjMissing},
-        {"default frame with a main picture", withArobj(R"("pictframe": {"deft": true, "mainurl": "m"})"), kPictframe},
-        {"default frame with an empty main picture", withArobj(R"("pictframe": {"deft": true, "mainurl": ""})"),
+        {"null cid", R"({"arobj": {"cid": null, "tid": "t", "arurl": "u", "thumburl": "th"}})",
+         kArObjMissing},
+        {"default frame with a main picture", withArobj(R"("pictframe": {"deft": true, "mainurl": "m"})"),
          kPictframe},
+        {"default frame with an empty main picture",
+         withArobj(R"("pictframe": {"deft": true, "mainurl": ""})"), kPictframe},
         {"other frame with a main picture", withArobj(R"("pictframe": {"deft": false, "mainurl": "m"})"), ""},
         {"other frame without one", withArobj(R"("pictframe": {"deft": false})"), ""},
         {"frame error before the video conflict",
@@ -59,8 +64,8 @@ TEST(ContentChecks, AugmentationCheckAppliesItsTestsInOrderAndTestsPresenceOnly)
         {"3d, animation and video", withArobj(R"("a3d": {}, "anim": {}, "txrvideo": {})"), k3d},
         {"animation and video", withArobj(R"("anim": {"animurl": ""}, "txrvideo": {"videourl": ""})"), kAnim},
         {"null parts are absent", withArobj(R"("a3d": null, "anim": null, "txrvideo": {})"), ""},
-        {"empty arrays and texts", withArobj(R"("info": [], "link": "", "audio": "", "feedback": {"gallery": false})"),
-         ""},
+        {"empty arrays and texts",
+         withArobj(R"("info": [], "link": "", "audio": "", "feedback": {"gallery": false})"), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,16 +140,21 @@ TEST(ContentReading, ErrorsNameTheMemberPath)
         {R"({"arobj": []})", "arobj", "at arobj: expected an object, found an array"},
         {R"({"pictframe": {"label": [{"lang": "ru"}, {"title": true}]}})", "pictframe.label[1].title",
          "at pictframe.label[1].title: expected a text, found true"},
-        {R"({"pictframe": {"deft": "yes"}})", "pictframe.deft", "at pictframe.deft: expected true or false, found a text"},
-        {R"({"pictframe": {"deft": null}})", "pictframe.deft", "at pictframe.deft: expected true or false, found null"},
+        {R"({"pictframe": {"deft": "yes"}})", "pictframe.deft",
+         "at pictframe.deft: expected true or false, found a text"},
+        {R"({"pictframe": {"deft": null}})", "pictframe.deft",
+         "at pictframe.deft: expected true or false, found null"},
         {R"({"a3d": {"pos": [1, "2"]}})", "a3d.pos[1]", "at a3d.pos[1]: expected a number, found a text"},
-        {R"({"a3d": {"rot": [1e39]}})", "a3d.rot[0]", "at a3d.rot[0]: the number is out of the range of a 32-bit float"},
+        {R"({"a3d": {"rot": [1e39]}})", "a3d.rot[0]",
+         "at a3d.rot[0]: the number is out of the range of a 32-bit float"},
         {R"({"info": {"lang": "ru"}})", "info", "at info: expected an array, found an object"},
         {R"({"info": [null]})", "info[0]", "at info[0]: expected an object, found null"},
-        {R"({"timer": {"minutees": 1.5}})", "timer.minutees", "at timer.minutees: expected a whole number, found a number"},
+        {R"({"timer": {"minutees": 1.5}})", "timer.minutees",
+         "at timer.minutees: expected a whole number, found a number"},
         {R"({"timer": {"seconds": 3000000000}})", "timer.seconds",
          "at timer.seconds: the number is out of the range of a 32-bit whole number"},
-        {R"({"artefact": {"art3D": {"pos": {}}}})", "artefact.art3D.pos", "at artefact.art3D.pos: expected an array, found an object"},
+        {R"({"artefact": {"art3D": {"pos": {}}}})", "artefact.art3D.pos",
+         "at artefact.art3D.pos: expected an array, found an object"},
         {"[1, 2]", "", "a description is a JSON object, found an array"},
         {"{\"arobj\": {\n  \"cid\": \"c\",,\n}}", "", "not valid JSON at line 2, column 14"},
         {"", "", "not valid JSON at line 1, column 1"},
@@ -169,7 +179,8 @@ TEST(ContentReading, ErrorsNameTheMemberPath)
 TEST(ContentReading, AFailedReadLeavesTheQuestDescriptionAsItWas)
 {
     JsonParams params;
-    params.read(R"({"arobj": {"cid": "c", "tid": "t", "arurl": "u"}, "timer": {"minutees": 10, "seconds": 30}})");
+    params.read(
+        R"({"arobj": {"cid": "c", "tid": "t", "arurl": "u"}, "timer": {"minutees": 10, "seconds": 30}})");
     // Valid members first, a wrong one last: nothing of it may be taken.
     EXPECT_THROW(params.read(R"({"arobj": {"cid": "new"}, "timer": {"minutees": 1}, "pict": {"map": 7}})"),
                  ContentReadError);
@@ -191,4 +202,37 @@ TEST(ContentReading, DescriptionKindFollowsTheQuestsOwnMembers)
     EXPECT_TRUE(quest.quest);
     EXPECT_TRUE(quest.passed);
     EXPECT_THROW(checkDescription(R"({"timer": {"minutees": "5"}})"), ContentReadError);
+}
+
+TEST(ContentReading, DamagedDescriptionsReadOrFailCleanly)
+{
+    // Every cut of a sample description and every byte of it changed either reads or is a read
+    // error: no other failure, no crash.
+    std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/samples/content/tower.json", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 500u);
+    // True when the text reads; any failure other than a read error fails the test.
+    auto reads = [](const std::string& text) {
+        try {
+            checkDescription(text);
+            return true;
+        } catch (const ContentReadError&) {
+            return false;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not a read error: " << e.what() << " for " << text.substr(0, 80);
+            return false;
+        }
+    };
+    int cutsThatRead = 0;
+    for (size_t n = 0; n <= whole.size(); ++n)
+        cutsThatRead += reads(whole.substr(0, n));
+    EXPECT_EQ(cutsThatRead, 1 + int(whole.size() - whole.find_last_of('}') - 1))
+        << "only the whole description, with or without its trailing blanks";
+    for (size_t i = 0; i < whole.size(); i += 3)
+        for (char c : {'"', '{', ']', '0', '\0', '\x80'}) {
+            std::string damaged = whole;
+            damaged[i] = c;
+            reads(damaged);
+        }
+    EXPECT_FALSE(reads("{\"info\": " + std::string(100000, '[') + std::string(100000, ']') + "}"));
 }

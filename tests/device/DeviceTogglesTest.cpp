@@ -109,7 +109,8 @@ TEST_F(DeviceToggles, OrientationHandlerHoldsPortraitAndMayFreeRotationWhenDisab
         panel.setActive(true);
         EXPECT_EQ(app().orientation(), ScreenOrientation::Portrait);
         panel.setActive(false);
-        EXPECT_EQ(app().orientation(), autoOndisable ? ScreenOrientation::AutoRotation : ScreenOrientation::Portrait);
+        EXPECT_EQ(app().orientation(),
+                  autoOndisable ? ScreenOrientation::AutoRotation : ScreenOrientation::Portrait);
     }
 }
 

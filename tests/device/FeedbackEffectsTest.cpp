@@ -53,7 +53,9 @@ struct LootRig
     explicit LootRig(TestScene& w)
     {
         GameObject& root = w.make("Loot");
-        auto child = [&](const char* name, bool active) -> GameObject& { return w.make(name, &root, active); };
+        auto child = [&](const char* name, bool active) -> GameObject& {
+            return w.make(name, &root, active);
+        };
         start = &child("Start", true);
         base = &child("Base", true);
         object = &child("ObjectFX", true);
@@ -80,8 +82,8 @@ struct LootRig
         fx->loot_Rings_Group = Ref<GameObject>(rings);
         fx->loot_Loop_Audio = Ref<AudioSource>(audio);
         fx->loot_Light = Ref<Light>(light);
-        Ref<ParticleSystem>* systems[] = {&fx->ground_Beam, &fx->ground_Rings, &fx->loot_Rings, &fx->loot_Sparks,
-                                          &fx->loot_Electricity};
+        Ref<ParticleSystem>* systems[] = {&fx->ground_Beam, &fx->ground_Rings, &fx->loot_Rings,
+                                          &fx->loot_Sparks, &fx->loot_Electricity};
         for (auto* s : systems) {
             ParticleSystem& p = child("Particles", true).addComponent<ParticleSystem>();
             p.setLooping(true);
@@ -169,8 +171,8 @@ TEST_F(Effects, PunchesStartAfterASeededWholeNumberOfSecondsAndRepeatEveryPause)
     struct Case
     {
         const char* kind;
-        int bound;     // first wait below this many seconds
-        float length;  // of one punch
+        int bound;    // first wait below this many seconds
+        float length; // of one punch
     };
     const Case cases[] = {{"Punching", 10, 2.0f}, {"doTweenPunch", 5, 5.0f}};
     for (uint64_t seed : {3u, 11u, 42u}) {

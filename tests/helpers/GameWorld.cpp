@@ -1,22 +1,29 @@
 #include "tests/helpers/GameWorld.h"
 
-#include "quest/GameTypes.h"
-#include "platform/services/Services.h"
-#include "platform/tween/TweenEngine.h"
+#include "platform/ar/ArSession.h"
+#include "platform/ar/CameraDevice.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Input.h"
+#include "quest/GameTypes.h"
 
 namespace zq::test {
 
-GameWorld::GameWorld(int fps) : world(fps), ar(installHeadlessAr(world.engine()))
+namespace {
+
+HostDef gameHost(int fps)
 {
-    Engine& e = engine();
-    registerGameTypes(world.registry());
-    installServices(e, Backend::Headless);
-    installUi(e);
-    installTweens(e);
-    Screen::of(e).setSize(1080, 1920);
+    HostDef def;
+    def.fps = fps;
+    def.registerTypes = registerGameTypes;
+    return def;
+}
+
+} // namespace
+
+GameWorld::GameWorld(int fps)
+    : world(gameHost(fps)),
+      ar{engine().service<CameraDevice>(), *world.host().headlessCamera(), *world.host().scriptedRecogniser(),
+         engine().service<ArSession>()}
+{
 }
 
 GameObject& GameWorld::ui(const std::string& name, GameObject* parent, bool active)

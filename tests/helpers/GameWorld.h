@@ -1,8 +1,9 @@
 #pragma once
 
-// A bare game world for the tests of components that need no quest flow: an engine on a fixed
-// clock with every game type registered, the headless services, the AR layer, UI input and tweens,
-// on a 1080 by 1920 screen. Nothing runs until the test steps a frame.
+// A bare game world for the tests of components that need no quest flow: the host's headless
+// engine with every game type registered (the services, the AR layer, UI input, tweens and a
+// preferences store in a temporary folder), an empty scene on a 1080 by 1920 screen. Nothing runs
+// until the test steps a frame.
 
 #include "platform/ar/HeadlessAr.h"
 #include "tests/helpers/TestScene.h"

@@ -25,7 +25,8 @@ protected:
     {
         quest = std::make_unique<scenetest::TempQuest>(
             first, std::map<std::string, std::string>{
-                       {"quest.json", R"({"name": "T", "id": "t", "scenes": ["scenes/Main.json", "scenes/Next.json"]})"},
+                       {"quest.json",
+                        R"({"name": "T", "id": "t", "scenes": ["scenes/Main.json", "scenes/Next.json"]})"},
                        {"scenes/Next.json", R"({"objects": [{"name": "Next"}]})"}});
         SceneManager& sm = SceneManager::install(engine(), QuestFolder::open(quest->dir));
         sm.loadSceneNow(0);
@@ -166,8 +167,10 @@ TEST_F(SceneLoadingScreens, DelayedLoaderHandsOverInTheFirstFrameAfterItsDelay)
     for (bool activated : {true, false}) {
         SCOPED_TRACE(activated);
         CoroutineExtension::resetAll();
-        openQuest(std::string(R"({"objects": [{"name": "Loader", "components": [{"type": "AsyncSceneLoader", "fields": {"activated": )") +
-                  (activated ? "true" : "false") + "}}]}]}");
+        openQuest(
+            std::string(
+                R"({"objects": [{"name": "Loader", "components": [{"type": "AsyncSceneLoader", "fields": {"activated": )") +
+            (activated ? "true" : "false") + "}}]}]}");
         step(); // the start hook runs in this frame
         const double started = engine().time();
         while (sceneIndex() == 0 && engine().time() < started + 30)
@@ -186,7 +189,8 @@ TEST_F(SceneLoadingScreens, DelayedLoaderHandsOverInTheFirstFrameAfterItsDelay)
 
 TEST_F(SceneLoadingScreens, DelayedLoaderWaitsWhileMetaDataLoadIsBusy)
 {
-    openQuest(R"({"objects": [{"name": "Loader", "components": [{"type": "AsyncSceneLoader", "fields": {"activated": true, "loadingDelay": 1}}]},
+    openQuest(
+        R"({"objects": [{"name": "Loader", "components": [{"type": "AsyncSceneLoader", "fields": {"activated": true, "loadingDelay": 1}}]},
                               {"name": "Meta"}]})");
     Component& meta = scene().findPath("/Meta")->addComponent<Component>();
     CoroutineExtension::ParallelCoroutinesGroup(waitThenEnd(3), meta, "MetaDataLoad");

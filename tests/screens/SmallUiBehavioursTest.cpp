@@ -1,6 +1,5 @@
 #include "platform/engine/GameObject.h"
 #include "platform/services/Application.h"
-#include "platform/services/PreferencesCommitter.h"
 #include "platform/services/PreferencesStore.h"
 #include "platform/services/RecordingLinkOpener.h"
 #include "platform/ui/Input.h"
@@ -15,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 
 using namespace zq;
 using namespace zq::test;
@@ -152,10 +149,7 @@ TEST_F(SmallUi, DestroyObjDestroysAtTheEndOfTheFrame)
 
 TEST_F(SmallUi, PrefCleanerDeletesEveryEntryWhenItsSceneStarts)
 {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("zq-cleaner-" + std::to_string(rd()));
-    PreferencesStore& prefs = PreferencesCommitter::install(
-        engine(), std::make_shared<PreferencesStore>(dir / "prefs.json", [](const std::string&) {}));
+    PreferencesStore& prefs = *world.host().preferences();
     prefs.setString("Savedquest", "Q1_Fountain");
     prefs.setInt("Curtotaltimer", 120);
     prefs.setString("other", "x");
@@ -165,5 +159,4 @@ TEST_F(SmallUi, PrefCleanerDeletesEveryEntryWhenItsSceneStarts)
     EXPECT_FALSE(prefs.hasKey("Savedquest"));
     EXPECT_FALSE(prefs.hasKey("Curtotaltimer"));
     EXPECT_FALSE(prefs.hasKey("other"));
-    std::filesystem::remove_all(dir);
 }

@@ -150,13 +150,15 @@ Catalogue makeCatalogue()
                                makeFoundSparkle()));
 
     // The loading screen and the final artefact's loot drop.
-    cat.assets.push_back(picture("pictures/title.png",
-                                 "loading screen title: the town hall at night, its clock and the key in three parts",
-                                 makeTitlePicture(makeAnswerPicture(Scene::Clock))));
-    cat.assets.push_back(picture("pictures/loot/glow.png", "loot drop: a soft golden glow with two rings", makeLootGlow()));
+    cat.assets.push_back(
+        picture("pictures/title.png",
+                "loading screen title: the town hall at night, its clock and the key in three parts",
+                makeTitlePicture(makeAnswerPicture(Scene::Clock))));
+    cat.assets.push_back(
+        picture("pictures/loot/glow.png", "loot drop: a soft golden glow with two rings", makeLootGlow()));
     cat.assets.push_back(picture("pictures/loot/key.png", "loot drop: the whole key", makeLootKey()));
-    cat.assets.push_back(sound("sounds/loot_loop.wav", "loot drop: a low humming chord, looping without a seam",
-                               makeLootLoop()));
+    cat.assets.push_back(sound("sounds/loot_loop.wav",
+                               "loot drop: a low humming chord, looping without a seam", makeLootLoop()));
 
     const std::string md = assetsMarkdown(cat.assets, cat.distinctness);
     cat.assets.push_back(

@@ -27,7 +27,8 @@ void key(Canvas& c, Point bow, double s, const Colour& body, const Colour& edge,
     };
     auto clipped = [&](auto shape, const Colour& col) {
         const Box b = shape.box();
-        c.fill(b, [&](double x, double y) { return within(x) && shape(x, y); }, col);
+        c.fill(
+            b, [&](double x, double y) { return within(x) && shape(x, y); }, col);
     };
     clipped(Ring{bow, 0.55 * s, 1.0 * s}, edge);
     clipped(Ring{bow, 0.62 * s, 0.93 * s}, body);
@@ -43,7 +44,8 @@ void key(Canvas& c, Point bow, double s, const Colour& body, const Colour& edge,
 zq::Texture makeTitlePicture(const zq::Texture& clockFace)
 {
     Canvas c(540, 960);
-    c.shadeAll([](double, double y) { return mixColour(rgb(12, 16, 45), rgb(40, 60, 120), clamp01(y / 960)); });
+    c.shadeAll(
+        [](double, double y) { return mixColour(rgb(12, 16, 45), rgb(40, 60, 120), clamp01(y / 960)); });
     Rng rng(0x7171e5ull);
     for (int i = 0; i < 120; ++i)
         fillShape(c, Circle{Point{rng.range(0, 540), rng.range(0, 520)}, rng.range(0.7, 2.0)},
