@@ -139,6 +139,14 @@ void addExpectations(ScriptCommands& c)
                                   throw expectationFailed(l, path + " shows " + inQuotes(*text) + ", expected " +
                                                                  inQuotes(arg(l, 1)));
                           }});
+    c.add("expect scene", {"expect scene NAME", "the current scene is the one of that name (its file's stem)",
+                           [](RunnerContext& cx, const ScriptLine& l) {
+                               requireArgs(l, 1, 1, "expect scene NAME");
+                               const std::string& shown = cx.engine().scene().name();
+                               if (shown != arg(l, 0))
+                                   throw expectationFailed(l, "the scene is " + inQuotes(shown) + ", expected " +
+                                                                  inQuotes(arg(l, 0)));
+                           }});
     c.add("expect quit", {"expect quit", "the app has quit", [](RunnerContext& cx, const ScriptLine& l) {
                               requireArgs(l, 0, 0, "expect quit");
                               if (!cx.engine().quitRequested())

@@ -1,5 +1,6 @@
 #include "app/LookCommands.h"
 
+#include "app/EffectsDescription.h"
 #include "app/SceneDescription.h"
 #include "app/ScriptCommands.h"
 
@@ -90,7 +91,7 @@ void addLookCommands(ScriptCommands& c)
                    "countdowns, goals, camera and signs",
                    [](RunnerContext& cx, const ScriptLine& l) {
                        requireArgs(l, 0, 0, "look");
-                       cx.print("look", SceneDescription(cx.engine()).text());
+                       cx.print("look", SceneDescription(cx.engine()).text() + describeSoundAndEffects(cx.engine()));
                    }});
     // The table outlives the commands it holds, so help can read it when it runs.
     const ScriptCommands* table = &c;

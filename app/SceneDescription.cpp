@@ -1,6 +1,7 @@
 #include "app/SceneDescription.h"
 
 #include "app/LabelText.h"
+#include "app/PuzzleCommands.h"
 #include "platform/ar/ArSession.h"
 #include "platform/ar/CameraDevice.h"
 #include "platform/ar/DataSet.h"
@@ -234,6 +235,7 @@ SceneDescription::SceneDescription(Engine& engine) : engine_(engine), scene_(eng
     describeCountdowns();
     describeGoals();
     describeTouchables();
+    text_ += describePuzzles(engine_);
     describeCamera();
 }
 

@@ -5,6 +5,7 @@
 #include "app/PrefCommands.h"
 #include "app/RenderCommands.h"
 #include "app/LookCommands.h"
+#include "app/PuzzleCommands.h"
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
@@ -74,6 +75,7 @@ void registerScriptCommands(ScriptCommands& c)
     addCoreCommands(c);
     c.setGroup("On the screen");
     addUiCommands(c);
+    addPuzzleCommands(c);
     c.setGroup("Camera and signs");
     addArCommands(c);
     c.setGroup("The phone");

@@ -98,3 +98,25 @@ TEST_F(ZandorExe, SameSeedSameTranscript)
 }
 
 } // namespace
+
+TEST_F(ZandorExe, ContentCommandChecksEachDescription)
+{
+    const std::string samples = std::string(ZQ_SOURCE_DIR) + "/samples/content/";
+    Result ok = zandor("content '" + samples + "tower.json' '" + samples + "mural.json' '" + samples +
+                       "old-town-quest.json'");
+    EXPECT_EQ(ok.status, 0) << ok.output;
+    EXPECT_EQ(ok.output, samples + "tower.json: ok\n" + samples + "mural.json: ok\n" + samples +
+                             "old-town-quest.json: ok\n");
+
+    std::ofstream(dir_ / "conflict.json") << R"({"arobj": {"cid": "", "tid": "", "arurl": "", "thumburl": ""},
+        "a3d": {}, "anim": {}, "txrvideo": {}})";
+    std::ofstream(dir_ / "wrong.json") << R"({"arobj": {"cid": "c", "tid": ["t"]}})";
+    const std::string d = dir_.string() + "/";
+    Result bad = zandor("content '" + d + "conflict.json' '" + samples + "tower.json' '" + d + "wrong.json' '" + d +
+                        "missing.json'");
+    EXPECT_EQ(bad.status, 1) << bad.output;
+    EXPECT_EQ(bad.output, d + "conflict.json: JSON error: Texture video and 3D augmentation are present simultaneously.\n" +
+                              samples + "tower.json: ok\n" + d +
+                              "wrong.json: at arobj.tid: expected a text, found an array\n" + d +
+                              "missing.json: file not found\n");
+}

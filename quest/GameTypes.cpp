@@ -1,6 +1,9 @@
-#include "app/GameTypes.h"
+#include "quest/GameTypes.h"
 
+#include "content/ContentTypes.h"
+#include "device/DeviceTypes.h"
 #include "platform/engine/Registry.h"
+#include "puzzle/PuzzleTypes.h"
 #include "quest/QuestTypes.h"
 #include "screens/InfoScreenTypes.h"
 #include "screens/ScreenTypes.h"
@@ -14,4 +17,7 @@ void registerGameTypes(zq::Registry& r)
     registerScreenTypes(r);
     registerInfoScreenTypes(r);
     registerTimerTypes(r);
+    registerDeviceTypes(r);
+    registerContentTypes(r);
+    registerPuzzleTypes(r);
 }
