@@ -1,4 +1,5 @@
 #include "platform/engine/Sprite.h"
+#include "platform/render/PngWriter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollRect.h"
@@ -97,6 +98,28 @@ TEST(CanvasPainterTest, LabelsUseTheirRectangleSizeColourAndAlignment)
     EXPECT_EQ(f.at(47, 86), (P{255, 255, 0, 255}));
     EXPECT_EQ(f.at(38, 86), (P{0, 0, 0, 255}));
     EXPECT_EQ(f.at(42, 94), (P{0, 0, 0, 255})) << "below the baseline";
+}
+
+TEST(CanvasPainterTest, ADamagedPictureIsLeftOutAndReportedOnce)
+{
+    RenderFixture f;
+    // A PNG whose header is sound and whose pixel data is not: it loads, and fails when drawn.
+    std::vector<std::uint8_t> bytes = encodePng(Texture("x", 8, 8, std::vector<std::uint8_t>(256, 90)));
+    bytes[bytes.size() - 20] ^= 0x5a;
+    auto damaged = std::make_shared<const Texture>(Texture::decode(bytes, "damaged.png"));
+    Image& bad = f.box("Bad", 0, 0, 50, 50, Color::white());
+    bad.setSprite(std::make_shared<const Sprite>(damaged));
+    f.box("Good", 50, 0, 50, 50, Color::green());
+    f.ts.step();
+    f.ts.clearLog();
+
+    EXPECT_EQ(f.at(75, 190), (P{0, 255, 0, 255})) << "the rest is drawn";
+    EXPECT_EQ(f.at(25, 190), (P{0, 0, 0, 255}));
+    f.frame();
+    std::vector<std::string> errors = f.ts.errorLines();
+    ASSERT_EQ(errors.size(), 1u) << "once, however often it is drawn";
+    EXPECT_NE(errors[0].find("drawing failed on /Canvas/Bad (Image): "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("damaged.png"), std::string::npos) << errors[0];
 }
 
 } // namespace
