@@ -24,7 +24,8 @@ std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 void addWaits(ScriptCommands& c)
 {
     c.add("wait", {"wait SECONDS | wait N frames",
-                   "plays on for that much game time, or that many frames",
+                   "plays on for that much game time (at most " + boundText(kMaxWaitSeconds) +
+                       " s), or that many frames (at most " + std::to_string(kMaxFrames) + ")",
                    [](RunnerContext& cx, const ScriptLine& l) {
                        requireArgs(l, 1, 2, "wait SECONDS | wait N frames");
                        if (l.words.size() == 3) {
@@ -73,11 +74,12 @@ void addInput(ScriptCommands& c)
                           cx.runFrames(1);
                       }});
     c.add("leave", {"leave SECONDS",
-                    "the player leaves the app for that much real time and comes back (game time stands still)",
+                    "the player leaves the app for that much real time (at most " + boundText(kMaxLeaveSeconds) +
+                        " s) and comes back (game time stands still)",
                     [](RunnerContext& cx, const ScriptLine& l) {
                         requireArgs(l, 1, 1, "leave SECONDS");
                         requireRunning(cx, l);
-                        cx.engine().leaveApp(secondsArg(l, 1));
+                        cx.engine().leaveApp(secondsArg(l, 1, kMaxLeaveSeconds));
                         cx.runFrames(1);
                     }});
 }

@@ -151,6 +151,7 @@ void QuestRunner::setUp()
     // Draws only when a command or the game asks for a picture.
     def.renderer = [] { return makeFreetypeRasteriser(); };
     def.dataFolder = options_.dataDir;
+    def.lockPreferences = true;
     def.content = [this](Engine& e) {
         OpenedQuest quest =
             options_.open ? options_.open(e, options_.questDir) : openQuest(e, options_.questDir);

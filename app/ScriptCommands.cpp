@@ -9,7 +9,9 @@
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace zq::app {
@@ -39,23 +41,36 @@ void requireArgs(const ScriptLine& line, size_t min, size_t max, const std::stri
         throw scriptError(line, "usage: " + usage);
 }
 
-double secondsArg(const ScriptLine& line, size_t index)
+std::string boundText(double bound)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", bound);
+    return buf;
+}
+
+double secondsArg(const ScriptLine& line, size_t index, double max)
 {
     const std::string& w = line.words.at(index);
     char* end = nullptr;
     double v = std::strtod(w.c_str(), &end);
     if (w.empty() || *end != '\0' || !std::isfinite(v) || v < 0)
         throw scriptError(line, "'" + w + "' is not a number of seconds");
+    if (v > max)
+        throw scriptError(line, "'" + w + "' seconds is more than this command takes (at most " + boundText(max) +
+                                    ")");
     return v;
 }
 
-int countArg(const ScriptLine& line, size_t index)
+int countArg(const ScriptLine& line, size_t index, int max)
 {
     const std::string& w = line.words.at(index);
     char* end = nullptr;
-    long v = std::strtol(w.c_str(), &end, 10);
-    if (w.empty() || *end != '\0' || v < 0 || v > 1000000000)
+    errno = 0;
+    long long v = std::strtoll(w.c_str(), &end, 10);
+    if (w.empty() || *end != '\0' || v < 0)
         throw scriptError(line, "'" + w + "' is not a whole number");
+    if (errno == ERANGE || v > max)
+        throw scriptError(line, "'" + w + "' is more than this command takes (at most " + std::to_string(max) + ")");
     return static_cast<int>(v);
 }
 

@@ -1,6 +1,7 @@
 #include "app/ContentCommand.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
+#include "app/ScriptCommands.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 #include "platform/host/Host.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
         runCmd
             ->add_option("--seconds", seconds,
                          "without a script: play this many game seconds instead of reading commands")
-            ->check(CLI::NonNegativeNumber);
+            ->check(CLI::Range(0.0, zq::app::kMaxWaitSeconds));
     runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
     std::string shotsDir;
     runCmd->add_option("--shots", shotsDir, "write a PNG of the screen into this folder at every look");

@@ -5,6 +5,7 @@
 #include "platform/ar/ScriptedRecogniser.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuestFolder.h"
 #include "platform/engine/Registry.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/services/PreferencesCommitter.h"
@@ -66,6 +67,9 @@ Host::Host(HostDef def) : def_(std::move(def))
                                   ? def_.content(e)
                                   : HostContent{"quest", Screen::kDefaultWidth, Screen::kDefaultHeight, {}};
         contentId_ = content.id.empty() ? "quest" : content.id;
+        if (!QuestFolder::isPlainName(contentId_))
+            throw std::runtime_error("the quest id '" + contentId_ +
+                                     "' cannot name a preferences file: it must be a plain name");
         if (!def_.engineOnly) {
             Screen::of(e).setSize(content.screenWidth, content.screenHeight);
             installUi(e);
@@ -80,7 +84,8 @@ Host::Host(HostDef def) : def_(std::move(def))
             Engine* engine = engine_.get();
             auto store = std::make_shared<PreferencesStore>(
                 dataFolder_ / (contentId_ + ".prefs"),
-                [engine](const std::string& m) { engine->log().warning(m); });
+                [engine](const std::string& m) { engine->log().warning(m); },
+                def_.lockPreferences ? PreferencesStore::Lock::Exclusive : PreferencesStore::Lock::None);
             preferences_ = &PreferencesCommitter::install(e, std::move(store));
         }
         if (content.loadFirstScene)

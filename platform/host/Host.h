@@ -87,6 +87,9 @@ struct HostDef
     // The folder of the preferences file; unset: a fresh temporary folder, removed with the host,
     // so that a run never depends on an earlier one.
     std::optional<std::filesystem::path> dataFolder;
+    // Holds an OS lock on the preferences file for the host's life, so that a second copy of the
+    // game on the same data folder stops at start-up with a clear error instead of losing commits.
+    bool lockPreferences = false;
 };
 
 // A running engine made from a HostDef, and what the host keeps for it: the temporary data folder
