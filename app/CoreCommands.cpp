@@ -116,7 +116,7 @@ void addExpectations(ScriptCommands& c)
         return [wantActive](RunnerContext& cx, const ScriptLine& l) {
             requireArgs(l, 1, 1, wantActive ? "expect active PATH" : "expect hidden PATH");
             const std::string& path = arg(l, 0);
-            GameObject* g = path.starts_with("/") ? cx.engine().scene().findPath(path) : nullptr;
+            GameObject* g = findScriptObject(cx.engine().scene(), path);
             if (!g)
                 throw expectationFailed(l, "there is no object " + path);
             if (g->activeInHierarchy() != wantActive)
@@ -131,7 +131,7 @@ void addExpectations(ScriptCommands& c)
                           [](RunnerContext& cx, const ScriptLine& l) {
                               requireArgs(l, 2, 2, "expect text PATH \"TEXT\"");
                               const std::string& path = arg(l, 0);
-                              GameObject* g = path.starts_with("/") ? cx.engine().scene().findPath(path) : nullptr;
+                              GameObject* g = findScriptObject(cx.engine().scene(), path);
                               if (!g)
                                   throw expectationFailed(l, "there is no object " + path);
                               auto text = labelText(cx.engine().registry(), *g);

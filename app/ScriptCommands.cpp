@@ -2,6 +2,7 @@
 
 #include "app/ArCommands.h"
 #include "app/CoreCommands.h"
+#include "app/LocationCommands.h"
 #include "app/PrefCommands.h"
 #include "app/RenderCommands.h"
 #include "app/LookCommands.h"
@@ -10,6 +11,9 @@
 #include "app/UiCommands.h"
 
 #include <cerrno>
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +36,49 @@ ScriptError scriptError(const ScriptLine& line, const std::string& message)
 ExpectationFailed expectationFailed(const ScriptLine& line, const std::string& message)
 {
     return ExpectationFailed(scriptWhere(line, message));
+}
+
+GameObject* findScriptObject(const Scene& scene, const std::string& path)
+{
+    if (!path.starts_with("/"))
+        return nullptr;
+    if (path.find('#') == std::string::npos)
+        return scene.findPath(path);
+    GameObject* at = nullptr;
+    size_t from = 1;
+    while (from <= path.size()) {
+        size_t slash = path.find('/', from);
+        if (slash == std::string::npos)
+            slash = path.size();
+        std::string name = path.substr(from, slash - from);
+        int nth = 1;
+        if (const size_t hash = name.rfind('#'); hash != std::string::npos) {
+            char* end = nullptr;
+            const long n = std::strtol(name.c_str() + hash + 1, &end, 10);
+            if (*end == '\0' && hash + 1 < name.size() && n >= 1) {
+                nth = static_cast<int>(n);
+                name.resize(hash);
+            }
+        }
+        GameObject* next = nullptr;
+        int seen = 0;
+        auto consider = [&](GameObject* g) {
+            if (!next && g->name() == name && ++seen == nth)
+                next = g;
+        };
+        if (!at) {
+            for (const auto& r : scene.roots())
+                consider(r.get());
+        } else {
+            for (const auto& c : at->children())
+                consider(c.get());
+        }
+        if (!next)
+            return nullptr;
+        at = next;
+        from = slash + 1;
+    }
+    return at;
 }
 
 void requireArgs(const ScriptLine& line, size_t min, size_t max, const std::string& usage)
@@ -96,6 +143,7 @@ void registerScriptCommands(ScriptCommands& c)
     c.setGroup("The phone");
     addServiceCommands(c);
     addPrefCommands(c);
+    addLocationCommands(c);
 }
 
 } // namespace zq::app

@@ -10,6 +10,7 @@
 namespace zq {
 class Engine;
 class GameObject;
+class Scene;
 } // namespace zq
 
 namespace zq::app {
@@ -72,6 +73,11 @@ public:
 private:
     size_t logCursor_ = 0;
 };
+
+// The object at a script's path ("/Canvas/Panel"), or null. Siblings of one name (copies of a
+// template) are told apart by their place among them: "/List/Entry(Clone)#3/Label" goes through
+// the third child named "Entry(Clone)".
+GameObject* findScriptObject(const Scene& scene, const std::string& path);
 
 // Checks the number of arguments (words after the command) against the usage; a ScriptError if wrong.
 void requireArgs(const ScriptLine& line, size_t min, size_t max, const std::string& usage);

@@ -2,6 +2,8 @@
 
 #include "content/ContentTypes.h"
 #include "device/DeviceTypes.h"
+#include "editor/EditorTypes.h"
+#include "map/MapTypes.h"
 #include "platform/engine/Registry.h"
 #include "puzzle/PuzzleTypes.h"
 #include "quest/QuestTypes.h"
@@ -20,4 +22,6 @@ void registerGameTypes(zq::Registry& r)
     registerDeviceTypes(r);
     registerContentTypes(r);
     registerPuzzleTypes(r);
+    registerMapTypes(r);
+    registerEditorTypes(r);
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/SceneFiles.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "map/MapController.h"
 #include "puzzle/PuzzleQuest.h"
 #include "quest/GameflowController.h"
 #include "quest/GoalsActor.h"
@@ -67,11 +68,15 @@ public:
         : registry_(registry), steps_(steps)
     {
     }
-    std::vector<const GameObject*> collect(const GameObject& tree)
+    // With skipOrganiser, the map screen's target points are left out: they name steps for the
+    // organiser to place, not a way a player can take.
+    std::vector<const GameObject*> collect(const GameObject& tree, bool skipOrganiser = false)
     {
         found_.clear();
         eachObject(tree, [&](const GameObject& g) {
             for (auto& c : g.components()) {
+                if (skipOrganiser && dynamic_cast<const MapController*>(c.get()))
+                    continue;
                 const TypeDesc* d = registry_.typeOf(*c);
                 if (!d || !d->fromComponent)
                     continue;
@@ -360,7 +365,7 @@ private:
             next[&s->gameObject()] = ways.collect(s->gameObject());
         std::vector<const GameObject*> starts;
         for (const GameObject* r : sceneRoots_)
-            for (const GameObject* g : ways.collect(*r))
+            for (const GameObject* g : ways.collect(*r, true))
                 if (std::find(starts.begin(), starts.end(), g) == starts.end())
                     starts.push_back(g);
 

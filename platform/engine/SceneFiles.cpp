@@ -327,7 +327,7 @@ public:
             if (d) {
                 void* self = d->fromComponent(const_cast<Component&>(*c));
                 for (const FieldDesc* f : d->fields())
-                    fields[f->name] = ojson::parse(f->codec->dump(f->address(self), *this).dump());
+                    fields[f->name] = ojson::parse(redactedIfSecret(*f, f->codec->dump(f->address(self), *this)).dump());
             }
             e["fields"] = std::move(fields);
             comps.push_back(std::move(e));

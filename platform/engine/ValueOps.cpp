@@ -573,7 +573,7 @@ nlohmann::json dumpRecord(const void* record, std::type_index t, DumpContext& cx
         return "<unregistered " + demangle(t.name()) + ">";
     nlohmann::json out = nlohmann::json::object();
     for (const FieldDesc* f : d->fields())
-        out[f->name] = f->codec->dump(f->address(const_cast<void*>(record)), cx);
+        out[f->name] = redactedIfSecret(*f, f->codec->dump(f->address(const_cast<void*>(record)), cx));
     return out;
 }
 

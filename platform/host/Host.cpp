@@ -8,7 +8,11 @@
 #include "platform/engine/QuestFolder.h"
 #include "platform/engine/Registry.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/LocationService.h"
+#include "platform/services/Permissions.h"
 #include "platform/services/PreferencesCommitter.h"
+#include "platform/services/ScriptedHttpBackend.h"
 #include "platform/services/RecordingLinkOpener.h"
 #include "platform/services/Services.h"
 #include "platform/tween/TweenEngine.h"
@@ -133,6 +137,12 @@ void Host::installServices()
     e.installService(std::make_shared<ArSession>(e, camera, std::move(recogniser), def_.arSession));
 
     installTweens(e);
+
+    // The web and the phone's location: scripted (no network, no fix) unless the def gives others.
+    HttpClient::install(e, make(def_.http, [] { return std::unique_ptr<HttpBackend>(std::make_unique<ScriptedHttpBackend>()); }));
+    LocationService::install(
+        e, make(def_.location, [] { return std::unique_ptr<LocationBackend>(std::make_unique<ScriptedLocationBackend>()); }));
+    Permissions::of(e);
 
     // Draws only what the host or a capture asks for, unless it draws every frame (a window).
     if (def_.renderer)

@@ -23,6 +23,8 @@ namespace zq {
 class CameraBackend;
 class Engine;
 class GlyphRasteriser;
+class HttpBackend;
+class LocationBackend;
 class HeadlessCamera;
 class LinkOpener;
 class PreferencesStore;
@@ -80,6 +82,12 @@ struct HostDef
     // be null: no text). Unset: nothing is drawn. A window also sets drawEveryFrame.
     std::function<std::shared_ptr<GlyphRasteriser>()> renderer;
     bool drawEveryFrame = false;
+    // How web requests go out; default: a ScriptedHttpBackend (no network; tests and scripts
+    // answer). A window or --online gives the libcurl one.
+    std::function<std::unique_ptr<HttpBackend>()> http;
+    // Where position fixes come from; default: a ScriptedLocationBackend (switched on, no fix).
+    // Permissions default to granting what is asked.
+    std::function<std::unique_ptr<LocationBackend>()> location;
 
     // --- content and data ---
     // Default: an empty scene on a portrait phone screen, preferences under the id "quest".
