@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputField.h"
@@ -75,6 +76,9 @@ void CanvasPainter::drawObject(const GameObject& g)
 {
     if (!g.activeInHierarchy())
         return;
+    // A disabled canvas hides what it holds (content on a lost sign).
+    if (const Canvas* cv = g.getComponent<Canvas>(); cv && !cv->isActiveAndEnabled())
+        return;
     auto* rt = dynamic_cast<const RectTransform*>(&g.transform());
     const PixelBox savedClip = p_.clip();
     if (rt) {
@@ -116,6 +120,14 @@ void CanvasPainter::drawObject(const GameObject& g)
     p_.setClip(savedClip);
 }
 
+void CanvasPainter::label(const std::string& text, bool rich, float pixelSize, Color color, TextAlignment alignment,
+                          float left, float top, float right, float bottom)
+{
+    if (text_)
+        text_->draw(p_, styledText(text, rich, std::max(1, int(std::lround(pixelSize))), color), alignment, left, top,
+                    right, bottom);
+}
+
 void CanvasPainter::drawGraphic(const Component& c, const GameObject& g, float left, float top, float right,
                                 float bottom, float unit, Color tint)
 {
@@ -133,17 +145,11 @@ void CanvasPainter::drawGraphic(const Component& c, const GameObject& g, float l
             p_.blit(*t, left, top, right, bottom, 0, 0, float(t->width()), float(t->height()),
                     times(raw->color(), tint));
     } else if (auto* text = dynamic_cast<const Text*>(&c)) {
-        if (text_)
-            text_->draw(p_,
-                        styledText(text->text(), false, std::max(1, int(std::lround(text->fontSize() * unit))),
-                                   times(text->color(), tint)),
-                        text->alignment(), left, top, right, bottom);
+        label(text->text(), false, text->fontSize() * unit, times(text->color(), tint), text->alignment(), left, top,
+              right, bottom);
     } else if (auto* rich = dynamic_cast<const RichText*>(&c)) {
-        if (text_)
-            text_->draw(p_,
-                        styledText(rich->text(), true, std::max(1, int(std::lround(rich->fontSize() * unit))),
-                                   times(rich->color(), tint)),
-                        rich->alignment(), left, top, right, bottom);
+        label(rich->text(), true, rich->fontSize() * unit, times(rich->color(), tint), rich->alignment(), left, top,
+              right, bottom);
     } else if (auto* slider = dynamic_cast<const Slider*>(&c)) {
         // A track across the middle third of the rectangle, filled up to the value.
         const float h = bottom - top, y0 = top + h / 3, y1 = bottom - h / 3;
@@ -155,12 +161,10 @@ void CanvasPainter::drawGraphic(const Component& c, const GameObject& g, float l
         bool ownLabel = false;
         for (const auto& ch : g.children())
             ownLabel = ownLabel || ch->getComponent<Text>() || ch->getComponent<RichText>();
-        if (text_ && !ownLabel && !field->text().empty()) {
+        if (!ownLabel && !field->text().empty()) {
             const float h = bottom - top, inset = h * 0.2f;
-            text_->draw(p_,
-                        styledText(field->text(), false, std::max(1, int(std::lround(h * 0.5f))),
-                                   times(Color{0.1f, 0.1f, 0.1f, 1}, tint)),
-                        TextAlignment::MiddleLeft, left + inset, top, right - inset, bottom);
+            label(field->text(), false, h * 0.5f, times(Color{0.1f, 0.1f, 0.1f, 1}, tint), TextAlignment::MiddleLeft,
+                  left + inset, top, right - inset, bottom);
         }
     }
 }

@@ -3,9 +3,11 @@
 #include "platform/render/Painter.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/TextAlignment.h"
 
 #include <exception>
 #include <functional>
+#include <string>
 
 namespace zq {
 
@@ -44,6 +46,8 @@ private:
     void drawGraphic(const Component& c, const GameObject& g, float left, float top, float right, float bottom,
                      float unit, Color tint);
     Rect inCanvas(const RectTransform& rt) const;
+    void label(const std::string& text, bool rich, float pixelSize, Color color, TextAlignment alignment, float left,
+               float top, float right, float bottom);
 
     Painter& p_;
     TextPainter* text_;

@@ -26,8 +26,13 @@ TEST(CanvasPainterTest, TreeOrderVisibilityAndSortingOrder)
     off.setEnabled(false);
     Image& under = f.box("UnderHidden", 0, 0, 5, 5, Color::white(), &f.rect("HiddenParent", 0, 0, 5, 5));
     under.gameObject().parent()->setActive(false);
+    // A nested canvas switched off hides what it holds.
+    GameObject& group = f.rect("Group", 60, 100, 10, 10);
+    group.addComponent<Canvas>().setEnabled(false);
+    f.box("InGroup", 60, 100, 10, 10, Color::white(), &group);
     f.ts.step();
 
+    EXPECT_EQ(f.at(65, 95), (P{0, 0, 0, 255})) << "under a disabled canvas";
     EXPECT_EQ(f.at(5, 199), (P{255, 0, 0, 255}));
     EXPECT_EQ(f.at(15, 185), (P{0, 255, 0, 255}));
     EXPECT_EQ(f.at(45, 155), (P{0, 0, 255, 255}));
