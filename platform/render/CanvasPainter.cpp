@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputField.h"
@@ -75,6 +76,9 @@ void CanvasPainter::drawObject(const GameObject& g)
 {
     if (!g.activeInHierarchy())
         return;
+    // A disabled canvas hides what it holds (content on a lost sign).
+    if (const Canvas* cv = g.getComponent<Canvas>(); cv && !cv->isActiveAndEnabled())
+        return;
     auto* rt = dynamic_cast<const RectTransform*>(&g.transform());
     const PixelBox savedClip = p_.clip();
     if (rt) {
@@ -98,49 +102,14 @@ void CanvasPainter::drawObject(const GameObject& g)
         for (const auto& c : g.components()) {
             if (!c->isActiveAndEnabled())
                 continue;
-            if (auto* img = dynamic_cast<const Image*>(c.get())) {
-                Color col = times(img->color(), tint);
-                if (const auto& s = img->sprite(); s && s->texture()) {
-                    const PixelRect& pr = s->rect();
-                    p_.blit(*s->texture(), left, top, right, bottom, float(pr.x), float(pr.y), float(pr.width),
-                            float(pr.height), col);
-                } else {
-                    p_.fill(left, top, right, bottom, col);
-                }
-            } else if (auto* raw = dynamic_cast<const RawImage*>(c.get())) {
-                if (const auto& t = raw->texture(); t && !t->empty())
-                    p_.blit(*t, left, top, right, bottom, 0, 0, float(t->width()), float(t->height()),
-                            times(raw->color(), tint));
-            } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-                if (text_)
-                    text_->draw(p_,
-                                styledText(text->text(), false, std::max(1, int(std::lround(text->fontSize() * unit))),
-                                           times(text->color(), tint)),
-                                text->alignment(), left, top, right, bottom);
-            } else if (auto* rich = dynamic_cast<const RichText*>(c.get())) {
-                if (text_)
-                    text_->draw(p_,
-                                styledText(rich->text(), true, std::max(1, int(std::lround(rich->fontSize() * unit))),
-                                           times(rich->color(), tint)),
-                                rich->alignment(), left, top, right, bottom);
-            } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
-                // A track across the middle third of the rectangle, filled up to the value.
-                const float h = bottom - top, y0 = top + h / 3, y1 = bottom - h / 3;
-                p_.fill(left, y0, right, y1, times(Color{0.25f, 0.25f, 0.25f, 0.8f}, tint));
-                p_.fill(left, y0, left + (right - left) * slider->value(), y1, times(Color{1, 1, 1, 1}, tint));
-            } else if (auto* field = dynamic_cast<const InputField*>(c.get())) {
-                // The typed text, a line of half the field's height, inset from the left edge.
-                // A field with a label object of its own shows its text there.
-                bool ownLabel = false;
-                for (const auto& ch : g.children())
-                    ownLabel = ownLabel || ch->getComponent<Text>() || ch->getComponent<RichText>();
-                if (text_ && !ownLabel && !field->text().empty()) {
-                    const float h = bottom - top, inset = h * 0.2f;
-                    text_->draw(p_,
-                                styledText(field->text(), false, std::max(1, int(std::lround(h * 0.5f))),
-                                           times(Color{0.1f, 0.1f, 0.1f, 1}, tint)),
-                                TextAlignment::MiddleLeft, left + inset, top, right - inset, bottom);
-                }
+            if (!onFailure_) {
+                drawGraphic(*c, g, left, top, right, bottom, unit, tint);
+                continue;
+            }
+            try {
+                drawGraphic(*c, g, left, top, right, bottom, unit, tint);
+            } catch (const std::exception& e) {
+                onFailure_(*c, e);
             }
         }
         if (const ScrollRect* sr = g.getComponent<ScrollRect>(); sr && sr->isActiveAndEnabled())
@@ -149,6 +118,55 @@ void CanvasPainter::drawObject(const GameObject& g)
     for (const auto& child : g.children())
         drawObject(*child);
     p_.setClip(savedClip);
+}
+
+void CanvasPainter::label(const std::string& text, bool rich, float pixelSize, Color color, TextAlignment alignment,
+                          float left, float top, float right, float bottom)
+{
+    if (text_)
+        text_->draw(p_, styledText(text, rich, std::max(1, int(std::lround(pixelSize))), color), alignment, left, top,
+                    right, bottom);
+}
+
+void CanvasPainter::drawGraphic(const Component& c, const GameObject& g, float left, float top, float right,
+                                float bottom, float unit, Color tint)
+{
+    if (auto* img = dynamic_cast<const Image*>(&c)) {
+        Color col = times(img->color(), tint);
+        if (const auto& s = img->sprite(); s && s->texture()) {
+            const PixelRect& pr = s->rect();
+            p_.blit(*s->texture(), left, top, right, bottom, float(pr.x), float(pr.y), float(pr.width),
+                    float(pr.height), col);
+        } else {
+            p_.fill(left, top, right, bottom, col);
+        }
+    } else if (auto* raw = dynamic_cast<const RawImage*>(&c)) {
+        if (const auto& t = raw->texture(); t && !t->empty())
+            p_.blit(*t, left, top, right, bottom, 0, 0, float(t->width()), float(t->height()),
+                    times(raw->color(), tint));
+    } else if (auto* text = dynamic_cast<const Text*>(&c)) {
+        label(text->text(), false, text->fontSize() * unit, times(text->color(), tint), text->alignment(), left, top,
+              right, bottom);
+    } else if (auto* rich = dynamic_cast<const RichText*>(&c)) {
+        label(rich->text(), true, rich->fontSize() * unit, times(rich->color(), tint), rich->alignment(), left, top,
+              right, bottom);
+    } else if (auto* slider = dynamic_cast<const Slider*>(&c)) {
+        // A track across the middle third of the rectangle, filled up to the value.
+        const float h = bottom - top, y0 = top + h / 3, y1 = bottom - h / 3;
+        p_.fill(left, y0, right, y1, times(Color{0.25f, 0.25f, 0.25f, 0.8f}, tint));
+        p_.fill(left, y0, left + (right - left) * slider->value(), y1, times(Color{1, 1, 1, 1}, tint));
+    } else if (auto* field = dynamic_cast<const InputField*>(&c)) {
+        // The typed text, a line of half the field's height, inset from the left edge.
+        // A field with a label object of its own shows its text there.
+        bool ownLabel = false;
+        for (const auto& ch : g.children())
+            ownLabel = ownLabel || ch->getComponent<Text>() || ch->getComponent<RichText>();
+        if (!ownLabel && !field->text().empty()) {
+            const float h = bottom - top, inset = h * 0.2f;
+            label(field->text(), false, h * 0.5f, times(Color{0.1f, 0.1f, 0.1f, 1}, tint), TextAlignment::MiddleLeft,
+                  left + inset, top, right - inset, bottom);
+        }
+    }
 }
 
 } // namespace zq

@@ -3,9 +3,15 @@
 #include "platform/render/Painter.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/TextAlignment.h"
+
+#include <exception>
+#include <functional>
+#include <string>
 
 namespace zq {
 
+class Component;
 class GameObject;
 class Transform;
 class RectTransform;
@@ -22,8 +28,12 @@ class Input;
 class CanvasPainter
 {
 public:
-    CanvasPainter(Painter& painter, TextPainter* text, const Input* input)
-        : p_(painter), text_(text), input_(input)
+    // Called when drawing one graphic fails (a picture whose data turns out damaged); the rest
+    // is drawn. Without it the failure propagates.
+    using FailureHandler = std::function<void(const Component&, const std::exception&)>;
+
+    CanvasPainter(Painter& painter, TextPainter* text, const Input* input, FailureHandler onFailure = {})
+        : p_(painter), text_(text), input_(input), onFailure_(std::move(onFailure))
     {
     }
 
@@ -33,11 +43,16 @@ public:
 
 private:
     void drawObject(const GameObject& g);
+    void drawGraphic(const Component& c, const GameObject& g, float left, float top, float right, float bottom,
+                     float unit, Color tint);
     Rect inCanvas(const RectTransform& rt) const;
+    void label(const std::string& text, bool rich, float pixelSize, Color color, TextAlignment alignment, float left,
+               float top, float right, float bottom);
 
     Painter& p_;
     TextPainter* text_;
     const Input* input_;
+    FailureHandler onFailure_;
     const Transform* root_ = nullptr;
     Vec2 origin_{}; // the canvas rectangle's lower left corner, in the canvas object's space
     Vec2 scale_{1, 1}; // pixels per unit of the canvas object's space

@@ -79,7 +79,11 @@ void FrameRenderer::drawCameraView(Painter& p)
         const float sw = float(picture->width()), sh = float(picture->height());
         const float k = std::max(w / sw, h / sh);
         const float cw = w / k, ch = h / k;
-        p.blit(*picture, 0, 0, float(w), float(h), (sw - cw) / 2, (sh - ch) / 2, cw, ch, Color::white());
+        try {
+            p.blit(*picture, 0, 0, float(w), float(h), (sw - cw) / 2, (sh - ch) / 2, cw, ch, Color::white());
+        } catch (const std::exception& e) {
+            drawFailed(nullptr, e);
+        }
     } else if (running) {
         // No picture from the device (headless): a neutral street-grey view, so that pictures
         // of the screen make sense.
@@ -96,8 +100,12 @@ void FrameRenderer::drawCameraView(Painter& p)
         const Rect r = signScreenRect(w, h, sign.width(), sign.height());
         // A printed sign: the picture on a white card.
         p.fill(r.x - 12, h - (r.y + r.height) - 12, r.x + r.width + 12, h - r.y + 12, Color{0.95f, 0.95f, 0.95f, 1});
-        p.blit(sign, r.x, h - (r.y + r.height), r.x + r.width, h - r.y, 0, 0, float(sign.width()),
-               float(sign.height()), Color::white());
+        try {
+            p.blit(sign, r.x, h - (r.y + r.height), r.x + r.width, h - r.y, 0, 0, float(sign.width()),
+                   float(sign.height()), Color::white());
+        } catch (const std::exception& e) {
+            drawFailed(t, e);
+        }
     }
 }
 
@@ -110,6 +118,7 @@ struct Surface
     std::shared_ptr<const Texture> texture;
     const Framebuffer* canvas = nullptr; // a canvas drawn this frame, in place of a texture
     const GameObject* straight = nullptr; // a canvas seen straight on, drawn onto the screen directly
+    const Component* owner = nullptr;     // what it is drawn for, to report a failure
     Painter::Corner corners[4];
     Color tint;
 };
@@ -133,8 +142,9 @@ public:
 
     // Canvases are drawn into the scratch framebuffers, which are kept from frame to frame.
     SurfaceCollector(int width, int height, TextPainter* text, const Input* input,
-                     std::vector<std::unique_ptr<Framebuffer>>& scratch)
-        : w_(width), h_(height), f_(arFocalLength(height)), text_(text), input_(input), scratch_(scratch)
+                     std::vector<std::unique_ptr<Framebuffer>>& scratch, CanvasPainter::FailureHandler onFailure)
+        : w_(width), h_(height), f_(arFocalLength(height)), text_(text), input_(input), scratch_(scratch),
+          onFailure_(std::move(onFailure))
     {
     }
 
@@ -202,7 +212,8 @@ private:
             uv[i][1] = kUv[i][1] * mat->mainTextureScale.y + mat->mainTextureOffset.y;
         }
         auto tex = mat->mainTexture && !mat->mainTexture->empty() ? mat->mainTexture : whiteTexture();
-        add(cam, uv, std::move(tex), nullptr, mat->color, out);
+        if (add(cam, uv, std::move(tex), nullptr, mat->color, out))
+            out.back().owner = &m;
     }
 
     void addCanvas(const GameObject& g, const ToCamera& toCamera, std::vector<Surface>& out)
@@ -245,7 +256,7 @@ private:
         fb.resize(tw, th);
         fb.clear(0, 0, 0, 0);
         Painter p(fb);
-        CanvasPainter(p, text_, input_).drawCanvas(g);
+        CanvasPainter(p, text_, input_, onFailure_).drawCanvas(g);
         add(cam, kUv, nullptr, &fb, Color::white(), out);
     }
 
@@ -254,6 +265,7 @@ private:
     TextPainter* text_;
     const Input* input_;
     std::vector<std::unique_ptr<Framebuffer>>& scratch_;
+    CanvasPainter::FailureHandler onFailure_;
     std::size_t used_ = 0;
 };
 
@@ -263,7 +275,8 @@ void FrameRenderer::drawSignContent(Painter& p)
 {
     Scene& scene = engine_.scene();
     const int w = fb_.width(), h = fb_.height();
-    SurfaceCollector collector(w, h, text_.get(), engine_.findService<Input>(), scratch_);
+    CanvasPainter::FailureHandler onFailure = failureHandler();
+    SurfaceCollector collector(w, h, text_.get(), engine_.findService<Input>(), scratch_, onFailure);
     std::vector<Surface> surfaces;
     // The content of every tracked sign sits on the sign; the target object's own place in the
     // scene does not matter, only the pose the camera sees.
@@ -290,12 +303,27 @@ void FrameRenderer::drawSignContent(Painter& p)
     for (const Surface& s : surfaces) {
         if (s.straight) {
             const Painter::Corner &a = s.corners[0], &c = s.corners[2];
-            CanvasPainter(p, text_.get(), input).drawCanvas(*s.straight, a.x, c.y, c.x, a.y);
-        } else {
+            CanvasPainter(p, text_.get(), input, onFailure).drawCanvas(*s.straight, a.x, c.y, c.x, a.y);
+            continue;
+        }
+        try {
             p.texturedQuad(s.canvas ? Painter::Pixels::of(*s.canvas) : Painter::Pixels::of(*s.texture), s.corners,
                            s.tint);
+        } catch (const std::exception& e) {
+            drawFailed(s.owner, e);
         }
     }
+}
+
+CanvasPainter::FailureHandler FrameRenderer::failureHandler()
+{
+    return [this](const Component& c, const std::exception& e) { drawFailed(&c, e); };
+}
+
+void FrameRenderer::drawFailed(const Component* c, const std::exception& e)
+{
+    if (reported_.insert((c ? c->describe() : std::string("camera view")) + "\n" + e.what()).second)
+        engine_.reportFailure(c ? "drawing" : "drawing the camera view", c, &e);
 }
 
 const Framebuffer& FrameRenderer::currentFrame()
@@ -330,8 +358,9 @@ void FrameRenderer::draw()
             return a->getComponent<Canvas>()->sortingOrder() < b->getComponent<Canvas>()->sortingOrder();
         });
         const Input* input = engine_.findService<Input>();
+        CanvasPainter::FailureHandler onFailure = failureHandler();
         for (const GameObject* c : canvases)
-            CanvasPainter(p, text_.get(), input).drawCanvas(*c);
+            CanvasPainter(p, text_.get(), input, onFailure).drawCanvas(*c);
     }
     drawnFrame_ = engine_.frameCount();
     auto listeners = listeners_;

@@ -6,15 +6,17 @@
 #include "platform/render/GlyphRasteriser.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace zq {
 
 class Painter;
 class TextPainter;
-
 
 // Draws the frame into a framebuffer of the screen's size, back to front: the camera view, the 3D
 // content seen through the AR camera (content of a tracked sign on the sign), then every screen
@@ -24,12 +26,12 @@ class TextPainter;
 // a headless run only when something needs the picture (requestFrame, or currentFrame() from a
 // capture), so a headless run that never looks costs nothing here. Drawing happens in phase 9 of
 // the frame, after destruction and before end-of-frame waits resume, so a routine waiting for the
-// end of the frame reads the finished picture.
+// end of the frame reads the finished picture. A part that fails to draw (a damaged picture) is
+// left out and reported once in the debug log.
 class FrameRenderer : public EngineSystem
 {
 public:
-    // The picture the camera view shows this frame; null for none (the view is then a plain
-    // dark background).
+    // The picture the camera view shows this frame; null for none (see drawCameraView).
     using CameraViewSource = std::function<std::shared_ptr<const Texture>(Engine&)>;
     using FrameDrawnListener = std::function<void(const Framebuffer&, long frame)>;
 
@@ -83,6 +85,10 @@ public:
 private:
     void drawCameraView(Painter& p);
     void drawSignContent(Painter& p);
+    // A part of the picture that could not be drawn (a picture whose data is damaged) is left
+    // out and reported once in the debug log, as a failed hook is; the rest is drawn.
+    void drawFailed(const Component* c, const std::exception& e);
+    std::function<void(const Component&, const std::exception&)> failureHandler();
 
     Engine& engine_;
     std::shared_ptr<GlyphRasteriser> glyphs_;
@@ -101,6 +107,7 @@ private:
     };
     std::vector<Listener> listeners_;
     std::uint64_t nextListener_ = 1;
+    std::set<std::string> reported_;
 };
 
 } // namespace zq

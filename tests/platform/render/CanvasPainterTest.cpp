@@ -1,4 +1,5 @@
 #include "platform/engine/Sprite.h"
+#include "platform/render/PngWriter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollRect.h"
@@ -25,8 +26,13 @@ TEST(CanvasPainterTest, TreeOrderVisibilityAndSortingOrder)
     off.setEnabled(false);
     Image& under = f.box("UnderHidden", 0, 0, 5, 5, Color::white(), &f.rect("HiddenParent", 0, 0, 5, 5));
     under.gameObject().parent()->setActive(false);
+    // A nested canvas switched off hides what it holds.
+    GameObject& group = f.rect("Group", 60, 100, 10, 10);
+    group.addComponent<Canvas>().setEnabled(false);
+    f.box("InGroup", 60, 100, 10, 10, Color::white(), &group);
     f.ts.step();
 
+    EXPECT_EQ(f.at(65, 95), (P{0, 0, 0, 255})) << "under a disabled canvas";
     EXPECT_EQ(f.at(5, 199), (P{255, 0, 0, 255}));
     EXPECT_EQ(f.at(15, 185), (P{0, 255, 0, 255}));
     EXPECT_EQ(f.at(45, 155), (P{0, 0, 255, 255}));
@@ -97,6 +103,28 @@ TEST(CanvasPainterTest, LabelsUseTheirRectangleSizeColourAndAlignment)
     EXPECT_EQ(f.at(47, 86), (P{255, 255, 0, 255}));
     EXPECT_EQ(f.at(38, 86), (P{0, 0, 0, 255}));
     EXPECT_EQ(f.at(42, 94), (P{0, 0, 0, 255})) << "below the baseline";
+}
+
+TEST(CanvasPainterTest, ADamagedPictureIsLeftOutAndReportedOnce)
+{
+    RenderFixture f;
+    // A PNG whose header is sound and whose pixel data is not: it loads, and fails when drawn.
+    std::vector<std::uint8_t> bytes = encodePng(Texture("x", 8, 8, std::vector<std::uint8_t>(256, 90)));
+    bytes[bytes.size() - 20] ^= 0x5a;
+    auto damaged = std::make_shared<const Texture>(Texture::decode(bytes, "damaged.png"));
+    Image& bad = f.box("Bad", 0, 0, 50, 50, Color::white());
+    bad.setSprite(std::make_shared<const Sprite>(damaged));
+    f.box("Good", 50, 0, 50, 50, Color::green());
+    f.ts.step();
+    f.ts.clearLog();
+
+    EXPECT_EQ(f.at(75, 190), (P{0, 255, 0, 255})) << "the rest is drawn";
+    EXPECT_EQ(f.at(25, 190), (P{0, 0, 0, 255}));
+    f.frame();
+    std::vector<std::string> errors = f.ts.errorLines();
+    ASSERT_EQ(errors.size(), 1u) << "once, however often it is drawn";
+    EXPECT_NE(errors[0].find("drawing failed on /Canvas/Bad (Image): "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("damaged.png"), std::string::npos) << errors[0];
 }
 
 } // namespace

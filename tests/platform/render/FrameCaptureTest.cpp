@@ -1,5 +1,6 @@
 #include "platform/render/FrameCapture.h"
 
+#include "platform/engine/Routine.h"
 #include "tests/platform/render/RenderFixture.h"
 
 using namespace zq;
@@ -64,6 +65,45 @@ TEST(FrameCaptureTest, DrawsOnlyWhenAskedAndOncePerFrame)
     f.renderer->setDrawEveryFrame(true);
     f.ts.step(2);
     EXPECT_EQ(drawn, (std::vector<long>{3, 4, 6, 7}));
+}
+
+// A screenshot taken by the game: change the screen in update, wait for the end of the frame,
+// read the picture.
+class Screenshooter : public Component
+{
+public:
+    Image* image = nullptr;
+    Texture shot;
+    void update() override
+    {
+        if (engine().frameCount() == 2) {
+            image->setColor(Color::red());
+            startRoutine(take());
+        }
+    }
+    Routine take()
+    {
+        co_await endOfFrame();
+        shot = captureScreen(engine());
+    }
+};
+
+TEST(FrameCaptureTest, EndOfFrameSeesTheFinishedFrame)
+{
+    for (bool requested : {false, true}) {
+        SCOPED_TRACE(requested ? "drawn in the drawing phase" : "drawn for the capture");
+        RenderFixture f;
+        Image& img = f.box("Box", 0, 0, 100, 200, Color::green());
+        auto& s = f.ts.make("Shooter").addComponent<Screenshooter>();
+        s.image = &img;
+        f.ts.step();
+        if (requested)
+            f.renderer->setDrawEveryFrame(true);
+        f.ts.step();
+        ASSERT_FALSE(s.shot.empty());
+        EXPECT_EQ(s.shot.pixel(50, 50), (Texture::Pixel{255, 0, 0, 255}));
+        EXPECT_EQ(f.renderer->drawnFrame(), 2);
+    }
 }
 
 TEST(FrameCaptureTest, RefusesWithoutARendererOrPixels)
