@@ -4,11 +4,14 @@
 #include "app/InteractiveSession.h"
 #include "app/LabelText.h"
 #include "app/QuestLoading.h"
+#include "app/RenderCommands.h"
 #include "app/ScriptParser.h"
 #include "platform/engine/ContentError.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ar/HeadlessAr.h"
+#include "platform/backends/freetype/FreetypeRasteriser.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/services/PreferencesCommitter.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Input.h"
@@ -179,6 +182,8 @@ void QuestRunner::setUp()
                                       : openQuest(*engine_, options_.questDir);
     Screen::of(*engine_).setSize(quest.screenWidth, quest.screenHeight);
     installUi(*engine_);
+    // Draws only when a command or the game asks for a picture.
+    FrameRenderer::install(*engine_, makeFreetypeRasteriser());
     std::string id = quest.id.empty() ? options_.questDir.filename().string() : quest.id;
     // The store reports through the engine's log, which outlives it (the quit commit runs while
     // the engine is being destroyed).
@@ -218,6 +223,13 @@ void QuestRunner::runLine(const ScriptLine& line)
         throw scriptError(l, "unknown command '" + (l.words.empty() ? std::string() : l.words[0]) +
                                  "' (help lists them)");
     cmd->run(*this, l);
+    if (options_.shotsDir && cmd == commands_.find("look")) {
+        char name[32];
+        std::snprintf(name, sizeof name, "look-%04d.png", ++shotsWritten_);
+        std::error_code ec;
+        std::filesystem::create_directories(*options_.shotsDir, ec);
+        writeShot(*engine_, *options_.shotsDir / name);
+    }
 }
 
 void QuestRunner::runScript(const std::vector<ScriptLine>& script)

@@ -29,6 +29,8 @@ struct RunOptions
     // so that a headless run never depends on an earlier one.
     std::optional<std::filesystem::path> dataDir;
     bool verbose = false;
+    // Where a PNG of the screen is written at every `look` (look-0001.png, ...); none when unset.
+    std::optional<std::filesystem::path> shotsDir;
     // Without a script: how much game time to play before stopping, unless the game quits first.
     // Unset, the commands come from the runner's input instead.
     std::optional<double> seconds;
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::filesystem::path tempDir_;
     std::vector<std::string> messageLines_;
+    int shotsWritten_ = 0;
 };
 
 } // namespace zq::app

@@ -3,6 +3,7 @@
 #include "app/ArCommands.h"
 #include "app/CoreCommands.h"
 #include "app/PrefCommands.h"
+#include "app/RenderCommands.h"
 #include "app/LookCommands.h"
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
@@ -68,6 +69,7 @@ void registerScriptCommands(ScriptCommands& c)
 {
     c.setGroup("Looking around");
     addLookCommands(c);
+    addRenderCommands(c);
     c.setGroup("Time, keys and focus");
     addCoreCommands(c);
     c.setGroup("On the screen");

@@ -46,6 +46,8 @@ int main(int argc, char** argv)
                          "without a script: play this many game seconds instead of reading commands")
             ->check(CLI::NonNegativeNumber);
     runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
+    std::string shotsDir;
+    runCmd->add_option("--shots", shotsDir, "write a PNG of the screen into this folder at every look");
 
     std::string checkDir;
     auto* checkCmd = cli.add_subcommand("check", "report every problem of a quest folder");
@@ -66,6 +68,8 @@ int main(int argc, char** argv)
                 run.script = script;
             if (!dataDir.empty())
                 run.dataDir = dataDir;
+            if (!shotsDir.empty())
+                run.shotsDir = shotsDir;
             if (secondsOpt->count() > 0)
                 run.seconds = seconds;
             // Without a script the commands come from standard input: typed at a prompt when it

@@ -18,6 +18,9 @@ void registerDataTypes(Registry& r)
     r.component<ParticleSystem, Component>("ParticleSystem");
     r.component<Light, Component>("Light");
     r.component<Renderer, Component>("Renderer");
+    r.enumeration<BuiltInMesh>("BuiltInMesh", {{"None", int(BuiltInMesh::None)},
+                                               {"Plane", int(BuiltInMesh::Plane)},
+                                               {"Quad", int(BuiltInMesh::Quad)}});
     r.component<MeshRenderer, Renderer>("MeshRenderer");
 }
 

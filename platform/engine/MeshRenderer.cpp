@@ -5,6 +5,10 @@
 
 namespace zq {
 
-void MeshRenderer::describe(TypeInfo<MeshRenderer>& t) { t.doc("Draws its object's mesh with a material."); }
+void MeshRenderer::describe(TypeInfo<MeshRenderer>& t)
+{
+    t.doc("Draws its object's mesh with a material.")
+        .field("mesh", &MeshRenderer::mesh_);
+}
 
 } // namespace zq

@@ -6,8 +6,9 @@
 
 namespace zq {
 
-// The root of a UI tree. A canvas object that has no UI parent covers the screen (see
-// RectTransform); nested canvases only group. sortingOrder orders root canvases when drawn and hit.
+// The root of a UI tree. A canvas object at the root of the scene covers the screen (see
+// RectTransform); nested canvases only group, and one under a 3D object is drawn in the world (on
+// a sign). sortingOrder orders root canvases when drawn and hit.
 class Canvas : public Component
 {
 public:

@@ -19,8 +19,9 @@ Vec2 lerp(Vec2 a, Vec2 b, Vec2 t)
 
 bool RectTransform::coversScreen() const
 {
-    GameObject* p = gameObject().parent();
-    return gameObject().getComponent<Canvas>() && !(p && dynamic_cast<RectTransform*>(&p->transform()));
+    // A canvas under a 3D object is placed in the world (content on a sign): it keeps its own
+    // size and position.
+    return gameObject().getComponent<Canvas>() && !gameObject().parent();
 }
 
 Rect RectTransform::parentRect() const

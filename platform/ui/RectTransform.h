@@ -12,8 +12,10 @@ namespace zq {
 // The anchors (anchorMin, anchorMax, each 0..1 of the parent's rectangle) mark a box in the parent;
 // the object's pivot sits at the point of that box given by the pivot fractions, moved by the
 // anchored position; the size is the anchor box's size plus sizeDelta. With both anchors at one
-// point the size is sizeDelta itself. A Canvas object without a UI parent covers the screen, with
-// the screen's lower left corner at its parent's origin, so UI world positions are screen pixels.
+// point the size is sizeDelta itself. A Canvas object at the root of the scene covers the screen,
+// with the screen's lower left corner at the origin, so UI world positions are screen pixels. A
+// Canvas object under a 3D object is placed in the world: its size is sizeDelta and its position
+// its own, in the units of the 3D parent (content shown on a sign).
 //
 // The local position is kept in step with the anchored position: moving the object through the
 // Transform interface (setPosition, a tween of the position) changes the anchored position by as

@@ -1,0 +1,145 @@
+#include "platform/render/CanvasPainter.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+#include <cmath>
+
+namespace zq {
+
+namespace {
+
+// The tints a button puts on its own graphic.
+constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
+constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool isUnder(const GameObject* g, const GameObject& ancestor)
+{
+    for (; g; g = g->parent())
+        if (g == &ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CanvasPainter::drawCanvas(const GameObject& canvas)
+{
+    auto* rt = dynamic_cast<const RectTransform*>(&canvas.transform());
+    if (!rt)
+        return;
+    const Rect r = rt->rect();
+    if (r.width <= 0 || r.height <= 0)
+        return;
+    root_ = rt;
+    origin_ = r.min();
+    scale_ = {float(p_.framebuffer().width()) / r.width, float(p_.framebuffer().height()) / r.height};
+    drawObject(canvas);
+}
+
+Rect CanvasPainter::inCanvas(const RectTransform& rt) const
+{
+    // The corners through the transforms up to the canvas object; UI below a canvas does not
+    // rotate, so two corners give the rectangle.
+    const Rect r = rt.rect();
+    Vec3 a{r.x, r.y, 0}, b{r.x + r.width, r.y + r.height, 0};
+    if (&rt != root_) {
+        a = root_->inverseTransformPoint(rt.transformPoint(a));
+        b = root_->inverseTransformPoint(rt.transformPoint(b));
+    }
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+void CanvasPainter::drawObject(const GameObject& g)
+{
+    if (!g.activeInHierarchy())
+        return;
+    auto* rt = dynamic_cast<const RectTransform*>(&g.transform());
+    const PixelBox savedClip = p_.clip();
+    if (rt) {
+        const Rect r = inCanvas(*rt);
+        const float fbHeight = float(p_.framebuffer().height());
+        const float left = (r.x - origin_.x) * scale_.x;
+        const float right = (r.x + r.width - origin_.x) * scale_.x;
+        const float top = fbHeight - (r.y + r.height - origin_.y) * scale_.y;
+        const float bottom = fbHeight - (r.y - origin_.y) * scale_.y;
+        // Pixels per unit of the object's own rectangle, for font sizes.
+        const float own = rt->rect().width;
+        const float unit = own != 0 ? (right - left) / own : scale_.x;
+
+        Color tint = Color::white();
+        if (const Button* b = g.getComponent<Button>(); b && b->isActiveAndEnabled()) {
+            if (!b->interactable())
+                tint = kDisabledTint;
+            else if (input_ && isUnder(input_->pressedObject(), g))
+                tint = kPressedTint;
+        }
+
+        for (const auto& c : g.components()) {
+            if (!c->isActiveAndEnabled())
+                continue;
+            if (auto* img = dynamic_cast<const Image*>(c.get())) {
+                Color col = times(img->color(), tint);
+                if (const auto& s = img->sprite(); s && s->texture()) {
+                    const PixelRect& pr = s->rect();
+                    p_.blit(*s->texture(), left, top, right, bottom, float(pr.x), float(pr.y), float(pr.width),
+                            float(pr.height), col);
+                } else {
+                    p_.fill(left, top, right, bottom, col);
+                }
+            } else if (auto* raw = dynamic_cast<const RawImage*>(c.get())) {
+                if (const auto& t = raw->texture(); t && !t->empty())
+                    p_.blit(*t, left, top, right, bottom, 0, 0, float(t->width()), float(t->height()),
+                            times(raw->color(), tint));
+            } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+                if (text_)
+                    text_->draw(p_,
+                                styledText(text->text(), false, std::max(1, int(std::lround(text->fontSize() * unit))),
+                                           times(text->color(), tint)),
+                                text->alignment(), left, top, right, bottom);
+            } else if (auto* rich = dynamic_cast<const RichText*>(c.get())) {
+                if (text_)
+                    text_->draw(p_,
+                                styledText(rich->text(), true, std::max(1, int(std::lround(rich->fontSize() * unit))),
+                                           times(rich->color(), tint)),
+                                rich->alignment(), left, top, right, bottom);
+            } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
+                // A track across the middle third of the rectangle, filled up to the value.
+                const float h = bottom - top, y0 = top + h / 3, y1 = bottom - h / 3;
+                p_.fill(left, y0, right, y1, times(Color{0.25f, 0.25f, 0.25f, 0.8f}, tint));
+                p_.fill(left, y0, left + (right - left) * slider->value(), y1, times(Color{1, 1, 1, 1}, tint));
+            } else if (auto* field = dynamic_cast<const InputField*>(c.get())) {
+                // The typed text, a line of half the field's height, inset from the left edge.
+                // A field with a label object of its own shows its text there.
+                bool ownLabel = false;
+                for (const auto& ch : g.children())
+                    ownLabel = ownLabel || ch->getComponent<Text>() || ch->getComponent<RichText>();
+                if (text_ && !ownLabel && !field->text().empty()) {
+                    const float h = bottom - top, inset = h * 0.2f;
+                    text_->draw(p_,
+                                styledText(field->text(), false, std::max(1, int(std::lround(h * 0.5f))),
+                                           times(Color{0.1f, 0.1f, 0.1f, 1}, tint)),
+                                TextAlignment::MiddleLeft, left + inset, top, right - inset, bottom);
+                }
+            }
+        }
+        if (const ScrollRect* sr = g.getComponent<ScrollRect>(); sr && sr->isActiveAndEnabled())
+            p_.setClip(p_.clip().intersect(Painter::coverage(left, top, right, bottom)));
+    }
+    for (const auto& child : g.children())
+        drawObject(*child);
+    p_.setClip(savedClip);
+}
+
+} // namespace zq

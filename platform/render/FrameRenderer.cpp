@@ -1,0 +1,308 @@
+#include "platform/render/FrameRenderer.h"
+
+#include "platform/ar/CameraDevice.h"
+#include "platform/ar/ImageTargetBehaviour.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/render/CanvasPainter.h"
+#include "platform/render/Painter.h"
+#include "platform/render/SignView.h"
+#include "platform/render/TextPainter.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+
+namespace zq {
+
+FrameRenderer::FrameRenderer(Engine& engine, std::shared_ptr<GlyphRasteriser> glyphs)
+    : engine_(engine), glyphs_(std::move(glyphs)), text_(glyphs_ ? std::make_unique<TextPainter>(glyphs_) : nullptr)
+{
+}
+
+FrameRenderer::~FrameRenderer() = default;
+
+FrameRenderer& FrameRenderer::install(Engine& engine, std::shared_ptr<GlyphRasteriser> glyphs)
+{
+    return engine.installService(std::make_shared<FrameRenderer>(engine, std::move(glyphs)));
+}
+
+FrameRenderer* FrameRenderer::find(Engine& engine) { return engine.findService<FrameRenderer>(); }
+
+std::uint64_t FrameRenderer::addFrameDrawnListener(FrameDrawnListener fn)
+{
+    listeners_.push_back({nextListener_, std::move(fn)});
+    return nextListener_++;
+}
+
+bool FrameRenderer::removeFrameDrawnListener(std::uint64_t id)
+{
+    auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; });
+    if (it == listeners_.end())
+        return false;
+    listeners_.erase(it);
+    return true;
+}
+
+std::shared_ptr<const Texture> FrameRenderer::cameraPicture()
+{
+    if (cameraSource_)
+        return cameraSource_(engine_);
+    auto* camera = engine_.findService<CameraDevice>();
+    if (!camera || !camera->isRunning())
+        return nullptr;
+    return camera->backend().grab();
+}
+
+namespace {
+
+// A root object with a canvas covers the screen (a canvas under a 3D object is placed in the world).
+bool isScreenCanvas(const GameObject& g)
+{
+    const Canvas* c = g.getComponent<Canvas>();
+    return c && !g.parent() && g.activeInHierarchy() && c->isActiveAndEnabled();
+}
+
+} // namespace
+
+void FrameRenderer::drawCameraView(Painter& p)
+{
+    auto* camera = engine_.findService<CameraDevice>();
+    const bool running = camera && camera->isRunning();
+    std::shared_ptr<const Texture> picture = running || cameraSource_ ? cameraPicture() : nullptr;
+    const int w = fb_.width(), h = fb_.height();
+    if (picture && !picture->empty()) {
+        // Fills the screen, cropping the picture's longer side, as a phone's camera preview does.
+        const float sw = float(picture->width()), sh = float(picture->height());
+        const float k = std::max(w / sw, h / sh);
+        const float cw = w / k, ch = h / k;
+        p.blit(*picture, 0, 0, float(w), float(h), (sw - cw) / 2, (sh - ch) / 2, cw, ch, Color::white());
+        return;
+    }
+    if (!running)
+        return; // the background stays black
+    // No picture from the device (headless): a neutral street-grey view with the tracked signs
+    // held up in front of it, so that pictures of the screen make sense.
+    fb_.clear(112, 116, 120);
+    for (ImageTargetBehaviour* t : engine_.scene().findObjectsOfType<ImageTargetBehaviour>()) {
+        if (!isTracked(t->status()) || !t->description().picture)
+            continue;
+        const Texture& sign = *t->description().picture;
+        const Rect r = signScreenRect(w, h, sign.width(), sign.height());
+        p.fill(r.x - 12, h - (r.y + r.height) - 12, r.x + r.width + 12, h - r.y + 12, Color{0.95f, 0.95f, 0.95f, 1});
+        p.blit(sign, r.x, h - (r.y + r.height), r.x + r.width, h - r.y, 0, 0, float(sign.width()),
+               float(sign.height()), Color::white());
+    }
+}
+
+namespace {
+
+// One flat surface of the 3D content, ready to draw.
+struct Surface
+{
+    float depth = 0; // of its centre, for drawing far to near
+    std::shared_ptr<const Texture> texture;
+    Painter::Corner corners[4];
+    Color tint;
+};
+
+const std::shared_ptr<const Texture>& whiteTexture()
+{
+    static const auto t = std::make_shared<const Texture>("white", 1, 1, std::vector<std::uint8_t>{255, 255, 255, 255});
+    return t;
+}
+
+// A canvas placed in the world: one under a 3D object.
+bool isWorldCanvas(const GameObject& g)
+{
+    return g.getComponent<Canvas>() && g.parent() && !dynamic_cast<const RectTransform*>(&g.parent()->transform());
+}
+
+class SurfaceCollector
+{
+public:
+    using ToCamera = std::function<Vec3(const Transform&, Vec3)>;
+
+    SurfaceCollector(int width, int height, TextPainter* text, const Input* input)
+        : w_(width), h_(height), f_(arFocalLength(height)), text_(text), input_(input)
+    {
+    }
+
+    void collect(const GameObject& g, const ToCamera& toCamera, std::vector<Surface>& out)
+    {
+        if (!g.activeInHierarchy())
+            return;
+        if (isWorldCanvas(g)) {
+            if (g.getComponent<Canvas>()->isActiveAndEnabled())
+                addCanvas(g, toCamera, out);
+            return; // what is below it is drawn in it
+        }
+        if (const MeshRenderer* m = g.getComponent<MeshRenderer>(); m && m->isActiveAndEnabled())
+            addMesh(*m, toCamera, out);
+        for (const auto& ch : g.children())
+            collect(*ch, toCamera, out);
+    }
+
+private:
+    Painter::Corner project(Vec3 c, float u, float v) const
+    {
+        const float z = std::max(c.z, 1e-4f);
+        return {w_ * 0.5f + f_ * c.x / z, h_ * 0.5f - f_ * c.y / z, c.z, u, v};
+    }
+
+    bool add(const Vec3 (&cam)[4], const float (&uv)[4][2], std::shared_ptr<const Texture> tex, Color tint,
+             std::vector<Surface>& out)
+    {
+        Surface s;
+        float depth = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (cam[i].z <= 0.01f)
+                return false; // behind the camera, or too close to see
+            s.corners[i] = project(cam[i], uv[i][0], uv[i][1]);
+            depth += cam[i].z / 4;
+        }
+        s.depth = depth;
+        s.texture = std::move(tex);
+        s.tint = tint;
+        out.push_back(std::move(s));
+        return true;
+    }
+
+    void addMesh(const MeshRenderer& m, const ToCamera& toCamera, std::vector<Surface>& out)
+    {
+        const auto& mat = m.material();
+        if (m.mesh() == BuiltInMesh::None || !mat)
+            return;
+        Vec3 local[4];
+        if (m.mesh() == BuiltInMesh::Plane) {
+            const Vec3 p[4] = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+            std::copy(p, p + 4, local);
+        } else {
+            const Vec3 q[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+            std::copy(q, q + 4, local);
+        }
+        static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        float uv[4][2];
+        Vec3 cam[4];
+        const Transform& t = m.gameObject().transform();
+        for (int i = 0; i < 4; ++i) {
+            cam[i] = toCamera(t, local[i]);
+            uv[i][0] = kUv[i][0] * mat->mainTextureScale.x + mat->mainTextureOffset.x;
+            uv[i][1] = kUv[i][1] * mat->mainTextureScale.y + mat->mainTextureOffset.y;
+        }
+        auto tex = mat->mainTexture && !mat->mainTexture->empty() ? mat->mainTexture : whiteTexture();
+        add(cam, uv, std::move(tex), mat->color, out);
+    }
+
+    void addCanvas(const GameObject& g, const ToCamera& toCamera, std::vector<Surface>& out)
+    {
+        auto* rt = dynamic_cast<const RectTransform*>(&g.transform());
+        if (!rt)
+            return;
+        const Rect r = rt->rect();
+        if (r.width <= 0 || r.height <= 0)
+            return;
+        const Vec3 local[4] = {{r.x, r.y, 0}, {r.x + r.width, r.y, 0}, {r.x + r.width, r.y + r.height, 0},
+                               {r.x, r.y + r.height, 0}};
+        static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        Vec3 cam[4];
+        for (int i = 0; i < 4; ++i)
+            cam[i] = toCamera(*rt, local[i]);
+        for (const Vec3& c : cam)
+            if (c.z <= 0.01f)
+                return;
+        // Drawn at about the size it takes on the screen, so text stays sharp.
+        const Painter::Corner a = project(cam[0], 0, 0), b = project(cam[1], 0, 0), d = project(cam[3], 0, 0);
+        const float across = std::hypot(b.x - a.x, b.y - a.y), up = std::hypot(d.x - a.x, d.y - a.y);
+        const int tw = std::clamp(static_cast<int>(std::lround(across)), 8, 2048);
+        const int th = std::clamp(static_cast<int>(std::lround(up)), 8, 2048);
+        Framebuffer fb(tw, th);
+        fb.clear(0, 0, 0, 0);
+        Painter p(fb);
+        CanvasPainter(p, text_, input_).drawCanvas(g);
+        auto tex = std::make_shared<const Texture>(g.name(), tw, th, fb.pixels());
+        add(cam, kUv, std::move(tex), Color::white(), out);
+    }
+
+    int w_, h_;
+    float f_;
+    TextPainter* text_;
+    const Input* input_;
+};
+
+} // namespace
+
+void FrameRenderer::drawSignContent(Painter& p)
+{
+    Scene& scene = engine_.scene();
+    const int w = fb_.width(), h = fb_.height();
+    SurfaceCollector collector(w, h, text_.get(), engine_.findService<Input>());
+    std::vector<Surface> surfaces;
+    // The content of every tracked sign sits on the sign; the target object's own place in the
+    // scene does not matter, only the pose the camera sees.
+    for (ImageTargetBehaviour* target : scene.findObjectsOfType<ImageTargetBehaviour>()) {
+        if (!isTracked(target->status()))
+            continue;
+        const SignPose pose = heldSignPose(w, h, target->width());
+        const Transform& tt = target->gameObject().transform();
+        auto toCamera = [&](const Transform& t, Vec3 local) {
+            Vec3 inTarget = tt.inverseTransformPoint(t.transformPoint(local));
+            return pose.rotation * (inTarget * pose.scale) + pose.position;
+        };
+        for (const auto& ch : target->gameObject().children())
+            collector.collect(*ch, toCamera, surfaces);
+    }
+    // Other 3D content is seen from the AR camera at the world's origin, looking along +z.
+    auto world = [](const Transform& t, Vec3 local) { return t.transformPoint(local); };
+    for (const auto& root : scene.roots())
+        if (!root->getComponent<ImageTargetBehaviour>() && !isScreenCanvas(*root))
+            collector.collect(*root, world, surfaces);
+    std::stable_sort(surfaces.begin(), surfaces.end(),
+                     [](const Surface& a, const Surface& b) { return a.depth > b.depth; });
+    for (const Surface& s : surfaces)
+        p.texturedQuad(*s.texture, s.corners, s.tint);
+}
+
+const Framebuffer& FrameRenderer::currentFrame()
+{
+    if (!frameDrawn())
+        draw();
+    return fb_;
+}
+
+void FrameRenderer::drawPhase(Engine&)
+{
+    if (!everyFrame_ && !requested_)
+        return;
+    requested_ = false;
+    draw();
+}
+
+void FrameRenderer::draw()
+{
+    Screen& screen = Screen::of(engine_);
+    fb_.resize(screen.width(), screen.height());
+    fb_.clear(0, 0, 0);
+    if (Scene* scene = engine_.sceneOrNull()) {
+        Painter p(fb_);
+        drawCameraView(p);
+        drawSignContent(p);
+        std::vector<const GameObject*> canvases;
+        for (const auto& root : scene->roots())
+            if (isScreenCanvas(*root))
+                canvases.push_back(root.get());
+        std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
+            return a->getComponent<Canvas>()->sortingOrder() < b->getComponent<Canvas>()->sortingOrder();
+        });
+        const Input* input = engine_.findService<Input>();
+        for (const GameObject* c : canvases)
+            CanvasPainter(p, text_.get(), input).drawCanvas(*c);
+    }
+    drawnFrame_ = engine_.frameCount();
+    auto listeners = listeners_;
+    for (auto& l : listeners)
+        engine_.dispatch("frame drawn listener", nullptr, [&] { l.fn(fb_, drawnFrame_); });
+}
+
+} // namespace zq

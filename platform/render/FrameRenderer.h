@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Texture.h"
+#include "platform/render/Framebuffer.h"
+#include "platform/render/GlyphRasteriser.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zq {
+
+class Painter;
+class TextPainter;
+
+
+// Draws the frame into a framebuffer of the screen's size, back to front: the camera view, the 3D
+// content seen through the AR camera (content of a tracked sign on the sign), then every screen
+// canvas by sorting order, its UI in tree order.
+//
+// A host attaches it (install) and says when to draw: a window every frame (setDrawEveryFrame),
+// a headless run only when something needs the picture (requestFrame, or currentFrame() from a
+// capture), so a headless run that never looks costs nothing here. Drawing happens in phase 9 of
+// the frame, after destruction and before end-of-frame waits resume, so a routine waiting for the
+// end of the frame reads the finished picture.
+class FrameRenderer : public EngineSystem
+{
+public:
+    // The picture the camera view shows this frame; null for none (the view is then a plain
+    // dark background).
+    using CameraViewSource = std::function<std::shared_ptr<const Texture>(Engine&)>;
+    using FrameDrawnListener = std::function<void(const Framebuffer&, long frame)>;
+
+    FrameRenderer(Engine& engine, std::shared_ptr<GlyphRasteriser> glyphs);
+    ~FrameRenderer() override;
+
+    // Attaches a renderer to the engine (a service); glyphs may be null, and text is then not drawn.
+    static FrameRenderer& install(Engine& engine, std::shared_ptr<GlyphRasteriser> glyphs);
+    // The engine's renderer; null when the host attached none.
+    static FrameRenderer* find(Engine& engine);
+
+    // A window draws every frame; a headless host leaves this off.
+    void setDrawEveryFrame(bool on) { everyFrame_ = on; }
+    bool drawEveryFrame() const { return everyFrame_; }
+    // The next frame is drawn in its phase 9, once.
+    void requestFrame() { requested_ = true; }
+
+    // The picture of the current frame: drawn now from the scene as it stands unless this frame
+    // has been drawn already.
+    const Framebuffer& currentFrame();
+    // The last picture drawn, as it is (empty before the first).
+    const Framebuffer& framebuffer() const { return fb_; }
+    // The engine frame whose picture the framebuffer holds; -1 before the first.
+    long drawnFrame() const { return drawnFrame_; }
+    bool frameDrawn() const { return drawnFrame_ >= 0 && drawnFrame_ == engine_.frameCount(); }
+    // Called after every picture is finished, with the engine frame it shows.
+    std::uint64_t addFrameDrawnListener(FrameDrawnListener fn);
+    bool removeFrameDrawnListener(std::uint64_t id);
+
+    // What the camera view shows. Unset, it is the camera device's picture while the camera runs,
+    // or, where the device delivers none (headless), a simulated view of the signs held up.
+    void setCameraViewSource(CameraViewSource source) { cameraSource_ = std::move(source); }
+    // The picture the camera view shows now (the source's, or the default one).
+    std::shared_ptr<const Texture> cameraPicture();
+
+    // Draws the scene as it stands now, whatever was drawn before.
+    void draw();
+
+    void drawPhase(Engine&) override;
+
+private:
+    void drawCameraView(Painter& p);
+    void drawSignContent(Painter& p);
+
+    Engine& engine_;
+    std::shared_ptr<GlyphRasteriser> glyphs_;
+    std::unique_ptr<TextPainter> text_;
+    Framebuffer fb_;
+    long drawnFrame_ = -1;
+    bool everyFrame_ = false;
+    bool requested_ = false;
+    CameraViewSource cameraSource_;
+    struct Listener
+    {
+        std::uint64_t id;
+        FrameDrawnListener fn;
+    };
+    std::vector<Listener> listeners_;
+    std::uint64_t nextListener_ = 1;
+};
+
+} // namespace zq

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/engine/Texture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace zq {
+
+// How a picture is written to PNG. The defaults are the fast settings used for screen captures:
+// zlib level 1 and the SUB filter on every row take a fraction of the time of libpng's own
+// defaults (level 6, filter chosen per row) for files somewhat larger (see bench/render.cpp).
+struct PngOptions
+{
+    enum class Channels
+    {
+        Auto, // RGB when every pixel is opaque, else RGBA
+        Rgb,  // alpha dropped
+        Rgba
+    };
+    Channels channels = Channels::Auto;
+    int compressionLevel = 1; // 0..9; -1 for zlib's default
+    bool subFilter = true;    // false: libpng chooses a filter per row (its default)
+
+    // libpng's and zlib's own defaults, to compare against.
+    static PngOptions libpngDefaults() { return {Channels::Auto, -1, false}; }
+};
+
+// The picture as PNG bytes. Throws std::invalid_argument for an empty texture and
+// std::runtime_error when libpng fails.
+std::vector<std::uint8_t> encodePng(const Texture& picture, const PngOptions& options = {});
+
+// Writes the PNG to path through a temporary file in the same folder renamed over it, so a
+// reader never sees half a file. Throws ContentError naming the file when it cannot be written.
+void writePng(const Texture& picture, const std::filesystem::path& path, const PngOptions& options = {});
+
+} // namespace zq
