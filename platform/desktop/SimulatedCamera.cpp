@@ -2,6 +2,7 @@
 
 #include "platform/ar/CameraDevice.h"
 #include "platform/ar/ScriptedRecogniser.h"
+#include "platform/render/SignView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,13 @@ SimulatedCamera::SimulatedCamera(std::shared_ptr<const Texture> street, Scripted
 
 void SimulatedCamera::hold(const std::string& name, std::shared_ptr<const Texture> picture)
 {
+    // One sign at a time, as one hand holds it: another one held takes the first away.
+    for (auto it = held_.begin(); it != held_.end();) {
+        std::string other = it->first;
+        ++it;
+        if (other != name)
+            takeAway(other);
+    }
     held_[name] = std::move(picture);
     picture_ = nullptr;
     if (recogniser_)
@@ -93,32 +101,29 @@ std::shared_ptr<const Texture> SimulatedCamera::compose() const
         for (size_t i = 0; i < px.size(); i += 4)
             for (size_t k = 0; k < 3; ++k)
                 px[i + k] = std::uint8_t(std::min(255, px[i + k] * 5 / 4 + 24));
-    // The held signs side by side across the middle, each on a white card with a soft shadow.
-    const int n = static_cast<int>(held_.size());
-    const int gap = w / 30;
-    const int side = std::min(w * 11 / 20, (w - gap * (n + 1)) / std::max(1, n));
-    const int border = std::max(2, side / 28);
-    int x = (w - (n * side + (n - 1) * gap)) / 2;
-    const int y = h * 9 / 20 - side / 2;
+    // The held sign in the middle on a white card with a soft shadow, where the renderer puts the
+    // 3D content of its target.
     for (const auto& [name, picture] : held_) {
-        fill(px, w, h, x, y + border, x + side + border * 2, y + side + border * 3,
-             {0, 0, 0, 90});
-        fill(px, w, h, x - border, y - border, x + side + border, y + side + border, {250, 250, 246, 255});
-        if (picture && !picture->empty() && side > 0) {
-            Texture t = picture->resized(side, side);
+        const int sw = int(float(w) * kHeldSignScreenShare);
+        const int sh = picture && picture->width() > 0 ? sw * picture->height() / picture->width() : sw;
+        const int x = (w - sw) / 2, y = (h - sh) / 2;
+        const int border = std::max(2, sw / 45);
+        fill(px, w, h, x, y + border, x + sw + border * 2, y + sh + border * 3, {0, 0, 0, 90});
+        fill(px, w, h, x - border, y - border, x + sw + border, y + sh + border, {250, 250, 246, 255});
+        if (picture && !picture->empty() && sw > 0 && sh > 0) {
+            Texture t = picture->resized(sw, sh);
             const auto& sp = t.pixels();
-            for (int yy = 0; yy < side; ++yy)
-                for (int xx = 0; xx < side; ++xx) {
+            for (int yy = 0; yy < sh; ++yy)
+                for (int xx = 0; xx < sw; ++xx) {
                     const int dx = x + xx, dy = y + yy;
                     if (dx < 0 || dy < 0 || dx >= w || dy >= h)
                         continue;
-                    const std::uint8_t* s = &sp[(size_t(yy) * size_t(side) + size_t(xx)) * 4];
+                    const std::uint8_t* s = &sp[(size_t(yy) * size_t(sw) + size_t(xx)) * 4];
                     std::uint8_t* d = &px[(size_t(dy) * size_t(w) + size_t(dx)) * 4];
                     for (int k = 0; k < 3; ++k)
                         d[k] = std::uint8_t((s[k] * s[3] + d[k] * (255 - s[3])) / 255);
                 }
         }
-        x += side + gap;
     }
     return std::make_shared<const Texture>(street_->name(), w, h, std::move(px));
 }

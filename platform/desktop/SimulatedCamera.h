@@ -13,9 +13,10 @@ class CameraDevice;
 class ScriptedRecogniser;
 
 // A camera for a desktop without one: it looks at a street (a picture) and the player holds the
-// quest's signs up in front of it. A held sign is drawn into the picture, in the middle, on a
-// white card, and the scripted recogniser is told it is in view, so the tracker reports it as
-// tracked; taking it away hides it again. With the torch on the picture is lighter.
+// quest's signs up in front of it, one at a time (holding another takes the first away). A held
+// sign is drawn into the picture in the middle, on a white card, where the renderer puts the 3D
+// content of its target, and the scripted recogniser is told it is in view, so the tracker
+// reports it as tracked; taking it away hides it again. With the torch on the picture is lighter.
 class SimulatedCamera : public CameraBackend
 {
 public:

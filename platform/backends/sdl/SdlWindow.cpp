@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zq {
@@ -75,6 +76,11 @@ SdlWindow::~SdlWindow()
 }
 
 void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+void SdlWindow::resize(int width, int height)
+{
+    SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+}
 
 void SdlWindow::setTextInput(bool on)
 {

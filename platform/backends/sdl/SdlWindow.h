@@ -27,6 +27,7 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void setTitle(const std::string& title);
+    void resize(int width, int height);
     // Events since the last call.
     std::vector<WindowEvent> poll();
     // Where the screen and the tray are in the drawn picture now.

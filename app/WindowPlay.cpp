@@ -1,0 +1,220 @@
+#include "app/WindowPlay.h"
+
+#include "app/GameTypes.h"
+#include "app/QuestLoading.h"
+#include "platform/backends/freetype/FreetypeRasteriser.h"
+#include "platform/backends/sdl/SdlAudio.h"
+#include "platform/backends/sdl/SdlWindow.h"
+#include "platform/desktop/ColliderPick.h"
+#include "platform/desktop/DesktopControls.h"
+#include "platform/desktop/HelpOverlay.h"
+#include "platform/desktop/SimulatedCamera.h"
+#include "platform/engine/AudioMixer.h"
+#include "platform/engine/AvRecorder.h"
+#include "platform/engine/ContentError.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/QuestFolder.h"
+#include "platform/engine/ResourceStore.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/TextPainter.h"
+#include "platform/services/PreferencesCommitter.h"
+#include "platform/services/Services.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Screen.h"
+#include "quest/iQuest.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <thread>
+
+namespace zq::app {
+
+namespace {
+
+// Window pixels of the tray of signs under the phone's screen.
+constexpr int kTrayHeight = 140;
+
+std::shared_ptr<const Texture> streetView(const std::filesystem::path& questDir)
+{
+    const auto file = questDir / "pictures" / "camera" / "street_view.png";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return nullptr;
+    return std::make_shared<const Texture>(Texture::load(file));
+}
+
+} // namespace
+
+std::filesystem::path defaultDataDir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "zandor";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "zandor";
+    return ".zandor";
+}
+
+bool displayAvailable()
+{
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* s = std::getenv(v); s && *s)
+            return true;
+    return false;
+}
+
+std::string windowHelpText()
+{
+    return "Keys\n"
+           "Mouse on the phone's screen: a finger (press, drag, release)\n"
+           "Tray below: click a sign to hold it up to the camera, again to take it away\n"
+           "F1: runs the current question or artefact step\n"
+           "F2: a sign found on a plain step\n"
+           "F3: uploads the single picture\n"
+           "F5: deletes the saved progress and restarts the introduction\n"
+           "F4, F6 to F12, Enter, Space: the game's keys\n"
+           "Escape: Escape; Backspace: the phone's Back button\n"
+           "Input fields: click one, type, Backspace deletes, Enter submits\n"
+           "H: shows or hides this help\n"
+           "Closing the window quits the game";
+}
+
+std::vector<SignTray::Sign> questSigns(Engine& engine)
+{
+    std::map<std::string, std::shared_ptr<const Texture>> byName;
+    auto* scenes = engine.findService<SceneManager>();
+    if (!scenes)
+        return {};
+    ResourceStore& store = scenes->resources();
+    for (const std::string& name : store.available()) {
+        GameObject* root = nullptr;
+        try {
+            root = store.load(name);
+        } catch (const ContentError&) {
+            continue; // the game reports it when it loads the template itself
+        }
+        if (!root)
+            continue;
+        if (auto* step = root->getComponent<Zandor::iQuest>(); step && step->recognitionImage)
+            byName.emplace(step->recognitionImage->name(), step->recognitionImage);
+    }
+    std::vector<SignTray::Sign> signs;
+    for (auto& [name, picture] : byName)
+        signs.push_back({name, picture});
+    return signs;
+}
+
+int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& err)
+{
+    try {
+        const QuestFolder folder = QuestFolder::open(options.questDir);
+        const std::string title = folder.name();
+        const int trayHeight = options.simulatedCamera ? kTrayHeight : 0;
+        // The window and the sound outlive the engine: its last frame may still stop sounds.
+        SdlWindow window(title, folder.screenWidth(), folder.screenHeight(), trayHeight);
+        if (options.windowSize)
+            window.resize(options.windowSize->first, options.windowSize->second);
+        SdlAudio audio;
+        if (!audio.open())
+            out << "no sound: " << audio.problem() << "\n";
+
+        auto engine = std::make_unique<Engine>(std::make_unique<RealClock>());
+        engine->random().setSeed(options.seed);
+        engine->log().setSink([&out](const LogLine& l) {
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "[%9.3f] ", l.time);
+            out << stamp << logLevelName(l.level) << ": " << l.text << "\n" << std::flush;
+        });
+        registerGameTypes(engine->registry());
+        installServices(*engine, Backend::Desktop);
+        SimulatedCameraAr ar = installSimulatedCameraAr(*engine, streetView(options.questDir));
+        installTweens(*engine);
+        OpenedQuest quest = openQuest(*engine, options.questDir);
+        Screen::of(*engine).setSize(quest.screenWidth, quest.screenHeight);
+        installUi(*engine);
+        auto glyphs = makeFreetypeRasteriser();
+        FrameRenderer& renderer = FrameRenderer::install(*engine, glyphs);
+        renderer.setDrawEveryFrame(true);
+        const std::filesystem::path dataDir = options.dataDir.value_or(defaultDataDir());
+        std::filesystem::create_directories(dataDir);
+        Engine* e = engine.get();
+        auto store = std::make_shared<PreferencesStore>(dataDir / ((quest.id.empty() ? options.questDir.filename().string() : quest.id) + ".prefs"),
+                                                        [e](const std::string& m) { e->log().warning(m); });
+        PreferencesCommitter::install(*engine, std::move(store));
+        AvRecorder::of(*engine).setListener([&audio](const AvEvent& ev) { audio.onEvent(ev); });
+
+        if (quest.loadFirstScene)
+            quest.loadFirstScene(*engine);
+        SignTray tray(options.simulatedCamera ? questSigns(*engine) : std::vector<SignTray::Sign>{});
+        DesktopControls controls(*engine, tray, options.simulatedCamera ? &ar.backend : nullptr);
+        controls.pointer().setPicker([e](Vec2 p) { return colliderAt(*e, p); });
+        out << "Playing " << title << " in a window; press H in it for the keys.\n" << std::flush;
+
+        TextPainter helpText(glyphs);
+        Framebuffer help;
+        std::vector<std::uint8_t> trayPixels;
+        std::vector<bool> trayHeld;
+        WindowRect trayDrawn;
+        using Steady = std::chrono::steady_clock;
+        const auto started = Steady::now();
+        auto next = started;
+        while (!engine->quitRequested()) {
+            for (const WindowEvent& ev : window.poll())
+                controls.handle(ev, window.layout());
+            if (engine->quitRequested())
+                break;
+            if (options.seconds &&
+                std::chrono::duration<double>(Steady::now() - started).count() >= *options.seconds)
+                break;
+            controls.beforeFrame();
+            window.setTextInput(controls.typing());
+            engine->frame();
+            audio.setMasterVolume(AudioMixer::of(*engine).volume());
+
+            const WindowLayout layout = window.layout();
+            std::vector<bool> held(tray.signs().size());
+            for (size_t i = 0; i < held.size(); ++i)
+                held[i] = controls.held(i);
+            if (!(layout.tray() == trayDrawn) || held != trayHeld) {
+                trayPixels = tray.draw(layout.tray().width, layout.tray().height, [&](size_t i) { return held[i]; });
+                trayDrawn = layout.tray();
+                trayHeld = held;
+            }
+            const int ww = layout.tray().width, wh = layout.tray().y + layout.tray().height;
+            if (controls.helpShown() && (help.width() != ww || help.height() != wh))
+                help = drawHelpOverlay(ww, wh, windowHelpText(), helpText);
+            const Framebuffer& frame = renderer.framebuffer();
+            window.present(frame.width() == quest.screenWidth && frame.height() == quest.screenHeight ? frame.data()
+                                                                                                       : nullptr,
+                           trayPixels, controls.helpShown() ? &help.pixels() : nullptr);
+
+            // The app's target frame rate, on the real clock; a frame that ran late starts the next
+            // one at once rather than hurrying to catch up.
+            const auto period = std::chrono::duration_cast<Steady::duration>(
+                std::chrono::duration<double>(1.0 / std::max(1, engine->targetFrameRate())));
+            next += period;
+            const auto now = Steady::now();
+            if (next < now)
+                next = now;
+            else
+                std::this_thread::sleep_until(next);
+        }
+        AvRecorder::of(*engine).setListener(nullptr);
+        engine->shutdown();
+        return 0;
+    } catch (const ContentError& ex) {
+        err << ex.what() << "\n";
+        return 2;
+    } catch (const std::exception& ex) {
+        err << "error: " << ex.what() << "\n";
+        return 2;
+    }
+}
+
+} // namespace zq::app
