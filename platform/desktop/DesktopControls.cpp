@@ -43,8 +43,10 @@ void DesktopControls::handle(const WindowEvent& e, const WindowLayout& layout)
         return;
     case K::FocusLost:
     case K::FocusGained:
-        if (engine_.focused() != (e.kind == K::FocusGained))
-            engine_.setFocus(e.kind == K::FocusGained);
+        if (appFocused_ != (e.kind == K::FocusGained)) {
+            appFocused_ = e.kind == K::FocusGained;
+            engine_.setFocus(appFocused_);
+        }
         return;
     case K::MouseDown:
         if (help_) {
@@ -55,8 +57,10 @@ void DesktopControls::handle(const WindowEvent& e, const WindowLayout& layout)
             clickTray(e, layout);
             return;
         }
-        if (auto p = layout.toScreen(e.x, e.y))
+        if (auto p = layout.toScreen(e.x, e.y)) {
+            typedField_ = nullptr; // a new press starts from what the field shows
             pointer_.press(*p);
+        }
         return;
     case K::MouseMove:
         if (pointer_.down())
@@ -70,9 +74,10 @@ void DesktopControls::handle(const WindowEvent& e, const WindowLayout& layout)
         key(e.key);
         return;
     case K::Text:
-        if (GameObject* f = pointer_.focusedField(); f && !help_)
-            if (auto* field = f->getComponent<InputField>())
-                Input::of(engine_).typeText(*f, field->text() + e.text);
+        if (std::string* t = typedText(); t && !help_) {
+            *t += e.text;
+            Input::of(engine_).typeText(*pointer_.focusedField(), *t);
+        }
         return;
     }
 }
@@ -110,20 +115,36 @@ void DesktopControls::key(WindowKey k)
         engine_.pressKey(keys[i]);
 }
 
-void DesktopControls::typeInto(WindowKey k)
+std::string* DesktopControls::typedText()
 {
     GameObject* f = pointer_.focusedField();
     auto* field = f ? f->getComponent<InputField>() : nullptr;
     if (!field)
+        return nullptr;
+    if (typedField_.get() != f) {
+        typedField_ = Ref<GameObject>(f);
+        typed_ = field->text();
+    }
+    return &typed_;
+}
+
+void DesktopControls::typeInto(WindowKey k)
+{
+    std::string* t = typedText();
+    if (!t)
         return;
+    GameObject* f = pointer_.focusedField();
     Input& in = Input::of(engine_);
     if (k == WindowKey::Back) {
-        in.typeText(*f, withoutLast(field->text()));
+        *t = withoutLast(*t);
+        in.typeText(*f, *t);
     } else if (k == WindowKey::Enter) {
         in.submit(*f);
         pointer_.clearFocus();
+        typedField_ = nullptr;
     } else {
         pointer_.clearFocus();
+        typedField_ = nullptr;
     }
 }
 

@@ -4,6 +4,8 @@
 #include "platform/desktop/WindowEvent.h"
 #include "platform/desktop/WindowLayout.h"
 
+#include <string>
+
 namespace zq {
 
 class Engine;
@@ -45,6 +47,9 @@ public:
 private:
     void key(WindowKey k);
     void typeInto(WindowKey k);
+    // The text of the field being typed into as the typing so far leaves it (the field itself
+    // changes only when the input is delivered, at the next frame).
+    std::string* typedText();
     void clickTray(const WindowEvent& e, const WindowLayout& layout);
 
     Engine& engine_;
@@ -52,6 +57,9 @@ private:
     SimulatedCamera* camera_;
     PointerBridge pointer_;
     bool help_ = false;
+    bool appFocused_ = true;
+    Ref<GameObject> typedField_;
+    std::string typed_;
 };
 
 } // namespace zq
