@@ -4,6 +4,8 @@
 // and dumping a live tree. Kept in one place so the rest of the app does not depend on how scene
 // files are read.
 
+#include "platform/host/Host.h"
+
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -17,13 +19,8 @@ class Registry;
 
 namespace zq::app {
 
-struct OpenedQuest
-{
-    std::string id; // names the quest's preferences file
-    int screenWidth = 1080, screenHeight = 1920;
-    // Makes the quest's first scene the current one (throws ContentError).
-    std::function<void(Engine&)> loadFirstScene;
-};
+// What the host needs of an opened quest: its id, screen size and first scene.
+using OpenedQuest = HostContent;
 
 // Opens the quest folder (its manifest) and installs its scene loader on the engine; loads no
 // scene yet, so that the services the scene's objects use at creation can be set up first.

@@ -1,22 +1,16 @@
 #include "app/QuestRunner.h"
 
-#include "app/GameTypes.h"
 #include "app/InteractiveSession.h"
 #include "app/LabelText.h"
 #include "app/QuestLoading.h"
-#include "app/RenderCommands.h"
 #include "app/ScriptParser.h"
 #include "platform/engine/ContentError.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/ar/HeadlessAr.h"
+#include "app/RenderCommands.h"
 #include "platform/backends/freetype/FreetypeRasteriser.h"
-#include "platform/render/FrameRenderer.h"
-#include "platform/services/PreferencesCommitter.h"
-#include "platform/services/Services.h"
-#include "platform/ui/Input.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/ui/Screen.h"
+#include "platform/host/Host.h"
+#include "quest/GameTypes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,14 +41,6 @@ std::vector<std::string> newLines(const std::vector<std::string>& prev, const st
     return next;
 }
 
-std::filesystem::path makeTempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "zandor-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary data folder");
-    return pattern;
-}
-
 } // namespace
 
 QuestRunner::QuestRunner(RunOptions options, std::istream& in, std::ostream& out, std::ostream& err)
@@ -69,16 +55,12 @@ QuestRunner::QuestRunner(RunOptions options, std::ostream& out, std::ostream& er
     registerScriptCommands(commands_);
 }
 
-QuestRunner::~QuestRunner()
-{
-    engine_.reset(); // commits the preferences before their folder goes
-    if (!tempDir_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(tempDir_, ec);
-    }
-}
+QuestRunner::~QuestRunner() = default;
 
-Engine& QuestRunner::engine() { return *engine_; }
+Engine& QuestRunner::engine()
+{
+    return host_->engine();
+}
 
 void QuestRunner::printAt(double time, const std::string& tag, const std::string& text)
 {
@@ -98,12 +80,12 @@ void QuestRunner::printAt(double time, const std::string& tag, const std::string
 
 void QuestRunner::print(const std::string& tag, const std::string& text)
 {
-    printAt(engine_ ? engine_->time() : 0.0, tag, text);
+    printAt(host_ ? engine().time() : 0.0, tag, text);
 }
 
 void QuestRunner::pollMessages()
 {
-    auto text = messageLogText(*engine_);
+    auto text = messageLogText(engine());
     auto lines = text ? splitLines(*text) : std::vector<std::string>{};
     for (const std::string& l : newLines(messageLines_, lines))
         if (!l.empty())
@@ -113,26 +95,26 @@ void QuestRunner::pollMessages()
 
 void QuestRunner::oneFrame()
 {
-    engine_->frame();
+    engine().frame();
     pollMessages();
 }
 
 void QuestRunner::runFrames(int n)
 {
-    for (int i = 0; i < n && !engine_->quitRequested(); ++i)
+    for (int i = 0; i < n && !engine().quitRequested(); ++i)
         oneFrame();
 }
 
 void QuestRunner::runSeconds(double s)
 {
-    const double end = engine_->time() + s - 1e-9;
+    const double end = engine().time() + s - 1e-9;
     // With the time scale at 0 game time stands still; give up after ten minutes of real time.
     const long stallLimit = 600L * std::max(1, options_.fps);
     long stalled = 0;
-    while (engine_->time() < end && !engine_->quitRequested()) {
-        double before = engine_->time();
+    while (engine().time() < end && !engine().quitRequested()) {
+        double before = engine().time();
         oneFrame();
-        stalled = engine_->time() > before ? 0 : stalled + 1;
+        stalled = engine().time() > before ? 0 : stalled + 1;
         if (stalled > stallLimit)
             throw ScriptError("game time has stopped (time scale 0) during a wait of " + std::to_string(s) +
                               " s");
@@ -143,7 +125,7 @@ GameObject& QuestRunner::object(const ScriptLine& line, const std::string& path)
 {
     if (path.empty() || path[0] != '/')
         throw scriptError(line, "'" + path + "' is not an object path (they start with /)");
-    GameObject* g = engine_->scene().findPath(path);
+    GameObject* g = engine().scene().findPath(path);
     if (!g)
         throw scriptError(line, "there is no object " + path);
     return *g;
@@ -159,40 +141,24 @@ GameObject& QuestRunner::visibleObject(const ScriptLine& line, const std::string
 
 void QuestRunner::setUp()
 {
-    auto clock = std::make_unique<FixedStepClock>(options_.fps);
-    engine_ = std::make_unique<Engine>(std::move(clock));
-    engine_->setTargetFrameRate(options_.fps);
-    engine_->random().setSeed(options_.seed);
-    engine_->log().setSink([this](const LogLine& l) {
+    HostDef def;
+    def.fps = options_.fps;
+    def.seed = options_.seed;
+    def.logSink = [this](const LogLine& l) {
         printAt(l.time, "log", std::string(logLevelName(l.level)) + ": " + l.text);
-    });
-    registerGameTypes(engine_->registry());
-
-    std::filesystem::path dataDir;
-    if (options_.dataDir) {
-        dataDir = *options_.dataDir;
-    } else {
-        tempDir_ = makeTempDir();
-        dataDir = tempDir_;
-    }
-    installServices(*engine_, Backend::Headless);
-    installHeadlessAr(*engine_);
-    installTweens(*engine_);
-    OpenedQuest quest = options_.open ? options_.open(*engine_, options_.questDir)
-                                      : openQuest(*engine_, options_.questDir);
-    Screen::of(*engine_).setSize(quest.screenWidth, quest.screenHeight);
-    installUi(*engine_);
+    };
+    def.registerTypes = registerGameTypes;
     // Draws only when a command or the game asks for a picture.
-    FrameRenderer::install(*engine_, makeFreetypeRasteriser());
-    std::string id = quest.id.empty() ? options_.questDir.filename().string() : quest.id;
-    // The store reports through the engine's log, which outlives it (the quit commit runs while
-    // the engine is being destroyed).
-    Engine* engine = engine_.get();
-    auto store = std::make_shared<PreferencesStore>(dataDir / (id + ".prefs"),
-                                                    [engine](const std::string& m) { engine->log().warning(m); });
-    PreferencesCommitter::install(*engine_, std::move(store));
-    if (quest.loadFirstScene)
-        quest.loadFirstScene(*engine_);
+    def.renderer = [] { return makeFreetypeRasteriser(); };
+    def.dataFolder = options_.dataDir;
+    def.content = [this](Engine& e) {
+        OpenedQuest quest =
+            options_.open ? options_.open(e, options_.questDir) : openQuest(e, options_.questDir);
+        if (quest.id.empty())
+            quest.id = options_.questDir.filename().string();
+        return quest;
+    };
+    host_ = std::make_unique<Host>(std::move(def));
 }
 
 const CommandDesc* QuestRunner::findCommand(ScriptLine& l) const
@@ -228,7 +194,7 @@ void QuestRunner::runLine(const ScriptLine& line)
         std::snprintf(name, sizeof name, "look-%04d.png", ++shotsWritten_);
         std::error_code ec;
         std::filesystem::create_directories(*options_.shotsDir, ec);
-        writeShot(*engine_, *options_.shotsDir / name);
+        writeShot(engine(), *options_.shotsDir / name);
     }
 }
 
@@ -266,7 +232,7 @@ int QuestRunner::run()
             InteractiveSession(*this, in_, out_, err_).run();
         else
             runScript(script);
-        engine_->shutdown();
+        engine().shutdown();
         return 0;
     } catch (const ExpectationFailed& e) {
         err_ << e.what() << "\n";

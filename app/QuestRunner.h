@@ -15,7 +15,8 @@
 
 namespace zq {
 class Engine;
-}
+class Host;
+} // namespace zq
 
 namespace zq::app {
 
@@ -93,8 +94,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     ScriptCommands commands_;
-    std::unique_ptr<Engine> engine_;
-    std::filesystem::path tempDir_;
+    std::unique_ptr<Host> host_;
     std::vector<std::string> messageLines_;
     int shotsWritten_ = 0;
 };

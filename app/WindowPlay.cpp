@@ -1,6 +1,5 @@
 #include "app/WindowPlay.h"
 
-#include "app/GameTypes.h"
 #include "app/QuestLoading.h"
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/backends/sdl/SdlAudio.h"
@@ -19,11 +18,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/TextPainter.h"
-#include "platform/services/PreferencesCommitter.h"
-#include "platform/services/Services.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/Screen.h"
+#include "platform/host/Host.h"
+#include "platform/services/SystemLinkOpener.h"
+#include "quest/GameTypes.h"
 #include "quest/iQuest.h"
 
 #include <algorithm>
@@ -124,35 +121,46 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         if (!audio.open())
             out << "no sound: " << audio.problem() << "\n";
 
-        auto engine = std::make_unique<Engine>(std::make_unique<RealClock>());
-        engine->random().setSeed(options.seed);
-        engine->log().setSink([&out](const LogLine& l) {
+        // The window's own backends on the one host: the real clock, the simulated street
+        // camera, links opened in the browser, the renderer drawing every frame.
+        auto glyphs = makeFreetypeRasteriser();
+        SimulatedCamera* camera = nullptr;
+        HostDef def;
+        def.clock = ClockKind::Real;
+        def.seed = options.seed;
+        def.logSink = [&out](const LogLine& l) {
             char stamp[32];
             std::snprintf(stamp, sizeof stamp, "[%9.3f] ", l.time);
             out << stamp << logLevelName(l.level) << ": " << l.text << "\n" << std::flush;
-        });
-        registerGameTypes(engine->registry());
-        installServices(*engine, Backend::Desktop);
-        SimulatedCameraAr ar = installSimulatedCameraAr(*engine, streetView(options.questDir));
-        installTweens(*engine);
-        OpenedQuest quest = openQuest(*engine, options.questDir);
-        Screen::of(*engine).setSize(quest.screenWidth, quest.screenHeight);
-        installUi(*engine);
-        auto glyphs = makeFreetypeRasteriser();
-        FrameRenderer& renderer = FrameRenderer::install(*engine, glyphs);
-        renderer.setDrawEveryFrame(true);
-        const std::filesystem::path dataDir = options.dataDir.value_or(defaultDataDir());
-        std::filesystem::create_directories(dataDir);
-        Engine* e = engine.get();
-        auto store = std::make_shared<PreferencesStore>(dataDir / ((quest.id.empty() ? options.questDir.filename().string() : quest.id) + ".prefs"),
-                                                        [e](const std::string& m) { e->log().warning(m); });
-        PreferencesCommitter::install(*engine, std::move(store));
-        AvRecorder::of(*engine).setListener([&audio](const AvEvent& ev) { audio.onEvent(ev); });
+        };
+        def.registerTypes = registerGameTypes;
+        def.camera = [&camera, &options]() -> std::unique_ptr<CameraBackend> {
+            auto c = std::make_unique<SimulatedCamera>(streetView(options.questDir));
+            camera = c.get();
+            return c;
+        };
+        def.linkOpener = [] { return std::make_unique<SystemLinkOpener>(); };
+        def.renderer = [glyphs] { return glyphs; };
+        def.drawEveryFrame = true;
+        def.dataFolder = options.dataDir.value_or(defaultDataDir());
+        std::filesystem::create_directories(*def.dataFolder);
+        def.content = [&options, &audio](Engine& e) {
+            // Sounds that the first scene starts as it loads are heard too.
+            AvRecorder::of(e).setListener([&audio](const AvEvent& ev) { audio.onEvent(ev); });
+            OpenedQuest quest = openQuest(e, options.questDir);
+            if (quest.id.empty())
+                quest.id = options.questDir.filename().string();
+            return quest;
+        };
+        Host host(std::move(def));
+        Engine& engine = host.engine();
+        camera->setRecogniser(host.scriptedRecogniser());
+        FrameRenderer& renderer = *FrameRenderer::find(engine);
+        Engine* e = &engine;
+        const int screenWidth = folder.screenWidth(), screenHeight = folder.screenHeight();
 
-        if (quest.loadFirstScene)
-            quest.loadFirstScene(*engine);
-        SignTray tray(options.simulatedCamera ? questSigns(*engine) : std::vector<SignTray::Sign>{});
-        DesktopControls controls(*engine, tray, options.simulatedCamera ? &ar.backend : nullptr);
+        SignTray tray(options.simulatedCamera ? questSigns(engine) : std::vector<SignTray::Sign>{});
+        DesktopControls controls(engine, tray, options.simulatedCamera ? camera : nullptr);
         controls.pointer().setPicker([e](Vec2 p) { return colliderAt(*e, p); });
         out << "Playing " << title << " in a window; press H in it for the keys.\n" << std::flush;
 
@@ -164,18 +172,18 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         using Steady = std::chrono::steady_clock;
         const auto started = Steady::now();
         auto next = started;
-        while (!engine->quitRequested()) {
+        while (!engine.quitRequested()) {
             for (const WindowEvent& ev : window.poll())
                 controls.handle(ev, window.layout());
-            if (engine->quitRequested())
+            if (engine.quitRequested())
                 break;
             if (options.seconds &&
                 std::chrono::duration<double>(Steady::now() - started).count() >= *options.seconds)
                 break;
             controls.beforeFrame();
             window.setTextInput(controls.typing());
-            engine->frame();
-            audio.setMasterVolume(AudioMixer::of(*engine).volume());
+            engine.frame();
+            audio.setMasterVolume(AudioMixer::of(engine).volume());
 
             const WindowLayout layout = window.layout();
             std::vector<bool> held(tray.signs().size());
@@ -190,14 +198,14 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
             if (controls.helpShown() && (help.width() != ww || help.height() != wh))
                 help = drawHelpOverlay(ww, wh, windowHelpText(), helpText);
             const Framebuffer& frame = renderer.framebuffer();
-            window.present(frame.width() == quest.screenWidth && frame.height() == quest.screenHeight ? frame.data()
+            window.present(frame.width() == screenWidth && frame.height() == screenHeight ? frame.data()
                                                                                                        : nullptr,
                            trayPixels, controls.helpShown() ? &help.pixels() : nullptr);
 
             // The app's target frame rate, on the real clock; a frame that ran late starts the next
             // one at once rather than hurrying to catch up.
             const auto period = std::chrono::duration_cast<Steady::duration>(
-                std::chrono::duration<double>(1.0 / std::max(1, engine->targetFrameRate())));
+                std::chrono::duration<double>(1.0 / std::max(1, engine.targetFrameRate())));
             next += period;
             const auto now = Steady::now();
             if (next < now)
@@ -205,8 +213,8 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
             else
                 std::this_thread::sleep_until(next);
         }
-        AvRecorder::of(*engine).setListener(nullptr);
-        engine->shutdown();
+        AvRecorder::of(engine).setListener(nullptr);
+        engine.shutdown();
         return 0;
     } catch (const ContentError& ex) {
         err << ex.what() << "\n";

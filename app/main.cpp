@@ -1,9 +1,10 @@
-#include "app/GameTypes.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
 #include "app/WindowPlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
+#include "platform/host/Host.h"
+#include "quest/GameTypes.h"
 
 #include <CLI/CLI.hpp>
 
@@ -14,13 +15,13 @@
 
 namespace {
 
-// A registry with every type, for the commands that only describe content.
-std::unique_ptr<zq::Engine> describingEngine()
+// The engine alone with every type registered, for the commands that only describe content.
+std::unique_ptr<zq::Host> describingHost()
 {
-    auto engine = std::make_unique<zq::Engine>();
-    engine->log().setSink(&zq::Log::toStderr);
-    registerGameTypes(engine->registry());
-    return engine;
+    zq::HostDef def;
+    def.engineOnly = true;
+    def.registerTypes = registerGameTypes;
+    return std::make_unique<zq::Host>(std::move(def));
 }
 
 } // namespace
@@ -117,13 +118,13 @@ int main(int argc, char** argv)
             return zq::app::playInWindow(play, std::cout, std::cerr);
         }
         if (*checkCmd) {
-            auto engine = describingEngine();
-            int problems = zq::app::checkQuestFolder(*engine, checkDir, std::cout);
+            auto host = describingHost();
+            int problems = zq::app::checkQuestFolder(host->engine(), checkDir, std::cout);
             return problems == 0 ? 0 : 1;
         }
         if (*schemaCmd) {
-            auto engine = describingEngine();
-            std::cout << zq::app::sceneSchemaText(engine->registry()) << "\n";
+            auto host = describingHost();
+            std::cout << zq::app::sceneSchemaText(host->engine().registry()) << "\n";
             return 0;
         }
     } catch (const std::exception& e) {

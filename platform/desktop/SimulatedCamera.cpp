@@ -1,6 +1,5 @@
 #include "platform/desktop/SimulatedCamera.h"
 
-#include "platform/ar/CameraDevice.h"
 #include "platform/ar/ScriptedRecogniser.h"
 #include "platform/render/SignView.h"
 
@@ -126,19 +125,6 @@ std::shared_ptr<const Texture> SimulatedCamera::compose() const
         }
     }
     return std::make_shared<const Texture>(street_->name(), w, h, std::move(px));
-}
-
-SimulatedCameraAr installSimulatedCameraAr(Engine& engine, std::shared_ptr<const Texture> street,
-                                           ArSession::Options options)
-{
-    auto recogniser = std::make_shared<ScriptedRecogniser>();
-    auto backend = std::make_unique<SimulatedCamera>(std::move(street), recogniser.get());
-    SimulatedCamera& backendRef = *backend;
-    auto camera = std::make_shared<CameraDevice>(engine, std::move(backend));
-    engine.installService(camera);
-    engine.installService(recogniser);
-    auto& session = engine.installService(std::make_shared<ArSession>(engine, camera, recogniser, options));
-    return {*camera, backendRef, *recogniser, session};
 }
 
 } // namespace zq

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/ar/ArSession.h"
 #include "platform/ar/CameraBackend.h"
 
 #include <map>
@@ -9,7 +8,6 @@
 
 namespace zq {
 
-class CameraDevice;
 class ScriptedRecogniser;
 
 // A camera for a desktop without one: it looks at a street (a picture) and the player holds the
@@ -47,19 +45,5 @@ private:
     bool torch_ = false;
     std::shared_ptr<const Texture> picture_; // the composed picture; null when it must be made again
 };
-
-// The pieces installSimulatedCameraAr puts on an engine.
-struct SimulatedCameraAr
-{
-    CameraDevice& camera;
-    SimulatedCamera& backend;
-    ScriptedRecogniser& recogniser;
-    ArSession& session;
-};
-
-// Installs the AR layer of a desktop window: a SimulatedCamera behind the CameraDevice service, a
-// ScriptedRecogniser told what is held up, and the ArSession.
-SimulatedCameraAr installSimulatedCameraAr(Engine& engine, std::shared_ptr<const Texture> street,
-                                           ArSession::Options options = {});
 
 } // namespace zq

@@ -15,6 +15,7 @@
 
 #include <jerror.h>
 #include <jpeglib.h>
+#include <gif_lib.h>
 #include <png.h>
 
 namespace zq {
@@ -188,6 +189,108 @@ void readJpeg(std::span<const std::uint8_t> bytes, const std::string& file, int&
     }
 }
 
+// ---- GIF, through giflib, reading records only up to the first image: that is the picture
+// (an animation shows its first frame). Errors come back as codes.
+
+struct GifMemory
+{
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at = 0;
+};
+
+int gifRead(GifFileType* g, GifByteType* buf, int n)
+{
+    auto* m = static_cast<GifMemory*>(g->UserData);
+    const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), m->size - m->at);
+    std::memcpy(buf, m->data + m->at, k);
+    m->at += k;
+    return static_cast<int>(k);
+}
+
+void readGif(std::span<const std::uint8_t> bytes, const std::string& file, int& width, int& height,
+             std::vector<std::uint8_t>* out)
+{
+    GifMemory mem{bytes.data(), bytes.size()};
+    int err = 0;
+    GifFileType* g = DGifOpen(&mem, gifRead, &err);
+    if (!g)
+        failContent(file, std::string("GIF: ") + GifErrorString(err));
+    struct Closer
+    {
+        GifFileType* g;
+        ~Closer() { DGifCloseFile(g, nullptr); }
+    } closer{g};
+    auto fail = [&](const std::string& what) {
+        failContent(file, "GIF: " + what + (g->Error ? std::string(": ") + GifErrorString(g->Error) : ""));
+    };
+    if (!sideOk(g->SWidth) || !sideOk(g->SHeight))
+        failContent(file, "GIF: " + sizeMessage(g->SWidth, g->SHeight));
+    width = g->SWidth;
+    height = g->SHeight;
+    if (!out)
+        return;
+
+    int transparent = -1;
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    while (true) {
+        if (DGifGetRecordType(g, &type) == GIF_ERROR)
+            fail("damaged data");
+        if (type == TERMINATE_RECORD_TYPE)
+            fail("no image in the file");
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* ext = nullptr;
+            if (DGifGetExtension(g, &code, &ext) == GIF_ERROR)
+                fail("damaged extension");
+            if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4)
+                transparent = (ext[1] & 1) ? ext[4] : -1;
+            while (ext)
+                if (DGifGetExtensionNext(g, &ext) == GIF_ERROR)
+                    fail("damaged extension");
+            continue;
+        }
+        if (type == IMAGE_DESC_RECORD_TYPE)
+            break;
+    }
+    if (DGifGetImageDesc(g) == GIF_ERROR)
+        fail("damaged image header");
+    const GifImageDesc& d = g->Image;
+    if (!sideOk(d.Width) || !sideOk(d.Height) || d.Left < 0 || d.Top < 0)
+        fail("frame " + sizeMessage(d.Width, d.Height));
+    const ColorMapObject* map = d.ColorMap ? d.ColorMap : g->SColorMap;
+    if (!map)
+        fail("no colour table");
+
+    std::vector<GifPixelType> indices(static_cast<std::size_t>(d.Width) * d.Height);
+    auto readRow = [&](int row) {
+        if (DGifGetLine(g, indices.data() + static_cast<std::size_t>(row) * d.Width, d.Width) == GIF_ERROR)
+            fail("damaged image data");
+    };
+    if (d.Interlace) {
+        static constexpr int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass)
+            for (int row = start[pass]; row < d.Height; row += step[pass])
+                readRow(row);
+    } else {
+        for (int row = 0; row < d.Height; ++row)
+            readRow(row);
+    }
+
+    out->assign(static_cast<std::size_t>(width) * height * 4, 0); // outside the frame: transparent
+    for (int y = 0; y < d.Height && d.Top + y < height; ++y)
+        for (int x = 0; x < d.Width && d.Left + x < width; ++x) {
+            const int i = indices[static_cast<std::size_t>(y) * d.Width + x];
+            if (i == transparent || i >= map->ColorCount)
+                continue;
+            std::uint8_t* p = out->data() + (static_cast<std::size_t>(d.Top + y) * width + d.Left + x) * 4;
+            p[0] = map->Colors[i].Red;
+            p[1] = map->Colors[i].Green;
+            p[2] = map->Colors[i].Blue;
+            p[3] = 255;
+        }
+}
+
 bool startsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> magic)
 {
     return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
@@ -221,7 +324,7 @@ std::vector<std::vector<Tap>> boxTaps(int srcN, int dstN)
 struct Texture::Encoded
 {
     std::string file; // for errors
-    bool jpeg = false;
+    enum Format { Png, Jpeg, Gif } format = Png;
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> bytes; // the file; dropped once decoded
@@ -231,13 +334,20 @@ struct Texture::Encoded
     std::exception_ptr failure;     // the ContentError the data gave, thrown again without retrying
     std::vector<std::uint8_t> pixels;
 
+    static void read(Format f, std::span<const std::uint8_t> bytes, const std::string& file, int& w, int& h,
+                     std::vector<std::uint8_t>* out)
+    {
+        switch (f) {
+        case Png: readPng(bytes, file, w, h, out); break;
+        case Jpeg: readJpeg(bytes, file, w, h, out); break;
+        case Gif: readGif(bytes, file, w, h, out); break;
+        }
+    }
+
     void decodeInto(std::vector<std::uint8_t>& out) const
     {
         int w = 0, h = 0;
-        if (jpeg)
-            readJpeg(bytes, file, w, h, &out);
-        else
-            readPng(bytes, file, w, h, &out);
+        read(format, bytes, file, w, h, &out);
         // The header was read from the same bytes; anything else would leave the buffer the
         // wrong size for every reader.
         if (w != width || h != height)
@@ -307,15 +417,14 @@ Texture Texture::decode(std::span<const std::uint8_t> bytes, const std::string& 
 {
     const bool png = startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'});
     const bool jpeg = !png && startsWith(bytes, {0xff, 0xd8, 0xff});
-    if (!png && !jpeg)
-        failContent(fileName, "not a PNG or JPEG picture");
+    const bool gif = !png && !jpeg && (startsWith(bytes, {'G', 'I', 'F', '8', '7', 'a'}) ||
+                                       startsWith(bytes, {'G', 'I', 'F', '8', '9', 'a'}));
+    if (!png && !jpeg && !gif)
+        failContent(fileName, "not a PNG, JPEG or GIF picture");
     auto encoded = std::make_shared<Encoded>();
     encoded->file = fileName;
-    encoded->jpeg = jpeg;
-    if (jpeg)
-        readJpeg(bytes, fileName, encoded->width, encoded->height, nullptr);
-    else
-        readPng(bytes, fileName, encoded->width, encoded->height, nullptr);
+    encoded->format = png ? Encoded::Png : jpeg ? Encoded::Jpeg : Encoded::Gif;
+    Encoded::read(encoded->format, bytes, fileName, encoded->width, encoded->height, nullptr);
     encoded->bytes.assign(bytes.begin(), bytes.end());
 
     Texture t;

@@ -36,7 +36,8 @@ public:
     // both sides are in 1..kMaxSide.
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
-    // Reads a PNG or JPEG file (told apart by content, not extension); name is the file stem.
+    // Reads a PNG, JPEG or GIF file (told apart by content, not extension; a GIF gives its first
+    // frame); name is the file stem.
     // Throws ContentError naming the file when it is not one or its header is bad; the pixels
     // are decoded later (see above).
     static Texture load(const std::filesystem::path& path);

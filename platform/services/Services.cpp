@@ -17,6 +17,11 @@ void installServices(Engine& e, Backend b)
         opener = std::make_unique<SystemLinkOpener>();
     else
         opener = std::make_unique<RecordingLinkOpener>();
+    installServices(e, std::move(opener));
+}
+
+void installServices(Engine& e, std::unique_ptr<LinkOpener> opener)
+{
     e.installService(std::make_shared<Application>(e, std::move(opener)));
     e.installService(std::make_shared<AudioMixer>(e));
     e.installService(std::make_shared<AvRecorder>(e));

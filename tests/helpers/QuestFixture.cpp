@@ -1,6 +1,5 @@
 #include "tests/helpers/QuestFixture.h"
 
-#include "app/GameTypes.h"
 #include "platform/ar/CameraDevice.h"
 #include "platform/engine/AssetCache.h"
 #include "platform/engine/Collider.h"
@@ -8,14 +7,10 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/Scene.h"
-#include "platform/services/PreferencesCommitter.h"
-#include "platform/services/Services.h"
-#include "platform/tween/TweenEngine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
+#include "quest/GameTypes.h"
 #include "quest/GameflowController.h"
 #include "quest/ImageTargetManager.h"
 #include "quest/LoadIT.h"
@@ -25,25 +20,33 @@
 #include "screens/introScreen.h"
 #include "steps/AnswerController.h"
 
-#include <random>
-
 namespace zq::test {
 
-QuestFixture::QuestFixture() : ar(installHeadlessAr(world.engine()))
-{
-    Engine& e = engine();
-    registerGameTypes(registry());
-    installServices(e, Backend::Headless);
-    installUi(e);
-    installTweens(e);
-    Screen::of(e).setSize(1080, 1920);
+namespace {
 
-    std::random_device rd;
-    prefsDir_ =
-        std::filesystem::temp_directory_path() / ("zq-quest-" + std::to_string(rd()) + std::to_string(rd()));
-    questDir_ = prefsDir_ / "quest";
-    prefs = &PreferencesCommitter::install(
-        e, std::make_shared<PreferencesStore>(prefsDir_ / "prefs.json", [](const std::string&) {}));
+// The headless host with the game's types, on a portrait phone screen, its preferences in a
+// temporary folder of its own.
+HostDef questHost()
+{
+    HostDef def;
+    def.registerTypes = registerGameTypes;
+    def.content = [](Engine&) { return HostContent{"prefs", 1080, 1920, {}}; };
+    return def;
+}
+
+HeadlessAr headlessAr(Host& host)
+{
+    Engine& e = host.engine();
+    return {e.service<CameraDevice>(), *host.headlessCamera(), *host.scriptedRecogniser(),
+            e.service<ArSession>()};
+}
+
+} // namespace
+
+QuestFixture::QuestFixture() : world(questHost()), ar(headlessAr(world.host()))
+{
+    questDir_ = world.host().dataFolder() / "quest";
+    prefs = world.host().preferences();
 
     // The flow controller's object, its components in the scene's order.
     flow = &world.make("GameFlow");
@@ -120,11 +123,7 @@ QuestFixture::QuestFixture() : ar(installHeadlessAr(world.engine()))
     answers->SelectButton = selectButton;
 }
 
-QuestFixture::~QuestFixture()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(prefsDir_, ec);
-}
+QuestFixture::~QuestFixture() = default;
 
 GameObject& QuestFixture::ui(const std::string& name, GameObject* parent, bool active)
 {

@@ -134,7 +134,6 @@ private:
     GameObject& ui(const std::string& name, GameObject* parent, bool active = true);
     std::unique_ptr<GameObject> buildStep(const std::string& name, const std::string& sign,
                                           const std::string& kind);
-    std::filesystem::path prefsDir_;
     std::filesystem::path questDir_;
     ResourceStore* resources_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> templates_;

@@ -1,7 +1,5 @@
 #include "helpers/TestScene.h"
 
-#include "platform/engine/Clock.h"
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -53,12 +51,18 @@ std::vector<std::string> HookTrace::ofHook(std::string_view hook) const
 
 int HookTrace::count(std::string_view object, std::string_view hook) const
 {
-    return static_cast<int>(
-        std::count_if(events_.begin(), events_.end(), [&](auto& e) { return e.object == object && e.hook == hook; }));
+    return static_cast<int>(std::count_if(events_.begin(), events_.end(),
+                                          [&](auto& e) { return e.object == object && e.hook == hook; }));
 }
 
-HookTrace* HookTrace::current() { return g_trace; }
-void HookTrace::setCurrent(HookTrace* t) { g_trace = t; }
+HookTrace* HookTrace::current()
+{
+    return g_trace;
+}
+void HookTrace::setCurrent(HookTrace* t)
+{
+    g_trace = t;
+}
 
 HookRecorder& HookRecorder::on(const std::string& hook, Action a)
 {
@@ -88,19 +92,33 @@ void HookRecorder::hit(const char* hook)
     }
 }
 
-TestScene::TestScene(int fps)
-    : previousTrace_(HookTrace::current()), engine_(std::make_unique<Engine>(std::make_unique<FixedStepClock>(fps)))
+namespace {
+
+HostDef bareEngine(int fps)
+{
+    HostDef def;
+    def.fps = fps;
+    def.engineOnly = true;
+    return def;
+}
+
+} // namespace
+
+TestScene::TestScene(int fps) : TestScene(bareEngine(fps)) {}
+
+TestScene::TestScene(HostDef def) : previousTrace_(HookTrace::current())
 {
     HookTrace::setCurrent(&trace_);
     // Quiet by default; ZQ_TEST_LOG=1 shows the debug log while a test runs.
-    if (!std::getenv("ZQ_TEST_LOG"))
-        engine_->log().setSink(nullptr);
+    if (!def.logSink && !std::getenv("ZQ_TEST_LOG"))
+        def.logSink = Log::Sink{};
+    host_ = std::make_unique<Host>(std::move(def));
     use<HookRecorder>("HookRecorder");
 }
 
 TestScene::~TestScene()
 {
-    engine_.reset(); // destroy hooks still record into this fixture's trace
+    host_.reset(); // destroy hooks still record into this fixture's trace
     HookTrace::setCurrent(previousTrace_);
 }
 
@@ -123,7 +141,7 @@ HookRecorder& TestScene::recorder(const std::string& name, GameObject* parent, c
 bool TestScene::stepUntil(const std::function<bool()>& pred, int maxFrames)
 {
     for (int i = 0; i < maxFrames; ++i) {
-        engine_->frame();
+        engine().frame();
         if (pred())
             return true;
     }
@@ -133,7 +151,7 @@ bool TestScene::stepUntil(const std::function<bool()>& pred, int maxFrames)
 std::vector<std::string> TestScene::logLines() const
 {
     std::vector<std::string> out;
-    for (auto& l : engine_->log().lines())
+    for (auto& l : host_->engine().log().lines())
         out.push_back(l.text);
     return out;
 }
@@ -141,7 +159,7 @@ std::vector<std::string> TestScene::logLines() const
 std::vector<std::string> TestScene::errorLines() const
 {
     std::vector<std::string> out;
-    for (auto& l : engine_->log().lines())
+    for (auto& l : host_->engine().log().lines())
         if (l.level == LogLevel::Error)
             out.push_back(l.text);
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
-// A small engine fixture for tests: an engine on a fixed 30 fps clock, helpers to register types,
+// A small engine fixture for tests: an engine made by the host (by default the engine alone on a
+// fixed 30 fps clock), helpers to register types,
 // build scenes in code and step frames, a quiet debug log kept for inspection, and HookRecorder,
 // a component that writes every hook it receives into a shared trace.
 
@@ -10,6 +11,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "platform/host/Host.h"
 
 #include <functional>
 #include <map>
@@ -98,14 +100,18 @@ private:
 class TestScene
 {
 public:
+    // The engine alone (no services), on a fixed-step clock of that rate.
     explicit TestScene(int fps = 30);
+    // The engine the host makes from def; its debug log is quiet unless def sets a sink.
+    explicit TestScene(HostDef def);
     ~TestScene();
     TestScene(const TestScene&) = delete;
     TestScene& operator=(const TestScene&) = delete;
 
-    Engine& engine() { return *engine_; }
-    Scene& scene() { return engine_->scene(); }
-    Registry& registry() { return engine_->registry(); }
+    Engine& engine() { return host_->engine(); }
+    Host& host() { return *host_; }
+    Scene& scene() { return engine().scene(); }
+    Registry& registry() { return engine().registry(); }
     HookTrace& trace() { return trace_; }
 
     // Registers a component class once (Base must be registered already).
@@ -120,21 +126,22 @@ public:
     // scene, so that they get no hooks.
     GameObject& make(const std::string& name, GameObject* parent = nullptr, bool active = true);
     // An object with a HookRecorder (tagged when tag is non-empty).
-    HookRecorder& recorder(const std::string& name, GameObject* parent = nullptr, const std::string& tag = {});
+    HookRecorder& recorder(const std::string& name, GameObject* parent = nullptr,
+                           const std::string& tag = {});
 
-    void step(int frames = 1) { engine_->frames(frames); }
+    void step(int frames = 1) { engine().frames(frames); }
     // Steps until pred holds (checked after each frame); false when maxFrames ran out first.
     bool stepUntil(const std::function<bool()>& pred, int maxFrames = 1000);
 
     // The debug log kept since the start (or the last clearLog).
     std::vector<std::string> logLines() const;
     std::vector<std::string> errorLines() const;
-    void clearLog() { engine_->log().clearLines(); }
+    void clearLog() { engine().log().clearLines(); }
 
 private:
     HookTrace trace_;
     HookTrace* previousTrace_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Host> host_;
 };
 
 } // namespace zq::test

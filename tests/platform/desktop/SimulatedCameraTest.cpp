@@ -1,6 +1,7 @@
 // The window's simulated camera: the street it sees, a sign held up in it and reported as tracked,
 // and the tray the signs are picked from.
 
+#include "platform/ar/ArSession.h"
 #include "platform/ar/CameraDevice.h"
 #include "platform/ar/DataSet.h"
 #include "platform/ar/ImageTargetBehaviour.h"
@@ -8,11 +9,11 @@
 #include "platform/ar/ScriptedRecogniser.h"
 #include "platform/desktop/SignTray.h"
 #include "platform/desktop/SimulatedCamera.h"
-#include "tests/helpers/TestScene.h"
+#include "platform/host/Host.h"
 
 #include <gtest/gtest.h>
 
-namespace zq::test {
+namespace zq {
 namespace {
 
 std::shared_ptr<const Texture> solid(const std::string& name, int w, int h, Texture::Pixel c)
@@ -27,22 +28,32 @@ const Texture::Pixel kStreet{40, 60, 80, 255}, kRed{200, 10, 10, 255};
 
 TEST(SimulatedCamera, AHeldSignIsDrawnInTheMiddleOfTheStreetAndReportedTracked)
 {
-    TestScene ts;
     auto street = solid("street_view", 100, 200, kStreet);
-    SimulatedCameraAr ar = installSimulatedCameraAr(ts.engine(), street);
-    ObjectTracker& tracker = ar.session.objectTracker();
+    SimulatedCamera* backend = nullptr;
+    HostDef def;
+    def.logSink = Log::Sink{};
+    def.camera = [&]() -> std::unique_ptr<CameraBackend> {
+        auto c = std::make_unique<SimulatedCamera>(street);
+        backend = c.get();
+        return c;
+    };
+    Host host(std::move(def));
+    backend->setRecogniser(host.scriptedRecogniser());
+    Engine& engine = host.engine();
+    auto step = [&] { engine.frame(); };
+    ObjectTracker& tracker = engine.service<ArSession>().objectTracker();
     DataSet& ds = tracker.createDataSet();
     tracker.runtimeImageSource().setFromTexture(solid("sign_a", 10, 10, kRed), 0.2f, "sign_a");
     ImageTargetBehaviour& target = ds.createTrackable(tracker.runtimeImageSource(), "sign_a");
     tracker.activateDataSet(ds);
-    ts.step();
-    EXPECT_EQ(ar.backend.grab(), street); // nothing held: the street as it is
+    step();
+    EXPECT_EQ(backend->grab(), street); // nothing held: the street as it is
     EXPECT_EQ(target.status(), TrackingStatus::NoPose);
 
-    ar.backend.hold("sign_a", solid("sign_a", 10, 10, kRed));
-    ts.step();
+    backend->hold("sign_a", solid("sign_a", 10, 10, kRed));
+    step();
     EXPECT_EQ(target.status(), TrackingStatus::Tracked);
-    auto seen = ar.backend.grab();
+    auto seen = backend->grab();
     EXPECT_EQ(seen->pixel(50, 100), kRed);
     // 0.7 of the width across the middle, the card's edge around it, the street beyond.
     EXPECT_EQ(seen->pixel(16, 100), kRed);
@@ -50,14 +61,14 @@ TEST(SimulatedCamera, AHeldSignIsDrawnInTheMiddleOfTheStreetAndReportedTracked)
     EXPECT_EQ(seen->pixel(50, 10), kStreet);
     EXPECT_EQ(seen->pixel(5, 100), kStreet);
 
-    ar.backend.takeAway("sign_a");
-    ts.step();
+    backend->takeAway("sign_a");
+    step();
     EXPECT_EQ(target.status(), TrackingStatus::NoPose);
-    EXPECT_EQ(ar.backend.grab(), street);
+    EXPECT_EQ(backend->grab(), street);
 
     // The torch lights the street up.
-    ar.camera.setFlashTorchMode(true);
-    EXPECT_GT(ar.backend.grab()->pixel(50, 10).r, kStreet.r);
+    engine.service<CameraDevice>().setFlashTorchMode(true);
+    EXPECT_GT(backend->grab()->pixel(50, 10).r, kStreet.r);
 }
 
 TEST(SignTray, SlotsAreACentredRowAndHeldSignsAreFramed)
@@ -86,4 +97,4 @@ TEST(SignTray, SlotsAreACentredRowAndHeldSignsAreFramed)
 }
 
 } // namespace
-} // namespace zq::test
+} // namespace zq

@@ -146,7 +146,7 @@ TEST_F(AssetCacheTest, BadAssetErrorNamesTheFile)
         FAIL() << "loaded a broken file";
     } catch (const zq::ContentError& e) {
         EXPECT_EQ(fs::path(e.problems().at(0).pos.file).filename(), "broken.png");
-        EXPECT_EQ(e.problems().at(0).message, "not a PNG or JPEG picture");
+        EXPECT_EQ(e.problems().at(0).message, "not a PNG, JPEG or GIF picture");
     }
     EXPECT_EQ(cache.size(), 0u);
     EXPECT_THROW(zq::AssetCache(base / "no-such-quest"), zq::ContentError);

@@ -251,9 +251,9 @@ TEST(TextureTest, BadFilesAreContentErrors)
         const char* message; // substring
     };
     const Case cases[] = {
-        {"empty", {}, "load", "not a PNG or JPEG picture"},
-        {"text", {'h', 'e', 'l', 'l', 'o'}, "load", "not a PNG or JPEG picture"},
-        {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "load", "not a PNG or JPEG picture"},
+        {"empty", {}, "load", "not a PNG, JPEG or GIF picture"},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, "load", "not a PNG, JPEG or GIF picture"},
+        {"gif cut in the screen descriptor", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "load", "GIF:"},
         {"png signature only", {png.begin(), png.begin() + 8}, "load", "PNG:"},
         {"png huge size", hugePng, "load", "outside 1..8192"},
         {"png bad header crc", badCrc, "load", "PNG:"},

@@ -1,4 +1,4 @@
-#include "app/GameTypes.h"
+#include "quest/GameTypes.h"
 
 #include "platform/engine/Registry.h"
 #include "quest/QuestTypes.h"

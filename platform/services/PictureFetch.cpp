@@ -1,0 +1,53 @@
+#include "platform/services/PictureFetch.h"
+
+#include "platform/engine/ContentError.h"
+
+#include <span>
+
+namespace zq {
+
+namespace {
+
+// The start of a body, as one line of printable text for a log.
+std::string bodyExcerpt(const std::string& body)
+{
+    std::string out;
+    for (char c : body) {
+        if (out.size() >= 200) {
+            out += "...";
+            break;
+        }
+        const auto u = static_cast<unsigned char>(c);
+        out += (u < 0x20 || u == 0x7f) ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+} // namespace
+
+FetchedPicture readFetchedPicture(const HttpResponse& r, const std::string& name)
+{
+    FetchedPicture f;
+    if (r.failed()) {
+        f.error = r.error;
+        return f;
+    }
+    if (r.status < 200 || r.status >= 300) {
+        const std::string excerpt = bodyExcerpt(r.body);
+        f.error = "HTTP " + std::to_string(r.status) + (excerpt.empty() ? "" : ": " + excerpt);
+        return f;
+    }
+    try {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(r.body.data());
+        Texture t = Texture::decode(std::span<const std::uint8_t>(data, r.body.size()), name);
+        (void)t.pixels();
+        f.texture = std::move(t);
+    } catch (const ContentError& e) {
+        f.error = e.what();
+    }
+    return f;
+}
+
+} // namespace zq

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/engine/Texture.h"
+#include "platform/services/HttpClient.h"
+
+#include <string>
+
+namespace zq {
+
+// What a picture request gave: the decoded picture, or why there is none.
+struct FetchedPicture
+{
+    Texture texture;   // decoded in full when ok
+    std::string error; // empty when ok
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the answer of a picture request: a failed transfer, a status outside 2xx ("HTTP 403: "
+// and the start of the body's text) or a body that is no complete PNG, JPEG or GIF picture is an
+// error; otherwise the picture, decoded in full so that damaged data shows here and not when it
+// is drawn.
+FetchedPicture readFetchedPicture(const HttpResponse& r, const std::string& name);
+
+} // namespace zq
