@@ -216,6 +216,9 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         AvRecorder::of(engine).setListener(nullptr);
         engine.shutdown();
         return 0;
+    } catch (const NoWindow& ex) {
+        err << ex.what() << "\n";
+        return 3;
     } catch (const ContentError& ex) {
         err << ex.what() << "\n";
         return 2;

@@ -35,8 +35,8 @@ struct PlayOptions
 // frame drawn every frame and shown scaled to fit, the mouse and the keys as the player's
 // fingers and the phone's keys, the sounds played, and a tray of the quest's signs under the
 // phone's screen to hold up to the simulated camera. The debug log is printed to out as it
-// grows. Returns the exit status: 0 when the window was closed or the
-// game quit, 2 when the quest cannot be loaded or no window can be opened.
+// grows. Returns the exit status: 0 when the window was closed or the game quit, 2 when the quest
+// cannot be loaded, 3 when no window can be opened here.
 int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 // The user's data folder for the window's saves: $XDG_DATA_HOME/zandor, else

@@ -39,7 +39,15 @@ SdlWindow::SdlWindow(const std::string& title, int screenWidth, int screenHeight
     : screenWidth_(screenWidth), screenHeight_(screenHeight), trayHeight_(trayHeight)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+        throw NoWindow(std::string("cannot open a window: ") + SDL_GetError());
+    // Without a display SDL falls back to drawing nowhere; that is no window for a player, unless
+    // it was asked for by name (SDL_VIDEODRIVER).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw NoWindow("cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY is not set)");
+    }
     SDL_DisplayMode mode{};
     int dw = 1920, dh = 1080;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
@@ -50,7 +58,7 @@ SdlWindow::SdlWindow(const std::string& title, int screenWidth, int screenHeight
     if (!window_) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("cannot open a window: " + why);
+        throw NoWindow("cannot open a window: " + why);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -60,7 +68,7 @@ SdlWindow::SdlWindow(const std::string& title, int screenWidth, int screenHeight
         std::string why = SDL_GetError();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("cannot draw into the window: " + why);
+        throw NoWindow("cannot draw into the window: " + why);
     }
     SDL_StopTextInput();
 }

@@ -4,6 +4,7 @@
 #include "platform/desktop/WindowLayout.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,21 @@ struct SDL_Texture;
 
 namespace zq {
 
+// No window can be opened here (no display, or none that SDL can reach).
+class NoWindow : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A desktop window (SDL2) showing the phone's screen, scaled to fit, above a tray strip; it is
 // resizable and keeps the screen's proportions. Events come out as WindowEvents in the
 // coordinates of the drawn picture, so that WindowLayout maps them onto the screen.
 class SdlWindow
 {
 public:
-    // Opens the window, sized to fit the display (portrait). Throws std::runtime_error when no
-    // window can be opened (no display).
+    // Opens the window, sized to fit the display (portrait). Throws NoWindow when no window can
+    // be opened (no display).
     SdlWindow(const std::string& title, int screenWidth, int screenHeight, int trayHeight);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
