@@ -12,7 +12,8 @@ namespace {
 
 bool allDigits(const std::string& w)
 {
-    return !w.empty() && w.size() <= 9 && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !w.empty() && w.size() <= 9 &&
+           std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string joinedLabels(const std::vector<std::string>& labels)
@@ -38,8 +39,8 @@ GameObject& byNumber(RunnerContext& cx, const ScriptLine& line, const std::strin
     const auto& controls = *cx.lookedControls();
     long n = std::stol(word);
     if (n < 1 || static_cast<size_t>(n) > controls.size())
-        throw scriptError(line, "look numbered " + std::to_string(controls.size()) + " buttons and fields; there is no " +
-                                    word);
+        throw scriptError(line, "look numbered " + std::to_string(controls.size()) +
+                                    " buttons and fields; there is no " + word);
     GameObject* g = controls[static_cast<size_t>(n - 1)].get();
     if (!g || !g->activeInHierarchy() || g->destroyPending())
         throw scriptError(line, "[" + word + "] has left the screen since the last look; look again");
@@ -55,10 +56,12 @@ GameObject& byLabel(RunnerContext& cx, const ScriptLine& line, const std::string
         const auto& c = now.controls()[i];
         if (c.offScreen || std::find(kinds.begin(), kinds.end(), c.kind) == kinds.end())
             continue;
-        if (joinedLabels(c.labels) == word || std::find(c.labels.begin(), c.labels.end(), word) != c.labels.end())
+        if (joinedLabels(c.labels) == word ||
+            std::find(c.labels.begin(), c.labels.end(), word) != c.labels.end())
             matches.push_back(i);
     }
-    std::string what = kinds.size() == 1 ? kinds[0] == "Button" ? "button" : "input field" : "button or field";
+    std::string what =
+        kinds.size() == 1 ? kinds[0] == "Button" ? "button" : "input field" : "button or field";
     if (matches.empty())
         throw scriptError(line, "no " + what + " on the screen shows \"" + word +
                                     "\" (look lists them; a path starts with /)");
@@ -66,8 +69,8 @@ GameObject& byLabel(RunnerContext& cx, const ScriptLine& line, const std::string
         std::string list;
         for (size_t i : matches)
             list += "\n  [" + std::to_string(i + 1) + "] " + now.controls()[i].object->path();
-        throw scriptError(line, "\"" + word + "\" is shown by " + std::to_string(matches.size()) + " " + what +
-                                    "s; name one by its number or path:" + list);
+        throw scriptError(line, "\"" + word + "\" is shown by " + std::to_string(matches.size()) + " " +
+                                    what + "s; name one by its number or path:" + list);
     }
     return const_cast<GameObject&>(*now.controls()[matches[0]].object);
 }

@@ -16,9 +16,9 @@
 #include "platform/engine/QuestFolder.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/host/Host.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/TextPainter.h"
-#include "platform/host/Host.h"
 #include "platform/services/SystemLinkOpener.h"
 #include "quest/GameTypes.h"
 #include "quest/iQuest.h"
@@ -190,7 +190,8 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
             for (size_t i = 0; i < held.size(); ++i)
                 held[i] = controls.held(i);
             if (!(layout.tray() == trayDrawn) || held != trayHeld) {
-                trayPixels = tray.draw(layout.tray().width, layout.tray().height, [&](size_t i) { return held[i]; });
+                trayPixels =
+                    tray.draw(layout.tray().width, layout.tray().height, [&](size_t i) { return held[i]; });
                 trayDrawn = layout.tray();
                 trayHeld = held;
             }
@@ -199,7 +200,7 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
                 help = drawHelpOverlay(ww, wh, windowHelpText(), helpText);
             const Framebuffer& frame = renderer.framebuffer();
             window.present(frame.width() == screenWidth && frame.height() == screenHeight ? frame.data()
-                                                                                                       : nullptr,
+                                                                                          : nullptr,
                            trayPixels, controls.helpShown() ? &help.pixels() : nullptr);
 
             // The app's target frame rate, on the real clock; a frame that ran late starts the next

@@ -22,7 +22,8 @@ namespace {
 float enterBox(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi)
 {
     float t0 = 0, t1 = std::numeric_limits<float>::max();
-    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, l[3] = {lo.x, lo.y, lo.z},
+                h[3] = {hi.x, hi.y, hi.z};
     for (int k = 0; k < 3; ++k) {
         if (std::fabs(ds[k]) < 1e-9f) {
             if (os[k] < l[k] || os[k] > h[k])

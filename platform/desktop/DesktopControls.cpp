@@ -107,8 +107,8 @@ void DesktopControls::key(WindowKey k)
         typeInto(k);
         return;
     }
-    static constexpr Key keys[] = {Key::F1, Key::F2,  Key::F3,  Key::F4,     Key::F5,   Key::F6,
-                                   Key::F7, Key::F8,  Key::F9,  Key::F10,    Key::F11,  Key::F12,
+    static constexpr Key keys[] = {Key::F1,     Key::F2,   Key::F3,    Key::F4,   Key::F5,  Key::F6,
+                                   Key::F7,     Key::F8,   Key::F9,    Key::F10,  Key::F11, Key::F12,
                                    Key::Escape, Key::Back, Key::Enter, Key::Space};
     const auto i = static_cast<size_t>(k);
     if (i < std::size(keys))

@@ -13,7 +13,7 @@ Framebuffer drawHelpOverlay(int width, int height, const std::string& text, Text
     fb.clear(0, 0, 0, 0);
     // The painter keeps the framebuffer's alpha where it draws opaque; the panel is drawn as
     // straight pixels so the window blends it over the game.
-    const std::uint8_t panel[4] = {10, 12, 18, 215};
+    const std::uint8_t panel[4] = {10, 12, 18, 235};
     for (int y = 0; y < fb.height(); ++y)
         for (int x = 0; x < fb.width(); ++x)
             std::copy(panel, panel + 4, fb.row(y) + size_t(x) * 4);
@@ -21,10 +21,10 @@ Framebuffer drawHelpOverlay(int width, int height, const std::string& text, Text
     const float margin = std::max(12.0f, width * 0.05f);
     const int size = std::clamp(width / 30, 11, 18);
     const size_t nl = text.find('\n');
-    const std::string rich = "<b><size=" + std::to_string(size + 4) + ">" + text.substr(0, nl) + "</size></b>" +
-                             (nl == std::string::npos ? std::string() : text.substr(nl));
-    painter.draw(p, styledText(rich, true, size, Color{0.95f, 0.95f, 0.92f, 1}), TextAlignment::MiddleLeft, margin,
-                 margin, float(width) - margin, float(height) - margin);
+    const std::string rich = "<b><size=" + std::to_string(size + 4) + ">" + text.substr(0, nl) +
+                             "</size></b>" + (nl == std::string::npos ? std::string() : text.substr(nl));
+    painter.draw(p, styledText(rich, true, size, Color{0.95f, 0.95f, 0.92f, 1}), TextAlignment::MiddleLeft,
+                 margin, margin, float(width) - margin, float(height) - margin);
     // Text drawn over the panel comes out opaque; the panel itself stays see-through.
     return fb;
 }

@@ -56,7 +56,8 @@ std::vector<std::uint8_t> SignTray::drawWith(int width, int height, const std::v
     if (size != thumbSize_) {
         thumbs_.clear();
         for (const Sign& sign : signs_)
-            thumbs_.push_back(sign.picture && !sign.picture->empty() ? sign.picture->resized(size, size) : Texture());
+            thumbs_.push_back(sign.picture && !sign.picture->empty() ? sign.picture->resized(size, size)
+                                                                     : Texture());
         thumbSize_ = size;
     }
     for (size_t i = 0; i < s.size(); ++i) {

@@ -16,14 +16,16 @@ Texture duskGradient()
     std::vector<std::uint8_t> px(size_t(w) * size_t(h) * 4);
     for (int y = 0; y < h; ++y) {
         const float t = float(y) / float(h - 1);
-        const std::uint8_t c[4] = {std::uint8_t(40 + 90 * t), std::uint8_t(50 + 70 * t), std::uint8_t(100 + 10 * t), 255};
+        const std::uint8_t c[4] = {std::uint8_t(40 + 90 * t), std::uint8_t(50 + 70 * t),
+                                   std::uint8_t(100 + 10 * t), 255};
         for (int x = 0; x < w; ++x)
             std::copy(c, c + 4, &px[(size_t(y) * size_t(w) + size_t(x)) * 4]);
     }
     return Texture("street_view", w, h, std::move(px));
 }
 
-void fill(std::vector<std::uint8_t>& px, int w, int h, int x0, int y0, int x1, int y1, const std::uint8_t (&c)[4])
+void fill(std::vector<std::uint8_t>& px, int w, int h, int x0, int y0, int x1, int y1,
+          const std::uint8_t (&c)[4])
 {
     for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
         for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
@@ -37,7 +39,8 @@ void fill(std::vector<std::uint8_t>& px, int w, int h, int x0, int y0, int x1, i
 } // namespace
 
 SimulatedCamera::SimulatedCamera(std::shared_ptr<const Texture> street, ScriptedRecogniser* recogniser)
-    : street_(street && !street->empty() ? std::move(street) : std::make_shared<const Texture>(duskGradient())),
+    : street_(street && !street->empty() ? std::move(street)
+                                         : std::make_shared<const Texture>(duskGradient())),
       recogniser_(recogniser)
 {
 }

@@ -8,8 +8,24 @@ namespace zq {
 // when no field is being typed into).
 enum class WindowKey
 {
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Escape, Back, Enter, Space, Help, Other
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Escape,
+    Back,
+    Enter,
+    Space,
+    Help,
+    Other
 };
 
 // What a desktop window reports, in window pixels (top left origin), independent of the window
@@ -18,12 +34,12 @@ struct WindowEvent
 {
     enum class Kind
     {
-        Close,       // the window was closed
-        MouseDown,   // the left button
+        Close,     // the window was closed
+        MouseDown, // the left button
         MouseUp,
         MouseMove,
-        Key,         // a key went down
-        Text,        // text typed (UTF-8), for a field being typed into
+        Key,  // a key went down
+        Text, // text typed (UTF-8), for a field being typed into
         FocusLost,
         FocusGained,
     };

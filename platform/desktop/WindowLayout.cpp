@@ -5,7 +5,8 @@
 
 namespace zq {
 
-WindowLayout::WindowLayout(int windowWidth, int windowHeight, int screenWidth, int screenHeight, int trayHeight)
+WindowLayout::WindowLayout(int windowWidth, int windowHeight, int screenWidth, int screenHeight,
+                           int trayHeight)
     : screenWidth_(std::max(1, screenWidth)), screenHeight_(std::max(1, screenHeight))
 {
     windowWidth = std::max(1, windowWidth);
@@ -44,7 +45,8 @@ Vec2 WindowLayout::toScreenClamped(int windowX, int windowY) const
     // The centre of the window pixel, in screen pixels; the engine's y grows upwards.
     const float x = (float(windowX - screen_.x) + 0.5f) * scale_;
     const float yDown = (float(windowY - screen_.y) + 0.5f) * scale_;
-    return {std::clamp(x, 0.0f, float(screenWidth_)), std::clamp(float(screenHeight_) - yDown, 0.0f, float(screenHeight_))};
+    return {std::clamp(x, 0.0f, float(screenWidth_)),
+            std::clamp(float(screenHeight_) - yDown, 0.0f, float(screenHeight_))};
 }
 
 } // namespace zq

@@ -47,7 +47,8 @@ bool handlesPress(const GameObject& g)
         const Component* k = c.get();
         if (k->destroyPending() || !k->enabled())
             continue;
-        if (dynamic_cast<const Transform*>(k) || dynamic_cast<const Graphic*>(k) || dynamic_cast<const Canvas*>(k))
+        if (dynamic_cast<const Transform*>(k) || dynamic_cast<const Graphic*>(k) ||
+            dynamic_cast<const Canvas*>(k))
             continue;
         return true;
     }

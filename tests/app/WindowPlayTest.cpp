@@ -1,7 +1,7 @@
 // What the window needs of a quest: the signs of its steps for the tray.
 
-#include "app/QuestLoading.h"
 #include "app/WindowPlay.h"
+#include "app/QuestLoading.h"
 #include "platform/host/Host.h"
 #include "quest/GameTypes.h"
 

@@ -22,15 +22,20 @@ struct House
 void drawHouse(Canvas& c, const House& h, Rng& rng)
 {
     const Box wall{h.x0, h.top, h.x1, kPavementTop};
-    c.fill(wall, [&](double x, double y) { return x >= h.x0 && x <= h.x1 && y >= h.top && y <= kPavementTop; },
-           h.wall);
+    c.fill(
+        wall, [&](double x, double y) { return x >= h.x0 && x <= h.x1 && y >= h.top && y <= kPavementTop; },
+        h.wall);
     const double mid = (h.x0 + h.x1) / 2, w = h.x1 - h.x0;
     if (h.gable)
-        fillShape(c, Polygon{{{h.x0 - 4, h.top + 1}, {mid, h.top - w * 0.42}, {h.x1 + 4, h.top + 1}}}, h.trim);
+        fillShape(c, Polygon{{{h.x0 - 4, h.top + 1}, {mid, h.top - w * 0.42}, {h.x1 + 4, h.top + 1}}},
+                  h.trim);
     else
-        c.fill(Box{h.x0 - 6, h.top - 14, h.x1 + 6, h.top + 2},
-               [&](double x, double y) { return x >= h.x0 - 6 && x <= h.x1 + 6 && y >= h.top - 14 && y <= h.top + 2; },
-               h.trim);
+        c.fill(
+            Box{h.x0 - 6, h.top - 14, h.x1 + 6, h.top + 2},
+            [&](double x, double y) {
+                return x >= h.x0 - 6 && x <= h.x1 + 6 && y >= h.top - 14 && y <= h.top + 2;
+            },
+            h.trim);
     // Windows in rows, some lit; the ground floor has a door in the middle.
     const int columns = w > 130 ? 3 : 2;
     const double cell = w / columns, winW = cell * 0.5, winH = 58;
@@ -41,15 +46,18 @@ void drawHouse(Canvas& c, const House& h, Rng& rng)
             const Colour glass = lit ? rgb(255, 214, 120) : rgb(52, 66, 92);
             fillShape(c, RoundRect{x - 4, y - 4, x + winW + 4, y + winH + 4, 3}, h.trim);
             fillShape(c, RoundRect{x, y, x + winW, y + winH, 2}, glass);
-            c.fill(Box{x, y, x + winW, y + winH},
-                   [&](double px, double py) {
-                       return std::fabs(px - (x + winW / 2)) < 1.5 || std::fabs(py - (y + winH * 0.4)) < 1.5;
-                   },
-                   h.trim);
+            c.fill(
+                Box{x, y, x + winW, y + winH},
+                [&](double px, double py) {
+                    return std::fabs(px - (x + winW / 2)) < 1.5 || std::fabs(py - (y + winH * 0.4)) < 1.5;
+                },
+                h.trim);
         }
     const double doorW = std::min(56.0, w * 0.3);
-    fillShape(c, RoundRect{mid - doorW / 2 - 5, kPavementTop - 104, mid + doorW / 2 + 5, kPavementTop, 6}, h.trim);
-    fillShape(c, RoundRect{mid - doorW / 2, kPavementTop - 98, mid + doorW / 2, kPavementTop, 4}, rgb(88, 52, 34));
+    fillShape(c, RoundRect{mid - doorW / 2 - 5, kPavementTop - 104, mid + doorW / 2 + 5, kPavementTop, 6},
+              h.trim);
+    fillShape(c, RoundRect{mid - doorW / 2, kPavementTop - 98, mid + doorW / 2, kPavementTop, 4},
+              rgb(88, 52, 34));
 }
 
 } // namespace
@@ -78,8 +86,12 @@ zq::Texture makeStreetView()
         drawHouse(c, h, rng);
     // Paving stones, the kerb and the road's centre line.
     for (double y = kPavementTop + 12; y < kRoadTop; y += 24)
-        c.fill(Box{0, y - 1, double(kWidth), y + 1}, [](double, double) { return true; }, rgb(110, 104, 98, 0.5));
-    c.fill(Box{0, kRoadTop - 6, double(kWidth), kRoadTop}, [](double, double) { return true; }, rgb(200, 196, 188));
+        c.fill(
+            Box{0, y - 1, double(kWidth), y + 1}, [](double, double) { return true; },
+            rgb(110, 104, 98, 0.5));
+    c.fill(
+        Box{0, kRoadTop - 6, double(kWidth), kRoadTop}, [](double, double) { return true; },
+        rgb(200, 196, 188));
     for (double x = 10; x < kWidth; x += 90)
         fillShape(c, RoundRect{x, 876, x + 50, 884, 3}, rgb(232, 226, 200));
     // A street lamp on the pavement.

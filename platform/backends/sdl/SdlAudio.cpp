@@ -17,7 +17,8 @@ SdlAudio::SdlAudio()
     want.samples = 1024;
     want.callback = &SdlAudio::callback;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0) {
         problem_ = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

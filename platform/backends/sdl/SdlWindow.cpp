@@ -14,14 +14,20 @@ WindowKey keyOf(SDL_Keycode k)
     if (k >= SDLK_F1 && k <= SDLK_F12)
         return static_cast<WindowKey>(static_cast<int>(WindowKey::F1) + (k - SDLK_F1));
     switch (k) {
-    case SDLK_ESCAPE: return WindowKey::Escape;
+    case SDLK_ESCAPE:
+        return WindowKey::Escape;
     case SDLK_AC_BACK:
-    case SDLK_BACKSPACE: return WindowKey::Back;
+    case SDLK_BACKSPACE:
+        return WindowKey::Back;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return WindowKey::Enter;
-    case SDLK_SPACE: return WindowKey::Space;
-    case SDLK_h: return WindowKey::Help;
-    default: return WindowKey::Other;
+    case SDLK_KP_ENTER:
+        return WindowKey::Enter;
+    case SDLK_SPACE:
+        return WindowKey::Space;
+    case SDLK_h:
+        return WindowKey::Help;
+    default:
+        return WindowKey::Other;
     }
 }
 
@@ -53,8 +59,8 @@ SdlWindow::SdlWindow(const std::string& title, int screenWidth, int screenHeight
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
         dw = mode.w, dh = mode.h;
     WindowRect size = WindowLayout::initialWindow(dw, dh, screenWidth, screenHeight, trayHeight);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                               SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, SDL_WINDOW_RESIZABLE);
     if (!window_) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -83,7 +89,10 @@ SdlWindow::~SdlWindow()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void SdlWindow::setTitle(const std::string& title)
+{
+    SDL_SetWindowTitle(window_, title.c_str());
+}
 
 void SdlWindow::resize(int width, int height)
 {
@@ -121,7 +130,9 @@ std::vector<WindowEvent> SdlWindow::poll()
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-        case SDL_QUIT: out.push_back(WindowEvent(WindowEvent::Kind::Close)); break;
+        case SDL_QUIT:
+            out.push_back(WindowEvent(WindowEvent::Kind::Close));
+            break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
                 out.push_back(WindowEvent(WindowEvent::Kind::Close));
@@ -138,7 +149,9 @@ std::vector<WindowEvent> SdlWindow::poll()
             if (ev.button.button == SDL_BUTTON_LEFT)
                 out.push_back(px(ev.button.x, ev.button.y, WindowEvent::Kind::MouseUp));
             break;
-        case SDL_MOUSEMOTION: out.push_back(px(ev.motion.x, ev.motion.y, WindowEvent::Kind::MouseMove)); break;
+        case SDL_MOUSEMOTION:
+            out.push_back(px(ev.motion.x, ev.motion.y, WindowEvent::Kind::MouseMove));
+            break;
         case SDL_KEYDOWN:
             if (!ev.key.repeat) {
                 WindowEvent e(WindowEvent::Kind::Key);
@@ -152,7 +165,8 @@ std::vector<WindowEvent> SdlWindow::poll()
             out.push_back(e);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return out;

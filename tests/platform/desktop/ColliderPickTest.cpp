@@ -1,11 +1,11 @@
 // Which 3D object a press on the screen touches: the nearest collider on the AR camera's ray.
 
+#include "platform/desktop/ColliderPick.h"
 #include "platform/ar/DataSet.h"
 #include "platform/ar/HeadlessAr.h"
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/ar/ObjectTracker.h"
 #include "platform/ar/ScriptedRecogniser.h"
-#include "platform/desktop/ColliderPick.h"
 #include "platform/engine/Collider.h"
 #include "platform/ui/Screen.h"
 #include "tests/helpers/TestScene.h"

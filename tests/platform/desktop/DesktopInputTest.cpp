@@ -46,11 +46,14 @@ struct DesktopInput : ::testing::Test
         field = &place(makeUi(ts, "Field", panel), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {400, 200});
         field->addComponent<Image>();
         field->addComponent<InputField>();
-        GameObject& list = place(makeUi(ts, "List", canvas), {0.9f, 0.65f}, {0.9f, 0.65f}, {0, 0}, {200, 200});
+        GameObject& list =
+            place(makeUi(ts, "List", canvas), {0.9f, 0.65f}, {0.9f, 0.65f}, {0, 0}, {200, 200});
         list.addComponent<Image>();
         list.addComponent<ScrollRect>();
         place(makeUi(ts, "Row", list), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 600}).addComponent<Image>();
-        place(makeUi(ts, "Glass", canvas), {0, 0}, {1, 1}, {0, 0}, {0, 0}).addComponent<Image>().setRaycastTarget(false);
+        place(makeUi(ts, "Glass", canvas), {0, 0}, {1, 1}, {0, 0}, {0, 0})
+            .addComponent<Image>()
+            .setRaycastTarget(false);
 
         GameObject& overlay = ts.make("Overlay");
         makeRect(overlay);
@@ -161,8 +164,9 @@ struct Controls : DesktopInput
     WindowLayout layout{500, 1100, 1000, 2000, 100};
     std::shared_ptr<ScriptedRecogniser> recogniser = std::make_shared<ScriptedRecogniser>();
     SimulatedCamera camera{nullptr, recogniser.get()};
-    SignTray tray{{{"sign_a", std::make_shared<const Texture>("sign_a", 2, 2, std::vector<std::uint8_t>(16, 9))},
-                   {"sign_b", std::make_shared<const Texture>("sign_b", 2, 2, std::vector<std::uint8_t>(16, 99))}}};
+    SignTray tray{
+        {{"sign_a", std::make_shared<const Texture>("sign_a", 2, 2, std::vector<std::uint8_t>(16, 9))},
+         {"sign_b", std::make_shared<const Texture>("sign_b", 2, 2, std::vector<std::uint8_t>(16, 99))}}};
     DesktopControls controls{ts.engine(), tray, &camera};
 
     void send(WindowEvent::Kind k, int x = 0, int y = 0) { controls.handle(WindowEvent(k, x, y), layout); }

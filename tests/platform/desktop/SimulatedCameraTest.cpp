@@ -1,6 +1,7 @@
 // The window's simulated camera: the street it sees, a sign held up in it and reported as tracked,
 // and the tray the signs are picked from.
 
+#include "platform/desktop/SimulatedCamera.h"
 #include "platform/ar/ArSession.h"
 #include "platform/ar/CameraDevice.h"
 #include "platform/ar/DataSet.h"
@@ -8,7 +9,6 @@
 #include "platform/ar/ObjectTracker.h"
 #include "platform/ar/ScriptedRecogniser.h"
 #include "platform/desktop/SignTray.h"
-#include "platform/desktop/SimulatedCamera.h"
 #include "platform/host/Host.h"
 
 #include <gtest/gtest.h>
@@ -90,9 +90,9 @@ TEST(SignTray, SlotsAreACentredRowAndHeldSignsAreFramed)
         const std::uint8_t* p = &px[(size_t(y) * 500 + size_t(x)) * 4];
         return Texture::Pixel{p[0], p[1], p[2], p[3]};
     };
-    EXPECT_EQ(at(slots[0].x + 40, 50), kRed);                       // a held sign as it is
+    EXPECT_EQ(at(slots[0].x + 40, 50), kRed);                               // a held sign as it is
     EXPECT_EQ(at(slots[0].x - 2, 50), (Texture::Pixel{240, 190, 60, 255})); // in a gold frame
-    EXPECT_LT(at(slots[1].x + 40, 50).b, kStreet.b);                // one not held is dimmed
+    EXPECT_LT(at(slots[1].x + 40, 50).b, kStreet.b);                        // one not held is dimmed
     EXPECT_EQ(at(slots[1].x - 1, 50), (Texture::Pixel{90, 96, 110, 255}));
 }
 

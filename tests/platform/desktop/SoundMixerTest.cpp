@@ -9,14 +9,15 @@
 namespace zq {
 namespace {
 
-std::shared_ptr<const AudioClip> constantClip(int frames, std::int16_t value, int rate = 44100, int channels = 1)
+std::shared_ptr<const AudioClip> constantClip(int frames, std::int16_t value, int rate = 44100,
+                                              int channels = 1)
 {
-    return std::make_shared<const AudioClip>("c", channels, rate,
-                                             std::vector<std::int16_t>(size_t(frames) * size_t(channels), value));
+    return std::make_shared<const AudioClip>(
+        "c", channels, rate, std::vector<std::int16_t>(size_t(frames) * size_t(channels), value));
 }
 
-AvEvent sound(AvEventKind kind, const std::string& path, std::shared_ptr<const AudioClip> clip, float volume = 1,
-              bool loop = false)
+AvEvent sound(AvEventKind kind, const std::string& path, std::shared_ptr<const AudioClip> clip,
+              float volume = 1, bool loop = false)
 {
     AvEvent e;
     e.kind = kind;
