@@ -139,14 +139,6 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
-bool underCanvas(const GameObject& g)
-{
-    for (const GameObject* p = &g; p; p = p->parent())
-        if (p->getComponent<Canvas>())
-            return true;
-    return false;
-}
-
 bool offTheScreen(Engine& e, const GameObject& g)
 {
     auto* rt = dynamic_cast<const RectTransform*>(&g.transform());

@@ -41,14 +41,6 @@ float enterBox(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi)
     return t0;
 }
 
-bool underCanvas(const GameObject& g)
-{
-    for (const GameObject* p = &g; p; p = p->parent())
-        if (p->getComponent<Canvas>())
-            return true;
-    return false;
-}
-
 } // namespace
 
 GameObject* colliderAt(Engine& engine, Vec2 screenPoint)
