@@ -44,8 +44,11 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# 540x1100: the 1080x1920 screen at half size over the 140 pixel tray.
-SDL_AUDIODRIVER=dummy "$zandor" play "$quest" --window-size 540x1100 --seconds 120 --data-dir "$work/data" \
+# 540x1100: the 1080x1920 screen at half size over the 140 pixel tray. In a sanitizer build the
+# leak check is off for this run only: the desktop libraries under SDL (its D-Bus connection) keep
+# allocations to the end whose stacks cannot be told from ours; the unit tests of the window's
+# parts run with it.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$zandor" play "$quest" --window-size 540x1100 --seconds 120 --data-dir "$work/data" \
     >"$work/out" 2>&1 &
 game=$!
 wid="$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" 2>/dev/null | head -n1 || true)"

@@ -35,6 +35,8 @@ SdlAudio::~SdlAudio()
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 void SdlAudio::callback(void* self, std::uint8_t* stream, int bytes)

@@ -87,6 +87,9 @@ SdlWindow::~SdlWindow()
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user shuts SDL down, with the desktop bus connections it opened.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 void SdlWindow::setTitle(const std::string& title)
