@@ -53,7 +53,6 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dum
 game=$!
 wid="$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" 2>/dev/null | head -n1 || true)"
 [ -n "$wid" ] || fail "no window appeared"
-sleep 1.5
 
 shot() { import -window "$wid" "$work/$1.png"; }
 # Pixels that differ between two shots in a region (WxH+X+Y of the window).
@@ -64,23 +63,44 @@ differ() {
 }
 screen=540x960+0+0
 tray=540x140+0+960
+# Takes shots into $2 until the screen differs from shot $1 in more than 100000 pixels, for up to
+# ten seconds (a sanitizer build draws slowly); prints the last count.
+until_changed() {
+    local n=0
+    for _ in $(seq 20); do
+        sleep 0.5
+        shot "$2"
+        n="$(differ "$1" "$2" "$screen")"
+        [ "$n" -gt 100000 ] && break
+    done
+    echo "$n"
+}
 
+# The first screen, once it is drawn and stands still (so that a change after the click is the
+# click's).
+spreadOf() { convert "$work/$1.png" -crop "$screen" -colorspace gray -format '%[fx:standard_deviation]' info:; }
 shot first
-spread="$(convert "$work/first.png" -crop "$screen" -colorspace gray -format '%[fx:standard_deviation]' info:)"
+for _ in $(seq 30); do
+    sleep 0.5
+    shot still
+    if [ "$(differ first still "$screen")" -lt 1000 ] && awk -v s="$(spreadOf still)" 'BEGIN { exit !(s > 0.05) }'; then
+        break
+    fi
+    cp "$work/still.png" "$work/first.png"
+done
+spread="$(spreadOf first)"
 awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || fail "the first screen is blank (spread $spread)"
 
 # "Далее" lies at 620..1020 x 1730..1870 (from the top) of the screen: 410, 900 in the window.
 xdotool mousemove --window "$wid" 410 900 click 1
-sleep 2
-shot next
-changed="$(differ first next "$screen")"
+changed="$(until_changed first next)"
 [ "$changed" -gt 100000 ] || fail "the panel did not change after the click ($changed pixels differ)"
+sleep 1.5 # the next screen slides in
+shot next
 [ "$(differ first next "$tray")" -eq 0 ] || fail "the tray changed after a click on the screen"
 
 xdotool key --window "$wid" h
-sleep 0.5
-shot help
-[ "$(differ next help "$screen")" -gt 100000 ] || fail "H showed no help"
+[ "$(until_changed next help)" -gt 100000 ] || fail "H showed no help"
 
 # SDL turns SIGTERM into a quit request, as closing the window does.
 kill -TERM "$game"
