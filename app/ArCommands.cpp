@@ -27,6 +27,10 @@ ScriptedRecogniser& recogniser(RunnerContext& cx, const ScriptLine& l)
 {
     if (auto* r = cx.engine().findService<ScriptedRecogniser>())
         return *r;
+    if (auto* s = cx.engine().findService<ArSession>())
+        throw scriptError(l, l.words.at(0) + " is refused: the camera watches " +
+                                 s->camera().backend().describe() +
+                                 " (--camera), so the signs it sees come from there");
     throw scriptError(l, "this run has no scripted camera view to put signs in");
 }
 
@@ -51,8 +55,9 @@ void addSigns(ScriptCommands& c)
     c.add("show", {"show SIGN", "holds the sign of that image target in front of the camera",
                    [](RunnerContext& cx, const ScriptLine& l) {
                        requireArgs(l, 1, 1, "show SIGN");
+                       ScriptedRecogniser& r = recogniser(cx, l);
                        activeTarget(cx, l, arg(l, 0));
-                       recogniser(cx, l).showSign(arg(l, 0));
+                       r.showSign(arg(l, 0));
                        say(cx, "sign " + arg(l, 0) + " in view");
                        cx.runFrames(1);
                    }});
@@ -69,6 +74,7 @@ void addSigns(ScriptCommands& c)
            "next shown or hidden",
            [](RunnerContext& cx, const ScriptLine& l) {
                requireArgs(l, 2, 2, "status SIGN N");
+               recogniser(cx, l);
                activeTarget(cx, l, arg(l, 0));
                TrackingStatus s;
                const std::string& n = arg(l, 1);

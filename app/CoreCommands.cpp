@@ -24,7 +24,8 @@ std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 void addWaits(ScriptCommands& c)
 {
     c.add("wait", {"wait SECONDS | wait N frames",
-                   "plays on for that much game time, or that many frames",
+                   "plays on for that much game time (at most " + boundText(kMaxWaitSeconds) +
+                       " s), or that many frames (at most " + std::to_string(kMaxFrames) + ")",
                    [](RunnerContext& cx, const ScriptLine& l) {
                        requireArgs(l, 1, 2, "wait SECONDS | wait N frames");
                        if (l.words.size() == 3) {
@@ -73,11 +74,12 @@ void addInput(ScriptCommands& c)
                           cx.runFrames(1);
                       }});
     c.add("leave", {"leave SECONDS",
-                    "the player leaves the app for that much real time and comes back (game time stands still)",
+                    "the player leaves the app for that much real time (at most " + boundText(kMaxLeaveSeconds) +
+                        " s) and comes back (game time stands still)",
                     [](RunnerContext& cx, const ScriptLine& l) {
                         requireArgs(l, 1, 1, "leave SECONDS");
                         requireRunning(cx, l);
-                        cx.engine().leaveApp(secondsArg(l, 1));
+                        cx.engine().leaveApp(secondsArg(l, 1, kMaxLeaveSeconds));
                         cx.runFrames(1);
                     }});
 }
@@ -114,7 +116,7 @@ void addExpectations(ScriptCommands& c)
         return [wantActive](RunnerContext& cx, const ScriptLine& l) {
             requireArgs(l, 1, 1, wantActive ? "expect active PATH" : "expect hidden PATH");
             const std::string& path = arg(l, 0);
-            GameObject* g = path.starts_with("/") ? cx.engine().scene().findPath(path) : nullptr;
+            GameObject* g = findScriptObject(cx.engine().scene(), path);
             if (!g)
                 throw expectationFailed(l, "there is no object " + path);
             if (g->activeInHierarchy() != wantActive)
@@ -129,7 +131,7 @@ void addExpectations(ScriptCommands& c)
                           [](RunnerContext& cx, const ScriptLine& l) {
                               requireArgs(l, 2, 2, "expect text PATH \"TEXT\"");
                               const std::string& path = arg(l, 0);
-                              GameObject* g = path.starts_with("/") ? cx.engine().scene().findPath(path) : nullptr;
+                              GameObject* g = findScriptObject(cx.engine().scene(), path);
                               if (!g)
                                   throw expectationFailed(l, "there is no object " + path);
                               auto text = labelText(cx.engine().registry(), *g);
@@ -139,6 +141,14 @@ void addExpectations(ScriptCommands& c)
                                   throw expectationFailed(l, path + " shows " + inQuotes(*text) + ", expected " +
                                                                  inQuotes(arg(l, 1)));
                           }});
+    c.add("expect scene", {"expect scene NAME", "the current scene is the one of that name (its file's stem)",
+                           [](RunnerContext& cx, const ScriptLine& l) {
+                               requireArgs(l, 1, 1, "expect scene NAME");
+                               const std::string& shown = cx.engine().scene().name();
+                               if (shown != arg(l, 0))
+                                   throw expectationFailed(l, "the scene is " + inQuotes(shown) + ", expected " +
+                                                                  inQuotes(arg(l, 0)));
+                           }});
     c.add("expect quit", {"expect quit", "the app has quit", [](RunnerContext& cx, const ScriptLine& l) {
                               requireArgs(l, 0, 0, "expect quit");
                               if (!cx.engine().quitRequested())

@@ -1,5 +1,6 @@
 #include "app/LookCommands.h"
 
+#include "app/EffectsDescription.h"
 #include "app/SceneDescription.h"
 #include "app/ControlLookup.h"
 #include "app/ScriptCommands.h"
@@ -93,7 +94,7 @@ void addLookCommands(ScriptCommands& c)
                    [](RunnerContext& cx, const ScriptLine& l) {
                        requireArgs(l, 0, 0, "look");
                        SceneDescription screen(cx.engine());
-                       cx.print("look", screen.text());
+                       cx.print("look", screen.text() + describeSoundAndEffects(cx.engine()));
                        rememberLook(cx, screen);
                    }});
     // The table outlives the commands it holds, so help can read it when it runs.

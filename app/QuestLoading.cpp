@@ -5,6 +5,7 @@
 #include "platform/engine/QuestFolder.h"
 #include "platform/engine/SceneFiles.h"
 #include "platform/engine/SceneManager.h"
+#include "quest/QuestContentCheck.h"
 
 #include <ostream>
 
@@ -24,14 +25,19 @@ OpenedQuest openQuest(Engine& engine, const std::filesystem::path& questDir)
 
 int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std::ostream& out)
 {
-    auto problems = checkQuest(questDir, engine);
-    for (const ContentProblem& p : problems)
+    auto problems = checkQuest(questDir, engine, {&Zandor::checkQuestContent});
+    int errors = 0;
+    for (const ContentProblem& p : problems) {
         out << p.str() << "\n";
+        errors += p.warning ? 0 : 1;
+    }
+    const int warnings = static_cast<int>(problems.size()) - errors;
+    auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
     if (problems.empty())
         out << questDir.string() << ": no problems\n";
     else
-        out << problems.size() << (problems.size() == 1 ? " problem\n" : " problems\n");
-    return static_cast<int>(problems.size());
+        out << count(errors, "error") << ", " << count(warnings, "warning") << "\n";
+    return errors;
 }
 
 std::string sceneSchemaText(Registry& registry) { return sceneSchema(registry).dump(2); }

@@ -27,7 +27,7 @@ using OpenedQuest = HostContent;
 // Throws ContentError for content that cannot be loaded.
 OpenedQuest openQuest(Engine& engine, const std::filesystem::path& questDir);
 
-// Reports every problem of the quest on out; returns the number of problems.
+// Reports every problem of the quest on out, warnings included; returns the number of errors.
 int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std::ostream& out);
 
 // The JSON Schema of the scene format for every registered type.

@@ -1,5 +1,6 @@
 #include "app/QuestRunner.h"
 
+#include "app/CameraSource.h"
 #include "app/InteractiveSession.h"
 #include "app/LabelText.h"
 #include "app/QuestLoading.h"
@@ -8,10 +9,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "app/RenderCommands.h"
+#include "platform/backends/curl/CurlHttpBackend.h"
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/host/Host.h"
+#include "platform/services/LocationService.h"
+#include "platform/services/ScriptedHttpBackend.h"
 #include "quest/GameTypes.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -125,7 +131,7 @@ GameObject& QuestRunner::object(const ScriptLine& line, const std::string& path)
 {
     if (path.empty() || path[0] != '/')
         throw scriptError(line, "'" + path + "' is not an object path (they start with /)");
-    GameObject* g = engine().scene().findPath(path);
+    GameObject* g = findScriptObject(engine().scene(), path);
     if (!g)
         throw scriptError(line, "there is no object " + path);
     return *g;
@@ -148,9 +154,22 @@ void QuestRunner::setUp()
         printAt(l.time, "log", std::string(logLevelName(l.level)) + ": " + l.text);
     };
     def.registerTypes = registerGameTypes;
+    if (options_.online)
+        def.http = [] { return std::unique_ptr<HttpBackend>(std::make_unique<CurlHttpBackend>()); };
+    if (options_.location) {
+        const auto [lat, lon] = *options_.location;
+        def.location = [lat, lon] {
+            auto scripted = std::make_unique<ScriptedLocationBackend>();
+            scripted->setFix(lat, lon);
+            return std::unique_ptr<LocationBackend>(std::move(scripted));
+        };
+    }
     // Draws only when a command or the game asks for a picture.
     def.renderer = [] { return makeFreetypeRasteriser(); };
     def.dataFolder = options_.dataDir;
+    def.lockPreferences = true;
+    if (options_.camera)
+        useCameraSource(def, *options_.camera);
     def.content = [this](Engine& e) {
         OpenedQuest quest =
             options_.open ? options_.open(e, options_.questDir) : openQuest(e, options_.questDir);
@@ -159,6 +178,22 @@ void QuestRunner::setUp()
         return quest;
     };
     host_ = std::make_unique<Host>(std::move(def));
+}
+
+std::optional<std::pair<float, float>> parseLocation(const std::string& text)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return std::nullopt;
+    float lat = 0, lon = 0;
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto r1 = std::from_chars(b, b + comma, lat);
+    auto r2 = std::from_chars(b + comma + 1, e, lon);
+    if (r1.ec != std::errc() || r1.ptr != b + comma || r2.ec != std::errc() || r2.ptr != e || !std::isfinite(lat) ||
+        !std::isfinite(lon) || std::fabs(lat) > 90 || std::fabs(lon) > 180)
+        return std::nullopt;
+    return std::make_pair(lat, lon);
 }
 
 const CommandDesc* QuestRunner::findCommand(ScriptLine& l) const

@@ -30,6 +30,9 @@ struct RunOptions
     // so that a headless run never depends on an earlier one.
     std::optional<std::filesystem::path> dataDir;
     bool verbose = false;
+    // --camera: a picture folder, a video file or a video device the recogniser watches; without
+    // one the camera is scripted (show, hide).
+    std::optional<std::string> camera;
     // Where a PNG of the screen is written at every `look` (look-0001.png, ...); none when unset.
     std::optional<std::filesystem::path> shotsDir;
     // Without a script: how much game time to play before stopping, unless the game quits first.
@@ -38,6 +41,10 @@ struct RunOptions
     // Without a script or seconds: a person types the commands at a prompt (see InteractiveSession);
     // otherwise the input is read to its end and played as a script named "stdin".
     bool interactive = false;
+    // A GPS fix the phone has from the start (latitude, longitude); without one the script gives it.
+    std::optional<std::pair<float, float>> location;
+    // Web requests go out through libcurl instead of the scripted network (which has none).
+    bool online = false;
     // How the quest is opened (openQuest unless set; tests build scenes in code instead).
     std::function<OpenedQuest(Engine&, const std::filesystem::path&)> open;
 };
@@ -53,6 +60,9 @@ struct RunOptions
 //
 // Exit status of run(): 0 when everything held, 1 for a failed expectation, 2 for a script error
 // or content that cannot be loaded. At the prompt an error is printed and the session goes on.
+// "55.75,37.61": a latitude within +-90 and a longitude within +-180; nothing otherwise.
+std::optional<std::pair<float, float>> parseLocation(const std::string& text);
+
 class QuestRunner : public RunnerContext
 {
 public:

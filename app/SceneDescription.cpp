@@ -1,6 +1,7 @@
 #include "app/SceneDescription.h"
 
 #include "app/LabelText.h"
+#include "app/PuzzleCommands.h"
 #include "platform/ar/ArSession.h"
 #include "platform/ar/CameraDevice.h"
 #include "platform/ar/DataSet.h"
@@ -227,6 +228,7 @@ SceneDescription::SceneDescription(Engine& engine) : engine_(engine), scene_(eng
     describeCountdowns();
     describeGoals();
     describeTouchables();
+    text_ += describePuzzles(engine_);
     describeCamera();
 }
 
@@ -449,13 +451,18 @@ void SceneDescription::describeCamera()
         text_ += "Camera: none\n";
         return;
     }
+    auto* recogniser = engine_.findService<ScriptedRecogniser>();
     text_ += std::string("Camera: ") + (camera->isRunning() ? "running" : "stopped") + ", torch " +
-             (camera->torchOn() ? "on" : "off") + "\n";
+             (camera->torchOn() ? "on" : "off") +
+             (recogniser ? "" : ", watching " + camera->backend().describe()) + "\n";
     auto* session = engine_.findService<ArSession>();
     if (!session)
         return;
+    if (!recogniser) {
+        describeRecognition(*session);
+        return;
+    }
     std::vector<std::string> names, inView;
-    auto* recogniser = engine_.findService<ScriptedRecogniser>();
     for (DataSet* ds : session->objectTracker().dataSets()) {
         if (!ds->isActive())
             continue;
@@ -480,6 +487,27 @@ void SceneDescription::describeCamera()
         "In front of the camera: " + (inView.empty() ? std::string("nothing") : joined(inView, ", ")) + "\n";
     if (!camera->isRunning())
         text_ += "(the camera is stopped: a sign held up now is seen once it runs again)\n";
+}
+
+} // namespace zq::app
+
+namespace zq::app {
+
+void SceneDescription::describeRecognition(ArSession& session)
+{
+    std::vector<std::string> seen;
+    for (DataSet* ds : session.objectTracker().dataSets()) {
+        if (!ds->isActive())
+            continue;
+        for (ImageTargetBehaviour* t : ds->trackables()) {
+            std::string s = t->targetName() + " " + trackingStatusName(t->status());
+            if (t->status() != TrackingStatus::NoPose)
+                s += ", " + std::to_string(t->inliers()) + " inliers";
+            seen.push_back(s);
+        }
+    }
+    text_ += "Recogniser sees: " +
+             (seen.empty() ? std::string("no image target is being looked for") : joined(seen, "; ")) + "\n";
 }
 
 } // namespace zq::app

@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace zq {
+class ArSession;
 class Engine;
 class GameObject;
 class Scene;
@@ -88,6 +89,7 @@ private:
     void describeGoals();
     void describeTouchables();
     void describeCamera();
+    void describeRecognition(ArSession& session);
     void emit(int indent, const std::string& head, const std::string& body, bool wrap = false);
 
     Engine& engine_;

@@ -2,13 +2,20 @@
 
 #include "app/ArCommands.h"
 #include "app/CoreCommands.h"
+#include "app/LocationCommands.h"
 #include "app/PrefCommands.h"
 #include "app/RenderCommands.h"
 #include "app/LookCommands.h"
+#include "app/PuzzleCommands.h"
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
+#include <cerrno>
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace zq::app {
@@ -31,6 +38,49 @@ ExpectationFailed expectationFailed(const ScriptLine& line, const std::string& m
     return ExpectationFailed(scriptWhere(line, message));
 }
 
+GameObject* findScriptObject(const Scene& scene, const std::string& path)
+{
+    if (!path.starts_with("/"))
+        return nullptr;
+    if (path.find('#') == std::string::npos)
+        return scene.findPath(path);
+    GameObject* at = nullptr;
+    size_t from = 1;
+    while (from <= path.size()) {
+        size_t slash = path.find('/', from);
+        if (slash == std::string::npos)
+            slash = path.size();
+        std::string name = path.substr(from, slash - from);
+        int nth = 1;
+        if (const size_t hash = name.rfind('#'); hash != std::string::npos) {
+            char* end = nullptr;
+            const long n = std::strtol(name.c_str() + hash + 1, &end, 10);
+            if (*end == '\0' && hash + 1 < name.size() && n >= 1) {
+                nth = static_cast<int>(n);
+                name.resize(hash);
+            }
+        }
+        GameObject* next = nullptr;
+        int seen = 0;
+        auto consider = [&](GameObject* g) {
+            if (!next && g->name() == name && ++seen == nth)
+                next = g;
+        };
+        if (!at) {
+            for (const auto& r : scene.roots())
+                consider(r.get());
+        } else {
+            for (const auto& c : at->children())
+                consider(c.get());
+        }
+        if (!next)
+            return nullptr;
+        at = next;
+        from = slash + 1;
+    }
+    return at;
+}
+
 void requireArgs(const ScriptLine& line, size_t min, size_t max, const std::string& usage)
 {
     size_t n = line.words.size() > line.commandWords ? line.words.size() - line.commandWords : 0;
@@ -38,23 +88,36 @@ void requireArgs(const ScriptLine& line, size_t min, size_t max, const std::stri
         throw scriptError(line, "usage: " + usage);
 }
 
-double secondsArg(const ScriptLine& line, size_t index)
+std::string boundText(double bound)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", bound);
+    return buf;
+}
+
+double secondsArg(const ScriptLine& line, size_t index, double max)
 {
     const std::string& w = line.words.at(index);
     char* end = nullptr;
     double v = std::strtod(w.c_str(), &end);
     if (w.empty() || *end != '\0' || !std::isfinite(v) || v < 0)
         throw scriptError(line, "'" + w + "' is not a number of seconds");
+    if (v > max)
+        throw scriptError(line, "'" + w + "' seconds is more than this command takes (at most " + boundText(max) +
+                                    ")");
     return v;
 }
 
-int countArg(const ScriptLine& line, size_t index)
+int countArg(const ScriptLine& line, size_t index, int max)
 {
     const std::string& w = line.words.at(index);
     char* end = nullptr;
-    long v = std::strtol(w.c_str(), &end, 10);
-    if (w.empty() || *end != '\0' || v < 0 || v > 1000000000)
+    errno = 0;
+    long long v = std::strtoll(w.c_str(), &end, 10);
+    if (w.empty() || *end != '\0' || v < 0)
         throw scriptError(line, "'" + w + "' is not a whole number");
+    if (errno == ERANGE || v > max)
+        throw scriptError(line, "'" + w + "' is more than this command takes (at most " + std::to_string(max) + ")");
     return static_cast<int>(v);
 }
 
@@ -74,11 +137,13 @@ void registerScriptCommands(ScriptCommands& c)
     addCoreCommands(c);
     c.setGroup("On the screen");
     addUiCommands(c);
+    addPuzzleCommands(c);
     c.setGroup("Camera and signs");
     addArCommands(c);
     c.setGroup("The phone");
     addServiceCommands(c);
     addPrefCommands(c);
+    addLocationCommands(c);
 }
 
 } // namespace zq::app

@@ -13,6 +13,7 @@
 namespace zq {
 class Engine;
 class GameObject;
+class Scene;
 } // namespace zq
 
 namespace zq::app {
@@ -79,12 +80,26 @@ private:
     std::optional<std::vector<Ref<GameObject>>> lookedControls_;
 };
 
+// The object at a script's path ("/Canvas/Panel"), or null. Siblings of one name (copies of a
+// template) are told apart by their place among them: "/List/Entry(Clone)#3/Label" goes through
+// the third child named "Entry(Clone)".
+GameObject* findScriptObject(const Scene& scene, const std::string& path);
+
 // Checks the number of arguments (words after the command) against the usage; a ScriptError if wrong.
 void requireArgs(const ScriptLine& line, size_t min, size_t max, const std::string& usage);
-// A number of seconds (>= 0); a ScriptError naming the line otherwise.
-double secondsArg(const ScriptLine& line, size_t index);
-// A whole number (>= 0); a ScriptError naming the line otherwise.
-int countArg(const ScriptLine& line, size_t index);
+// Upper bounds of the time and count arguments, so that no line can play for ever or ask for
+// more than a machine has. `help` and the README's command table state them.
+constexpr double kMaxWaitSeconds = 86400;  // wait, longpress: a day of game time
+constexpr double kMaxSwipeSeconds = 60;    // swipe: one move a frame
+constexpr double kMaxLeaveSeconds = 1e10;  // leave: real time away, past the 32-bit range of seconds
+constexpr int kMaxFrames = 10'000'000;     // wait N frames
+// The bound as a script writes it: "86400", "1e+10".
+std::string boundText(double bound);
+
+// A number of seconds from 0 to max; a ScriptError naming the line otherwise.
+double secondsArg(const ScriptLine& line, size_t index, double max = kMaxWaitSeconds);
+// A whole number from 0 to max; a ScriptError naming the line otherwise.
+int countArg(const ScriptLine& line, size_t index, int max = kMaxFrames);
 
 using CommandFn = std::function<void(RunnerContext&, const ScriptLine&)>;
 

@@ -1,6 +1,7 @@
 #include "app/ServiceCommands.h"
 
 #include "app/ScriptCommands.h"
+#include "platform/engine/AudioMixer.h"
 #include "platform/engine/AvRecorder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -165,6 +166,17 @@ void addServiceCommands(ScriptCommands& c)
     c.add("expect sound", {"expect sound \"CLIP\"",
                            "the clip has been played (or played as a one-shot) since the last expect sound",
                            expectSound});
+    c.add("expect snapshot", {"expect snapshot \"NAME\"",
+                              "the audio mixer has reached that snapshot (a transition still running counts as "
+                              "the snapshot it leaves; \"\" is the mixer's own default)",
+                              [](RunnerContext& cx, const ScriptLine& l) {
+                                  requireArgs(l, 1, 1, "expect snapshot \"NAME\"");
+                                  const AudioMixer& mixer = AudioMixer::of(cx.engine());
+                                  if (mixer.currentSnapshot() != arg(l, 0))
+                                      throw expectationFailed(l, "the mixer is at " + inQuotes(mixer.currentSnapshot()) +
+                                                                     (mixer.inTransition() ? ", going to " + inQuotes(mixer.targetSnapshot()) : std::string()) +
+                                                                     ", expected " + inQuotes(arg(l, 0)));
+                              }});
     c.add("expect particles", {"expect particles PATH playing|stopped",
                                "checks whether the object's particle system plays", expectParticles});
     c.add("expect opened", {"expect opened \"LINK\"",

@@ -87,8 +87,8 @@ void addPointerCommands(ScriptCommands& c)
                     }});
     c.add("longpress",
           {"longpress PATH|N|LABEL SECONDS",
-           "holds the pointer down on a shown UI object for that much game time, then releases it "
-           "there (which is also a click)",
+           "holds the pointer down on a shown UI object for that much game time (at most " +
+               boundText(kMaxWaitSeconds) + " s), then releases it there (which is also a click)",
            [](RunnerContext& cx, const ScriptLine& l) {
                requireArgs(l, 2, 2, "longpress PATH|N|LABEL SECONDS");
                double s = secondsArg(l, l.commandWords + 1);
@@ -153,20 +153,29 @@ void addTouchCommands(ScriptCommands& c)
                     }});
     c.add("swipe",
           {"swipe X1 Y1 X2 Y2 [SECONDS]",
-           "a finger goes down at X1, Y1, moves evenly to X2, Y2 over SECONDS (default 0.25) and lifts",
+           "a finger goes down at X1, Y1, moves evenly to X2, Y2 over SECONDS (default 0.25, at most " +
+               boundText(kMaxSwipeSeconds) + ") and lifts",
            [](RunnerContext& cx, const ScriptLine& l) {
                requireArgs(l, 4, 5, "swipe X1 Y1 X2 Y2 [SECONDS]");
                requireRunning(cx, l);
                Vec2 a = screenPoint(cx, l, 0), b = screenPoint(cx, l, 2);
-               double s = l.words.size() > l.commandWords + 4 ? secondsArg(l, l.commandWords + 4) : 0.25;
+               double s = l.words.size() > l.commandWords + 4
+                              ? secondsArg(l, l.commandWords + 4, kMaxSwipeSeconds)
+                              : 0.25;
                int fps = std::max(1, cx.engine().targetFrameRate());
                int moves = std::max(1, static_cast<int>(std::lround(s * fps)));
                Input& in = inputOf(cx);
+               // One change a frame, queued as the frames come: nothing is held in proportion to
+               // the length of the swipe.
+               auto deliver = [&] { cx.runFrames(in.pendingTouchChanges()); };
                in.beginTouch(a);
-               for (int i = 1; i <= moves; ++i)
+               deliver();
+               for (int i = 1; i <= moves && !cx.engine().quitRequested(); ++i) {
                    in.moveTouch(a + (b - a) * (float(i) / float(moves)));
+                   deliver();
+               }
                in.endTouch(b);
-               cx.runFrames(in.pendingTouchChanges());
+               deliver();
            }});
 }
 

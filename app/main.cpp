@@ -1,5 +1,8 @@
+#include "app/ContentCommand.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
+#include "app/ScriptCommands.h"
+#include "app/SignsCommand.h"
 #include "app/WindowPlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
@@ -47,8 +50,15 @@ int main(int argc, char** argv)
         runCmd
             ->add_option("--seconds", seconds,
                          "without a script: play this many game seconds instead of reading commands")
-            ->check(CLI::NonNegativeNumber);
+            ->check(CLI::Range(0.0, zq::app::kMaxWaitSeconds));
     runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
+    std::string location;
+    runCmd->add_option("--location", location, "LAT,LON: the phone has this GPS fix from the start");
+    runCmd->add_flag("--online", run.online, "send web requests to the network (default: a scripted one without)");
+    std::string camera;
+    auto* cameraOpt = runCmd->add_option(
+        "--camera", camera,
+        "what the camera sees: a folder of pictures (one a frame), a video file or /dev/videoN");
     std::string shotsDir;
     runCmd->add_option("--shots", shotsDir, "write a PNG of the screen into this folder at every look");
 
@@ -81,6 +91,14 @@ int main(int argc, char** argv)
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
 
+    std::string signsDir;
+    auto* signsCmd = cli.add_subcommand(
+        "signs", "rate every step's recognition picture and find signs that could be confused");
+    signsCmd->add_option("QUEST_DIR", signsDir, "the quest folder")->required();
+    std::vector<std::string> contentFiles;
+    auto* contentCmd = cli.add_subcommand("content", "read and check augmentation and quest content descriptions");
+    contentCmd->add_option("FILE", contentFiles, "a content description (JSON)")->required();
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -98,6 +116,15 @@ int main(int argc, char** argv)
                 run.shotsDir = shotsDir;
             if (secondsOpt->count() > 0)
                 run.seconds = seconds;
+            if (!location.empty()) {
+                run.location = zq::app::parseLocation(location);
+                if (!run.location) {
+                    std::cerr << "--location: '" << location << "' is not LAT,LON in degrees\n";
+                    return 2;
+                }
+            }
+            if (cameraOpt->count() > 0)
+                run.camera = camera;
             // Without a script the commands come from standard input: typed at a prompt when it
             // is a terminal, else read to the end as a script.
             run.interactive = isatty(STDIN_FILENO) != 0;
@@ -120,8 +147,15 @@ int main(int argc, char** argv)
         if (*checkCmd) {
             auto host = describingHost();
             int problems = zq::app::checkQuestFolder(host->engine(), checkDir, std::cout);
+            zq::app::warnAboutSigns(host->engine(), checkDir, std::cout);
             return problems == 0 ? 0 : 1;
         }
+        if (*signsCmd) {
+            auto host = describingHost();
+            return zq::app::rateQuestSigns(host->engine(), signsDir, std::cout) == 0 ? 0 : 1;
+        }
+        if (*contentCmd)
+            return zq::app::checkContentFiles(contentFiles, std::cout) == 0 ? 0 : 1;
         if (*schemaCmd) {
             auto host = describingHost();
             std::cout << zq::app::sceneSchemaText(host->engine().registry()) << "\n";

@@ -1,6 +1,11 @@
 #include "quest/GameTypes.h"
 
+#include "content/ContentTypes.h"
+#include "device/DeviceTypes.h"
+#include "editor/EditorTypes.h"
+#include "map/MapTypes.h"
 #include "platform/engine/Registry.h"
+#include "puzzle/PuzzleTypes.h"
 #include "quest/QuestTypes.h"
 #include "screens/InfoScreenTypes.h"
 #include "screens/ScreenTypes.h"
@@ -14,4 +19,9 @@ void registerGameTypes(zq::Registry& r)
     registerScreenTypes(r);
     registerInfoScreenTypes(r);
     registerTimerTypes(r);
+    registerDeviceTypes(r);
+    registerContentTypes(r);
+    registerPuzzleTypes(r);
+    registerMapTypes(r);
+    registerEditorTypes(r);
 }

@@ -205,22 +205,57 @@ void GameflowController::restoreGoals(const std::string& savedGoals)
     engine().service<PreferencesStore>().setString("CompleteGoals", joinedGoals(goals.completeGoals));
 }
 
-Routine GameflowController::LoadData()
+namespace {
+
+const char* kindName(PreferencesStore::Kind k)
+{
+    switch (k) {
+    case PreferencesStore::Kind::Text:
+        return "text";
+    case PreferencesStore::Kind::Int:
+        return "an integer";
+    case PreferencesStore::Kind::Float:
+        return "a float";
+    }
+    return "a value";
+}
+
+} // namespace
+
+std::string GameflowController::savedText(const std::string& key)
 {
     PreferencesStore& store = engine().service<PreferencesStore>();
-    iQuest* saved = savedStep(store.getString("Savedquest"));
+    if (auto kind = store.kindOf(key); kind && *kind != PreferencesStore::Kind::Text)
+        engine().log().warning("Resume: saved " + key + " holds " + kindName(*kind) + ", not text; read as empty");
+    return store.getString(key);
+}
+
+int GameflowController::savedCount(const std::string& key)
+{
+    PreferencesStore& store = engine().service<PreferencesStore>();
+    if (auto kind = store.kindOf(key); kind && *kind != PreferencesStore::Kind::Int)
+        engine().log().warning("Resume: saved " + key + " holds " + kindName(*kind) +
+                               ", not an integer; counting from 0");
+    return store.getInt(key, 0);
+}
+
+Routine GameflowController::LoadData()
+{
+    iQuest* saved = savedStep(savedText("Savedquest"));
     if (!saved) {
         // The saved entries stay: a later version of the content may know the step again.
         showScreensSequence();
         co_return;
     }
-    // Read before CreateTrack, whose save would overwrite the goals with the still empty list.
-    const std::string savedGoals = store.getString("CompleteGoals");
     if (totalTimer* timer = findObjectOfType<totalTimer>())
-        timer->curTime = store.getInt("Curtotaltimer", 0);
+        timer->curTime = savedCount("Curtotaltimer");
     const Ref<iQuest> step = saved;
 
     co_await waitForSecondsRealtime(1);
+    // Read after the wait, in which F5 may have cleared the save (goals read earlier would come
+    // back and be saved again), and before CreateTrack, whose save overwrites them with the still
+    // empty list.
+    const std::string savedGoals = savedText("CompleteGoals");
     require(getComponent<LoadIT>(), "the LoadIT on " + gameObject().path()).CreateTrack(step);
 
     if (!savedGoals.empty())

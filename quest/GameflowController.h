@@ -62,6 +62,10 @@ private:
     void restartCamera();
     // The saved step's template, or null (reported) when the saved name gives none.
     iQuest* savedStep(const std::string& name);
+    // Saved entries read for the resume; a key that holds another kind is reported, not read as
+    // empty or 0 in silence.
+    std::string savedText(const std::string& key);
+    int savedCount(const std::string& key);
     // Marks the saved goals again, in stored order, skipping (and reporting) pieces that name none.
     void restoreGoals(const std::string& savedGoals);
 };

@@ -1,8 +1,17 @@
 #include "screens/ScreenTypes.h"
 
 #include "platform/engine/Registry.h"
+#include "screens/AsyncSceneLoader.h"
+#include "screens/LoadManager.h"
 #include "screens/PanelAnimation.h"
+#include "screens/PlayerPrefCleaner.h"
+#include "screens/destroyObj.h"
 #include "screens/doTween.h"
+#include "screens/objectToggle.h"
+#include "screens/questUIcontrol.h"
+#include "screens/slideController.h"
+#include "screens/TextFadeLoop.h"
+#include "screens/webLinker.h"
 
 using namespace zq;
 
@@ -17,4 +26,15 @@ void registerScreenTypes(Registry& r)
                                            {"Fade", int(AnimatOut::Fade)}});
     r.component<doTween, Component>("doTween");
     r.component<PanelAnimation, Component>("PanelAnimation");
+
+    r.component<LoadManager, Component>("LoadManager");
+    r.component<AsyncSceneLoader, Component>("AsyncSceneLoader");
+
+    r.component<slideController, Component>("slideController");
+    r.component<TextFadeLoop, Component>("TextFadeLoop");
+    r.component<questUIcontrol, Component>("questUIcontrol");
+    r.component<objectToggle, Component>("objectToggle");
+    r.component<webLinker, Component>("webLinker");
+    r.component<destroyObj, Component>("destroyObj");
+    r.component<PlayerPrefCleaner, Component>("PlayerPrefCleaner");
 }

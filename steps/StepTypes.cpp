@@ -3,6 +3,12 @@
 #include "platform/engine/Registry.h"
 #include "steps/AnswerController.h"
 #include "steps/AnswerItem.h"
+#include "steps/ExtendQuest.h"
+#include "steps/InputDataQuest.h"
+#include "steps/InputSend.h"
+#include "steps/QuestStaticticsController.h"
+#include "steps/SelectPictureQuest.h"
+#include "steps/TeamController.h"
 #include "steps/iQuestArtefact.h"
 #include "steps/iQuestTask.h"
 
@@ -15,4 +21,11 @@ void registerStepTypes(Registry& r)
     r.component<Zandor::iQuestArtefact, Zandor::iQuest>("iQuestArtefact");
     r.component<AnswerItem, Component>("AnswerItem");
     r.component<AnswerController, Component>("AnswerController");
+    r.component<InputDataQuest, Component>("InputDataQuest");
+    r.component<InputSend, Component>("InputSend");
+    r.component<SelectPictureQuest, Component>("SelectPictureQuest");
+    r.component<TeamController, Component>("TeamController");
+    r.component<ExtendQuest, Component>("ExtendQuest");
+    r.record<Zandor::QuestStaticticsController::StatisticEvent>("StatisticEvent");
+    r.component<Zandor::QuestStaticticsController, Component>("QuestStaticticsController");
 }

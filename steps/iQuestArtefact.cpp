@@ -38,7 +38,7 @@ void iQuestArtefact::start()
     iQuest::start();
 
     GameObject& canvas = require(find("MainCanvas"), "scene object \"MainCanvas\"");
-    button = canvas.findChild("ContinueButton");
+    button = &requireChild(canvas, "ContinueButton");
     requireComponent<Image>(requireChild(canvas, "AskButton"), "the image").setEnabled(true);
 
     GameObject& panel = startQpanel.deref();

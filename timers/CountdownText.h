@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Zandor {
@@ -9,9 +10,17 @@ namespace Zandor {
 // like "0:-01"; the timers replace that text at once.
 std::string countdownText(int leftSec);
 
+// Seconds left of a limit in minutes, the count taken off: minutes x 60 - curTime. Worked out in
+// 64 bits, since any 32-bit limit or count is allowed, and clamped to the 32-bit range of the
+// countdowns' fields.
+int secondsLeft(int minutes, int curTime);
+// count + seconds, held at the ends of the 32-bit range instead of wrapping round.
+int addSeconds(int count, std::int64_t seconds);
+
 // One change of focus, as both quest countdowns count it: the whole second of real time is
 // recorded, a regain adds the time since the last loss to curTime, and the message-log line is
-// returned ("focus N" when focus is lost, "unfocus N" when it comes back).
+// returned ("focus N" when focus is lost, "unfocus N" when it comes back). A real time past the
+// 32-bit range of seconds is held at its top, and so is the count.
 std::string countFocusChange(bool focus, double realtimeSinceStartup, int& pauseTime, int& unpauseTime,
                              int& curTime);
 

@@ -26,8 +26,8 @@ void totalTimer::start()
 Routine totalTimer::StartCounter()
 {
     co_await waitForSeconds(1);
-    ++curTime;
-    leftSec = QuestTimeAvailible * 60 - curTime;
+    curTime = addSeconds(curTime, 1);
+    leftSec = secondsLeft(QuestTimeAvailible, curTime);
     tTimer->setText(countdownText(leftSec));
     if (leftSec <= 0) {
         engine().log().info("Time end");

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/ar/CameraFrame.h"
 #include "platform/ar/FocusMode.h"
 #include "platform/engine/Texture.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace zq {
 
@@ -19,6 +22,10 @@ public:
     virtual bool setTorch(bool on) = 0;
     // The latest picture while open; null when the backend has none to give.
     virtual std::shared_ptr<const Texture> grab() = 0;
+    // The lens of the pictures grab() gives, when the device knows it.
+    virtual std::optional<CameraIntrinsics> intrinsics() const { return std::nullopt; }
+    // A short description for the transcript ("pictures in walk", "/dev/video0").
+    virtual std::string describe() const { return "camera"; }
 };
 
 } // namespace zq

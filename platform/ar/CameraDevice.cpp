@@ -96,8 +96,10 @@ CameraFrame CameraDevice::frame() const
     CameraFrame f;
     f.index = engine_.frameCount();
     f.time = engine_.realtimeSinceStartup();
-    if (state_.running)
+    if (state_.running) {
         f.picture = backend_->grab();
+        f.intrinsics = backend_->intrinsics();
+    }
     return f;
 }
 

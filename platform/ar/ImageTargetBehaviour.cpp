@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Transform.h"
 
 namespace zq {
 
@@ -19,6 +20,22 @@ void ImageTargetBehaviour::reportStatus(TrackingStatus next)
     handlers_.forEach([&](const auto& fn, const Component* owner) {
         e.dispatch("status change handler", owner ? owner : this, [&] { fn(r); });
     });
+}
+
+void ImageTargetBehaviour::applyObservation(const TargetObservation& o, const Transform* camera)
+{
+    inliers_ = o.inliers;
+    pose_ = o.pose;
+    if (!o.pose)
+        return;
+    Transform& t = transform();
+    if (camera) {
+        t.setPosition(camera->transformPoint(o.pose->position));
+        t.setRotation(camera->rotation() * o.pose->rotation);
+    } else {
+        t.setPosition(o.pose->position);
+        t.setRotation(o.pose->rotation);
+    }
 }
 
 void ImageTargetBehaviour::onDestroy()

@@ -2,6 +2,7 @@
 
 #include "platform/ar/HandlerList.h"
 #include "platform/ar/ImageTargetDescription.h"
+#include "platform/ar/TargetObservation.h"
 #include "platform/ar/TrackingStatus.h"
 #include "platform/engine/Component.h"
 
@@ -10,6 +11,7 @@
 namespace zq {
 
 class DataSet;
+class Transform;
 template <class T> class TypeInfo;
 
 // The trackable: sits on the scene object of one image target (made by DataSet::createTrackable)
@@ -24,6 +26,10 @@ public:
     float width() const { return description_.widthMetres; }
     const ImageTargetDescription& description() const { return description_; }
     TrackingStatus status() const { return status_; }
+    // The latest pose in the camera's frame (kept while extended tracked); none without one.
+    const std::optional<TargetPose>& pose() const { return pose_; }
+    // Feature matches behind the latest status; 0 when the recogniser does not count them.
+    int inliers() const { return inliers_; }
     // The dataset holding this target; null once it was removed from it.
     DataSet* dataSet() const { return dataSet_.get(); }
 
@@ -51,6 +57,10 @@ public:
     // Sets the status and, when it differs, reports the change. The tracker calls this; tests and
     // tools may too.
     void reportStatus(TrackingStatus next);
+    // Takes the pose and the inlier count of an observation and places the target's object there,
+    // relative to camera (the AR camera's transform; the world origin looking along z when null).
+    // The status is left to reportStatus, which the tracker calls next.
+    void applyObservation(const TargetObservation& o, const Transform* camera);
 
     void onDestroy() override;
 
@@ -61,6 +71,8 @@ private:
 
     ImageTargetDescription description_;
     TrackingStatus status_ = TrackingStatus::NoPose;
+    std::optional<TargetPose> pose_;
+    int inliers_ = 0;
     Ref<DataSet> dataSet_;
     HandlerList<const StatusChangeResult&> handlers_;
 };

@@ -3,6 +3,7 @@
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/ar/Recogniser.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
 
 namespace zq {
 
@@ -46,6 +47,11 @@ ImageTargetBehaviour* ObjectTracker::findActiveTarget(std::string_view targetNam
     return nullptr;
 }
 
+void ObjectTracker::setArCamera(const Transform* camera)
+{
+    arCamera_ = camera;
+}
+
 void ObjectTracker::process(const CameraFrame& frame, Recogniser& recogniser)
 {
     batch_.clear();
@@ -60,10 +66,10 @@ void ObjectTracker::process(const CameraFrame& frame, Recogniser& recogniser)
     if (batch_.empty())
         return;
 
-    std::vector<TrackingStatus> statuses = recogniser.recognise(frame, descriptions_);
-    if (statuses.size() != batch_.size())
-        throw std::logic_error("the recogniser returned " + std::to_string(statuses.size()) +
-                               " statuses for " + std::to_string(batch_.size()) + " targets");
+    std::vector<TargetObservation> seen = recogniser.observe(frame, descriptions_);
+    if (seen.size() != batch_.size())
+        throw std::logic_error("the recogniser returned " + std::to_string(seen.size()) + " statuses for " +
+                               std::to_string(batch_.size()) + " targets");
 
     // Reports run game code, which may empty or refill datasets: re-check each target before
     // reporting, and work on the batch taken above, not on the live lists.
@@ -75,7 +81,9 @@ void ObjectTracker::process(const CameraFrame& frame, Recogniser& recogniser)
         DataSet* ds = t->dataSet();
         if (!ds || !ds->isActive())
             continue;
-        t->reportStatus(statuses[i]);
+        // The pose first, so that a found handler sees the sign where it is.
+        t->applyObservation(seen[i], arCamera_.get());
+        t->reportStatus(seen[i].status);
     }
     batch.clear();
     batch_ = std::move(batch);

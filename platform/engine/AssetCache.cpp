@@ -1,6 +1,7 @@
 #include "platform/engine/AssetCache.h"
 
 #include "platform/engine/ContentError.h"
+#include "platform/engine/ContentFile.h"
 
 #include <fstream>
 
@@ -11,20 +12,6 @@ namespace {
 [[noreturn]] void fail(const std::string& file, const std::string& message)
 {
     throw ContentError(ContentProblem{SourcePos{file, 0, 0}, "", "", message});
-}
-
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path, const std::string& shown)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        fail(shown, "not a regular file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        fail(shown, "cannot open file");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        fail(shown, "cannot read file");
-    return bytes;
 }
 
 // Content written on another system may use backslashes, so both separators count when
@@ -102,7 +89,7 @@ std::shared_ptr<const T> AssetCache::get(std::map<std::filesystem::path, std::sh
         return it->second;
     // Read through the resolved file, but named and reported after the path the content gave.
     const std::string shown = (root_ / key).string();
-    const std::vector<std::uint8_t> bytes = readFile(resolve(relativePath), shown);
+    const std::vector<std::uint8_t> bytes = readContentFile(resolve(relativePath), shown);
     auto asset = std::make_shared<const T>(decode(bytes, shown));
     map.emplace(key, asset);
     return asset;

@@ -32,10 +32,15 @@ struct ContentProblem
     std::string objectPath; // "/MainCanvas/AskButton", or empty
     std::string field;      // "Button.onClick", or empty
     std::string message;    // what was expected / what is wrong
+    // A warning names content that works but is likely not what its author meant; only checks
+    // report warnings, loading never fails for one.
+    bool warning = false;
 
     std::string str() const
     {
         std::string s = pos.str() + ": ";
+        if (warning)
+            s += "warning: ";
         if (!objectPath.empty())
             s += objectPath + ": ";
         if (!field.empty())

@@ -2,8 +2,11 @@
 
 #include "platform/engine/ContentError.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zq {
 
@@ -12,18 +15,54 @@ void failContent(const std::string& file, const std::string& message)
     throw ContentError(ContentProblem{SourcePos{file, 0, 0}, "", "", message});
 }
 
-std::vector<std::uint8_t> readContentFile(const std::filesystem::path& path)
+namespace {
+
+template <class Bytes> Bytes readRegular(const std::filesystem::path& path, const std::string& shownName)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        failContent(path.string(), std::filesystem::exists(path, ec) ? "not a regular file" : "file not found");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        failContent(path.string(), "cannot open file");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        failContent(path.string(), "cannot read file");
+    const std::string shown = shownName.empty() ? path.string() : shownName;
+    // Opened without blocking, so that a FIFO with no writer does not hold the open; whether it
+    // is a regular file is then asked of the very file that was opened.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            failContent(shown, "file not found");
+        failContent(shown, std::string("cannot open file: ") + std::strerror(errno));
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        failContent(shown, "not a regular file");
+    }
+    Bytes bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            failContent(shown, std::string("cannot read file: ") + std::strerror(err));
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    ::close(fd);
     return bytes;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> readContentFile(const std::filesystem::path& path, const std::string& shown)
+{
+    return readRegular<std::vector<std::uint8_t>>(path, shown);
+}
+
+std::string readContentText(const std::filesystem::path& path, const std::string& shown)
+{
+    return readRegular<std::string>(path, shown);
 }
 
 } // namespace zq

@@ -31,7 +31,7 @@ public:
     virtual void inputPhase(Engine&) {}  // 1: after keys and focus changes are delivered
     virtual void trackPhase(Engine&) {}  // 2
     virtual void tweenPhase(Engine&) {}  // 6
-    virtual void drawPhase(Engine&) {}   // 9, before end-of-frame waits resume
+    virtual void drawPhase(Engine&) {}   // 9, after destruction, before end-of-frame waits resume
     virtual void frameEndPhase(Engine&) {} // 10
     virtual void onPause(Engine&, bool /*paused*/) {}
     // The app was away for that many seconds of real time (Engine::leaveApp), between the pause
@@ -53,7 +53,9 @@ public:
 //   6  tweens advance
 //   7  lateUpdate hooks, in scene order
 //   8  deferred destruction (destroy hooks, children first)
-//   9  drawing systems; end-of-frame waits resume
+//   9  the frame is drawn (platform/render/FrameRenderer, when the host attached one and asks
+//      for the picture: a window every frame, a headless run only on request); end-of-frame
+//      waits resume and find the finished picture
 //  10  end-of-frame systems (the preferences store commits if it changed; HTTP transfers progress)
 //  then a requested scene change takes effect, and a requested quit ends the run.
 //

@@ -103,6 +103,18 @@ public:
     virtual const Registry* registry() const { return nullptr; }
 };
 
+// Told of every template that a value names as a template (a TemplateRef, also inside records
+// and lists): what content checks follow to see where a step leads.
+class TemplateVisitor
+{
+public:
+    virtual ~TemplateVisitor() = default;
+    // The object the reference names (for a component, its object); never null.
+    virtual void visit(const GameObject& target) = 0;
+    // The registry, for values whose layout is described there (records); may be null.
+    virtual const Registry* registry() const { return nullptr; }
+};
+
 // Implemented by the schema writer.
 class SchemaContext
 {
@@ -123,6 +135,8 @@ public:
     virtual void copy(void* dst, const void* src) const = 0;
     virtual void remap(void* field, const RemapContext& cx) const = 0;
     virtual nlohmann::json schema(SchemaContext& cx) const = 0;
+    // Nothing, for values that hold no template reference.
+    virtual void visitTemplates(const void* /*field*/, TemplateVisitor& /*v*/) const {}
 };
 
 // The per-type operations, as overloads found by the generic codec below. Plain values copy by
@@ -148,6 +162,11 @@ public:
             ValueOps<F>::remap(*static_cast<F*>(field), cx);
     }
     nlohmann::json schema(SchemaContext& cx) const override { return ValueOps<F>::schema(cx); }
+    void visitTemplates(const void* field, TemplateVisitor& v) const override
+    {
+        if constexpr (requires(const F& f) { ValueOps<F>::visitTemplates(f, v); })
+            ValueOps<F>::visitTemplates(*static_cast<const F*>(field), v);
+    }
 };
 
 template <class F> struct FieldTraits

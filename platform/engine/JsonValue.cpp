@@ -1,5 +1,7 @@
 #include "platform/engine/JsonValue.h"
 
+#include "platform/engine/ContentFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -893,21 +895,7 @@ JsonValue parseJson(std::string_view text, const std::string& fileName)
 
 JsonValue parseJsonFile(const std::filesystem::path& path)
 {
-    const std::string name = path.string();
-    auto fileError = [&](const std::string& what) { throwAt(SourcePos{name, 0, 0}, what); };
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        fileError("cannot read: is a directory");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        fileError(std::string("cannot open: ") + std::strerror(errno));
-    std::string text;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
-        fileError("cannot read: " + std::string(std::strerror(errno)));
-    return parseJson(text, name);
+    return parseJson(readContentText(path), path.string());
 }
 
 // ---------------------------------------------------------------------------------------------

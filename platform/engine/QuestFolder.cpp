@@ -1,10 +1,9 @@
 #include "platform/engine/QuestFolder.h"
 
+#include "platform/engine/ContentFile.h"
 #include "platform/engine/JsonValue.h"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace zq {
 
@@ -45,6 +44,16 @@ bool QuestFolder::isContentPath(std::string_view path)
     return true;
 }
 
+bool QuestFolder::isPlainName(std::string_view name)
+{
+    if (name.empty() || name.front() == '.' || name.find("..") != std::string_view::npos)
+        return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
 QuestFolder QuestFolder::open(const std::filesystem::path& folder)
 {
     std::vector<ContentProblem> problems;
@@ -64,16 +73,14 @@ QuestFolder QuestFolder::read(const std::filesystem::path& folder, std::vector<C
         add(problems, SourcePos{folder.filename().string(), 0, 0}, "", "quest folder not found");
         return q;
     }
-    std::ifstream in(folder / kManifest, std::ios::binary);
-    if (!in) {
+    const std::filesystem::path manifest = folder / kManifest;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(manifest, ec))) {
         add(problems, filePos, "", "the quest folder has no quest.json");
         return q;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     JsonValue doc;
     try {
-        doc = parseJson(text.str(), kManifest);
+        doc = parseJson(readContentText(manifest, kManifest), kManifest);
     } catch (const ContentError& e) {
         problems.insert(problems.end(), e.problems().begin(), e.problems().end());
         return q;
@@ -88,6 +95,11 @@ QuestFolder QuestFolder::read(const std::filesystem::path& folder, std::vector<C
         if (m.key == "name" || m.key == "id") {
             if (!v.isString() || v.asString().empty())
                 add(problems, v.pos, m.key, "expected a non-empty string");
+            else if (m.key == "id" && !isPlainName(v.asString()))
+                // The id names the preferences file in the data folder.
+                add(problems, v.pos, m.key,
+                    "the id '" + v.asString() +
+                        "' must be a plain name: no path separator, no '..', no leading '.', no control character");
             else
                 (m.key == "name" ? q.name_ : q.id_) = v.asString();
             (m.key == "name" ? haveName : haveId) = true;
@@ -108,8 +120,10 @@ QuestFolder QuestFolder::read(const std::filesystem::path& folder, std::vector<C
                     add(problems, s.pos, field, "scene path '" + s.asString() + "' must be relative to the quest folder, without '..'");
                     continue;
                 }
-                if (!std::filesystem::is_regular_file(folder / s.asString(), ec))
+                if (!std::filesystem::exists(folder / s.asString(), ec))
                     add(problems, s.pos, field, "scene file '" + s.asString() + "' not found");
+                else if (!std::filesystem::is_regular_file(folder / s.asString(), ec))
+                    add(problems, s.pos, field, "scene file '" + s.asString() + "' is not a regular file");
                 q.scenes_.push_back(s.asString());
             }
         } else if (m.key == "screenWidth") {

@@ -44,6 +44,10 @@ public:
 
     // True for a path that stays inside the folder: relative, no "..", no empty name.
     static bool isContentPath(std::string_view path);
+    // True for a name that can be a file name of its own inside a folder and nothing more: not
+    // empty, no path separator, no "..", no leading '.', no control character. Template names
+    // and the quest's id (which names its preferences file) follow this rule.
+    static bool isPlainName(std::string_view name);
 
 private:
     std::filesystem::path folder_;

@@ -113,4 +113,11 @@ const EnumDesc* Registry::enumeration(std::type_index t) const
     return it == enums_.end() ? nullptr : &it->second;
 }
 
+nlohmann::json redactedIfSecret(const FieldDesc& f, nlohmann::json value)
+{
+    if (f.secret && !(value.is_string() && value.get<std::string>().empty()) && !value.is_null())
+        return "REDACTED";
+    return value;
+}
+
 } // namespace zq

@@ -22,7 +22,12 @@ struct FieldDesc
     std::string name;
     std::shared_ptr<const FieldCodec> codec;
     std::function<void*(void* object)> address; // the field inside an object of the described type
+    // Holds a secret (an API key, a password): dumps show REDACTED in place of a non-empty value.
+    bool secret = false;
 };
+
+// What a dump shows of a secret field's value.
+nlohmann::json redactedIfSecret(const FieldDesc& f, nlohmann::json value);
 
 // A method that scene events may call, with at most one fixed argument.
 struct MethodDesc
@@ -76,6 +81,12 @@ public:
         f.codec = FieldTraits<F>::codec();
         f.address = [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
         d_.ownFields.push_back(std::move(f));
+        return *this;
+    }
+    // Marks the field described last as a secret (see FieldDesc::secret).
+    TypeInfo& secret()
+    {
+        d_.ownFields.back().secret = true;
         return *this;
     }
     TypeInfo& method(std::string name, void (T::*m)())

@@ -17,9 +17,7 @@ ResourceStore::~ResourceStore() = default;
 
 bool ResourceStore::isValidName(std::string_view name)
 {
-    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
-           name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos &&
-           name.front() != '.';
+    return QuestFolder::isPlainName(name);
 }
 
 std::string ResourceStore::relativeFile(std::string_view name)
@@ -30,7 +28,12 @@ std::string ResourceStore::relativeFile(std::string_view name)
 bool ResourceStore::exists(std::string_view name) const
 {
     std::error_code ec;
-    return isValidName(name) && std::filesystem::is_regular_file(folder_ / relativeFile(name), ec);
+    // Any file but a folder: one that is not a regular file is then refused when it is read,
+    // with a problem that says so, rather than passed over as missing.
+    if (!isValidName(name))
+        return false;
+    const auto status = std::filesystem::status(folder_ / relativeFile(name), ec);
+    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 GameObject* ResourceStore::loaded(std::string_view name) const
@@ -69,7 +72,7 @@ std::vector<std::string> ResourceStore::available() const
     for (auto it = std::filesystem::directory_iterator(folder_ / QuestFolder::kResources, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const auto& p = it->path();
-        if (p.extension() == ".json" && isValidName(p.stem().string()) && it->is_regular_file(ec))
+        if (p.extension() == ".json" && isValidName(p.stem().string()) && !it->is_directory(ec))
             out.push_back(p.stem().string());
     }
     std::sort(out.begin(), out.end());

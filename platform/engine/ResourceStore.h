@@ -39,7 +39,7 @@ public:
     static bool isValidName(std::string_view name);
     // resources/NAME.json, relative to the quest folder.
     static std::string relativeFile(std::string_view name);
-    // True when resources/NAME.json exists.
+    // True when resources/NAME.json exists (and is not a folder).
     bool exists(std::string_view name) const;
 
     Registry& registry() const { return registry_; }

@@ -118,13 +118,32 @@ void remapTree(const Registry& reg, GameObject& g, const CloneMap& map)
 
 } // namespace
 
-GameObject& Scene::instantiate(const GameObject& original, GameObject* parent)
+std::unique_ptr<GameObject> Scene::copyOf(const GameObject& original)
 {
     CloneMap map;
     map.reg = &engine_.registry();
     auto copy = cloneTree(engine_.registry(), original, map);
     remapTree(engine_.registry(), *copy, map);
     copy->setName(original.name() + "(Clone)");
+    return copy;
+}
+
+GameObject& Scene::instantiate(const GameObject& original, GameObject* parent)
+{
+    return add(copyOf(original), parent);
+}
+
+GameObject& Scene::instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent)
+{
+    auto copy = copyOf(original);
+    Transform& t = copy->transform();
+    if (parent) {
+        t.setLocalPosition(parent->transform().inverseTransformPoint(position));
+        t.setLocalRotation(parent->transform().rotation().inverse() * rotation);
+    } else {
+        t.setLocalPosition(position);
+        t.setLocalRotation(rotation);
+    }
     return add(std::move(copy), parent);
 }
 

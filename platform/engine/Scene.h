@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ public:
     // A copy of original (a template or a live object) with its components, references into the
     // copied tree remapped; named original's name + "(Clone)".
     GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // As above, placed at a world position and rotation before its hooks run.
+    GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
 
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 
@@ -73,6 +76,8 @@ public:
 private:
     friend class GameObject;
     void rebuildOrder();
+    // The copy that instantiate adds, not yet in the scene.
+    std::unique_ptr<GameObject> copyOf(const GameObject& original);
     void destroyNow(GameObject& g);
     void destroyComponentNow(Component& c);
 

@@ -30,7 +30,7 @@ CheckList& checkList()
 }
 } // namespace
 
-void QuestCheckContext::problem(const GameObject& at, std::string field, std::string message)
+void QuestCheckContext::problem(const GameObject& at, std::string field, std::string message, bool warning)
 {
     ContentProblem p;
     auto it = positions.find(&at);
@@ -39,7 +39,23 @@ void QuestCheckContext::problem(const GameObject& at, std::string field, std::st
     p.objectPath = at.path();
     p.field = std::move(field);
     p.message = std::move(message);
+    p.warning = warning;
     problems.push_back(std::move(p));
+}
+
+void QuestCheckContext::problem(const Component& at, std::string field, std::string message, bool warning)
+{
+    const std::string name = field.substr(0, field.find_first_of("[."));
+    auto it = fieldPositions.find({&at, name});
+    if (it == fieldPositions.end())
+        it = fieldPositions.find({&at, std::string()});
+    const TypeDesc* d = engine.registry().typeOf(at);
+    std::string shown = d ? d->name : at.typeName();
+    if (!field.empty())
+        shown += "." + field;
+    problem(at.gameObject(), std::move(shown), std::move(message), warning);
+    if (it != fieldPositions.end())
+        problems.back().pos = it->second;
 }
 
 int addQuestCheck(QuestCheck check)
@@ -59,6 +75,12 @@ void removeQuestCheck(int id)
 
 std::vector<ContentProblem> checkQuest(const std::filesystem::path& questFolder, Engine& engine)
 {
+    return checkQuest(questFolder, engine, {});
+}
+
+std::vector<ContentProblem> checkQuest(const std::filesystem::path& questFolder, Engine& engine,
+                                       const std::vector<QuestCheck>& moreChecks)
+{
     std::vector<ContentProblem> problems;
     QuestFolder quest = QuestFolder::read(questFolder, problems);
     std::error_code ec;
@@ -70,9 +92,12 @@ std::vector<ContentProblem> checkQuest(const std::filesystem::path& questFolder,
     ResourceStore store(engine.registry(), questFolder, assets);
     std::vector<std::vector<std::unique_ptr<GameObject>>> scenes;
     std::unordered_map<const GameObject*, SourcePos> positions;
+    SceneLoader::FieldPositions fieldPositions;
     auto take = [&](SceneLoader& loader) {
         problems.insert(problems.end(), loader.problems().begin(), loader.problems().end());
+        problems.insert(problems.end(), loader.warnings().begin(), loader.warnings().end());
         positions.insert(loader.objectPositions().begin(), loader.objectPositions().end());
+        fieldPositions.insert(loader.fieldPositions().begin(), loader.fieldPositions().end());
         // Kept even when they have problems, so each template is reported once.
         loader.commit();
     };
@@ -95,8 +120,12 @@ std::vector<ContentProblem> checkQuest(const std::filesystem::path& questFolder,
         std::lock_guard lock(l.mutex);
         checks = l.checks;
     }
-    QuestCheckContext cx{quest, engine, store, scenes, problems, positions};
-    for (auto& [id, check] : checks) {
+    QuestCheckContext cx{quest, engine, store, scenes, problems, positions, fieldPositions};
+    std::vector<QuestCheck> all;
+    for (auto& [id, check] : checks)
+        all.push_back(check);
+    all.insert(all.end(), moreChecks.begin(), moreChecks.end());
+    for (auto& check : all) {
         try {
             check(cx);
         } catch (const std::exception& e) {
@@ -298,7 +327,7 @@ public:
             if (d) {
                 void* self = d->fromComponent(const_cast<Component&>(*c));
                 for (const FieldDesc* f : d->fields())
-                    fields[f->name] = ojson::parse(f->codec->dump(f->address(self), *this).dump());
+                    fields[f->name] = ojson::parse(redactedIfSecret(*f, f->codec->dump(f->address(self), *this)).dump());
             }
             e["fields"] = std::move(fields);
             comps.push_back(std::move(e));

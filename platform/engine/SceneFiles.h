@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,6 +16,7 @@
 
 namespace zq {
 
+class Component;
 class Engine;
 class GameObject;
 class QuestFolder;
@@ -31,11 +33,20 @@ struct QuestCheckContext
     ResourceStore& resources;
     // By build index; a scene that could not be read has no roots.
     const std::vector<std::vector<std::unique_ptr<GameObject>>>& scenes;
-    // Adds a problem at the place the object was written.
-    void problem(const GameObject& at, std::string field, std::string message);
+    // Adds a problem (or a warning) at the place the object was written.
+    void problem(const GameObject& at, std::string field, std::string message, bool warning = false);
+    // Adds a problem at the place the component's field was written (the component's, when the
+    // file leaves the field out). field is the field's name, with what follows it inside the
+    // value ("AnswerList[2].basePref"); the problem shows it after the component's type name.
+    void problem(const Component& at, std::string field, std::string message, bool warning = false);
+    void warning(const Component& at, std::string field, std::string message)
+    {
+        problem(at, std::move(field), std::move(message), true);
+    }
 
     std::vector<ContentProblem>& problems;
     const std::unordered_map<const GameObject*, SourcePos>& positions;
+    const std::map<std::pair<const Component*, std::string>, SourcePos>& fieldPositions;
 };
 
 using QuestCheck = std::function<void(QuestCheckContext&)>;
@@ -45,9 +56,13 @@ int addQuestCheck(QuestCheck check);
 void removeQuestCheck(int id);
 
 // Every problem of the quest at once: the manifest, each scene, each template in resources/
-// (also those no scene names), then the added checks. Uses the engine's registry; the engine's
-// scene and services are left alone. Empty when the quest is sound.
+// (also those no scene names), then the added checks, warnings among them (marked as such). Uses
+// the engine's registry; the engine's scene and services are left alone. Empty when the quest is
+// sound.
 std::vector<ContentProblem> checkQuest(const std::filesystem::path& questFolder, Engine& engine);
+// The same, with checks of the caller's own run after the added ones.
+std::vector<ContentProblem> checkQuest(const std::filesystem::path& questFolder, Engine& engine,
+                                       const std::vector<QuestCheck>& moreChecks);
 
 // A JSON Schema (draft 2020-12) of scene and template files, generated from the registry: every
 // component type that can be created, with its fields; records under $defs. The manifest's

@@ -1,5 +1,7 @@
 #include "platform/engine/SceneLoader.h"
 
+#include "platform/engine/ContentFile.h"
+
 #include "platform/engine/Registry.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/Transform.h"
@@ -70,6 +72,13 @@ void SceneLoader::problemAt(const SourcePos& pos, const std::string& message)
 
 void SceneLoader::problem(const JsonValue& v, const std::string& message) { problemAt(v.pos, message); }
 
+SourcePos SceneLoader::withFile(SourcePos pos, const File& f)
+{
+    if (pos.file.empty())
+        pos.file = f.name;
+    return pos;
+}
+
 std::vector<std::string> SceneLoader::stagedTemplates() const
 {
     std::vector<std::string> out;
@@ -93,15 +102,8 @@ SceneLoader::File* SceneLoader::readFile(const std::string& relativePath)
 {
     auto f = std::make_unique<File>();
     f->name = relativePath;
-    std::ifstream in(store_.folder() / relativePath, std::ios::binary);
-    if (!in) {
-        problemAt(SourcePos{relativePath, 0, 0}, "cannot open the file");
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        f->doc = parseJson(text.str(), relativePath);
+        f->doc = parseJson(readContentText(store_.folder() / relativePath, relativePath), relativePath);
     } catch (const ContentError& e) {
         problems_.insert(problems_.end(), e.problems().begin(), e.problems().end());
         return nullptr;
@@ -203,7 +205,18 @@ std::unique_ptr<GameObject> SceneLoader::buildObject(File& f, const JsonValue& e
     }
     const JsonValue* name = e.find("name");
     std::string objName;
-    if (name && name->isString() && !name->asString().empty())
+    if (name && name->isString() && !name->asString().empty() && defaultName && *defaultName != name->asString()) {
+        // A template is loaded, saved and resumed by its file name: its root takes that name, so
+        // that what is saved names it again.
+        objName = *defaultName;
+        ContentProblem w{name->pos, "/" + objName, "name",
+                         "the template's root is named '" + name->asString() + "' but its file is '" + objName +
+                             ".json': it is loaded, shown and saved as '" + objName + "'"};
+        if (w.pos.file.empty())
+            w.pos.file = f.name;
+        w.warning = true;
+        warnings_.push_back(std::move(w));
+    } else if (name && name->isString() && !name->asString().empty())
         objName = name->asString();
     else if (name)
         problem(*name, "expected a non-empty object name");
@@ -325,6 +338,7 @@ void SceneLoader::buildComponent(File& f, GameObject& g, const std::string& path
     }
     if (enabled)
         c->setEnabled(enabled->asBool());
+    fieldPos_[{c, std::string()}] = withFile(entry.pos, f);
     if (fields)
         pending_.push_back(PendingFields{&f, &g, path, c, d, fields});
 }
@@ -356,6 +370,7 @@ void SceneLoader::fill(const PendingFields& p)
             problemAt(m.keyPos, "unknown field '" + m.key + "' of " + p.type->name + " (fields: " + fieldList(*p.type) + ")");
             continue;
         }
+        fieldPos_[{p.component, m.key}] = withFile(m.value.pos, *p.file);
         fieldStack_.assign(1, p.type->name + "." + m.key);
         try {
             fd->codec->load(fd->address(self), m.value, *this);

@@ -53,8 +53,14 @@ public:
     void commit();
 
     const std::vector<ContentProblem>& problems() const { return problems_; }
+    // What a check reports besides the problems; loading goes on regardless.
+    const std::vector<ContentProblem>& warnings() const { return warnings_; }
     // Where each loaded object was written (for checks that point at objects).
     const std::unordered_map<const GameObject*, SourcePos>& objectPositions() const { return objectPos_; }
+    // Where each component was written, and each field value set in the file, by component and
+    // field name ("" for the component entry itself).
+    using FieldPositions = std::map<std::pair<const Component*, std::string>, SourcePos>;
+    const FieldPositions& fieldPositions() const { return fieldPos_; }
     // The names of the templates loaded in this session.
     std::vector<std::string> stagedTemplates() const;
 
@@ -102,6 +108,7 @@ private:
     GameObject* resolve(const JsonValue& v, const JsonValue** componentType);
     GameObject* resolvePath(const JsonValue& at, std::string_view path);
     void problemAt(const SourcePos& pos, const std::string& message);
+    static SourcePos withFile(SourcePos pos, const File& f);
 
     ResourceStore& store_;
     std::deque<std::unique_ptr<File>> files_;
@@ -110,7 +117,9 @@ private:
     std::map<std::string, Staged, std::less<>> staged_;
     std::deque<PendingFields> pending_;
     std::unordered_map<const GameObject*, SourcePos> objectPos_;
+    FieldPositions fieldPos_;
     std::vector<ContentProblem> problems_;
+    std::vector<ContentProblem> warnings_;
 
     // What is being filled, for problems.
     File* currentFile_ = nullptr;

@@ -606,7 +606,7 @@ nlohmann::json dumpRecord(const void* record, std::type_index t, DumpContext& cx
         return "<unregistered " + demangle(t.name()) + ">";
     nlohmann::json out = nlohmann::json::object();
     for (const FieldDesc* f : d->fields())
-        out[f->name] = f->codec->dump(f->address(const_cast<void*>(record)), cx);
+        out[f->name] = redactedIfSecret(*f, f->codec->dump(f->address(const_cast<void*>(record)), cx));
     return out;
 }
 
@@ -623,6 +623,33 @@ void remapRecord(void* record, std::type_index t, const RemapContext& cx)
         return;
     for (const FieldDesc* f : d->fields())
         f->codec->remap(f->address(record), cx);
+}
+
+void visitRecordTemplates(const void* record, std::type_index t, TemplateVisitor& v)
+{
+    const Registry* r = v.registry();
+    if (!r)
+        if (Engine* e = Engine::currentOrNull())
+            r = &e->registry();
+    if (!r)
+        return;
+    const TypeDesc* d = r->find(t);
+    if (!d || d->kind != TypeKind::Record)
+        return;
+    for (const FieldDesc* f : d->fields())
+        f->codec->visitTemplates(f->address(const_cast<void*>(record)), v);
+}
+
+void visitTemplate(const GameObject* target, TemplateVisitor& v)
+{
+    if (target)
+        v.visit(*target);
+}
+
+void visitTemplate(const Component* target, TemplateVisitor& v)
+{
+    if (target)
+        v.visit(target->gameObject());
 }
 
 nlohmann::json schemaRecord(std::type_index t, SchemaContext& cx)

@@ -49,6 +49,9 @@ nlohmann::json schemaEnum(std::type_index t, SchemaContext& cx);
 void loadRecord(void* record, std::type_index t, const JsonValue& v, LoadContext& cx);
 nlohmann::json dumpRecord(const void* record, std::type_index t, DumpContext& cx);
 void remapRecord(void* record, std::type_index t, const RemapContext& cx);
+void visitRecordTemplates(const void* record, std::type_index t, TemplateVisitor& v);
+void visitTemplate(const GameObject* target, TemplateVisitor& v);
+void visitTemplate(const Component* target, TemplateVisitor& v);
 nlohmann::json schemaRecord(std::type_index t, SchemaContext& cx);
 
 GameObject* loadObjectRef(const JsonValue& v, LoadContext& cx);
@@ -225,6 +228,10 @@ template <> struct ValueOps<TemplateRef<GameObject>>
     static void load(TemplateRef<GameObject>& f, const JsonValue& v, LoadContext& cx);
     static nlohmann::json dump(const TemplateRef<GameObject>& f, DumpContext& cx);
     static nlohmann::json schema(SchemaContext&);
+    static void visitTemplates(const TemplateRef<GameObject>& f, TemplateVisitor& v)
+    {
+        valueops::visitTemplate(f.get(), v);
+    }
 };
 
 template <class T> struct ValueOps<TemplateRef<T>>
@@ -242,6 +249,10 @@ template <class T> struct ValueOps<TemplateRef<T>>
         return valueops::dumpComponentRef(f.get(), cx);
     }
     static nlohmann::json schema(SchemaContext&) { return valueops::schemaTemplateRef(typeid(T), true); }
+    static void visitTemplates(const TemplateRef<T>& f, TemplateVisitor& v)
+    {
+        valueops::visitTemplate(static_cast<const Component*>(f.get()), v);
+    }
 };
 
 template <class T> struct ValueOps<List<T>>
@@ -275,6 +286,12 @@ template <class T> struct ValueOps<List<T>>
         if constexpr (requires(T& x) { ValueOps<T>::remap(x, cx); })
             for (T& x : f)
                 ValueOps<T>::remap(x, cx);
+    }
+    static void visitTemplates(const List<T>& f, TemplateVisitor& v)
+    {
+        if constexpr (requires(const T& x) { ValueOps<T>::visitTemplates(x, v); })
+            for (const T& x : f)
+                ValueOps<T>::visitTemplates(x, v);
     }
     static nlohmann::json schema(SchemaContext& cx)
     {
@@ -310,6 +327,11 @@ template <class F> struct ValueOps
     {
         if constexpr (!std::is_enum_v<F>)
             valueops::remapRecord(&f, typeid(F), cx);
+    }
+    static void visitTemplates(const F& f, TemplateVisitor& v)
+    {
+        if constexpr (!std::is_enum_v<F>)
+            valueops::visitRecordTemplates(&f, typeid(F), v);
     }
     static nlohmann::json schema(SchemaContext& cx)
     {

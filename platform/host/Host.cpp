@@ -5,9 +5,14 @@
 #include "platform/ar/ScriptedRecogniser.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuestFolder.h"
 #include "platform/engine/Registry.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/LocationService.h"
+#include "platform/services/Permissions.h"
 #include "platform/services/PreferencesCommitter.h"
+#include "platform/services/ScriptedHttpBackend.h"
 #include "platform/services/RecordingLinkOpener.h"
 #include "platform/services/Services.h"
 #include "platform/tween/TweenEngine.h"
@@ -66,6 +71,9 @@ Host::Host(HostDef def) : def_(std::move(def))
                                   ? def_.content(e)
                                   : HostContent{"quest", Screen::kDefaultWidth, Screen::kDefaultHeight, {}};
         contentId_ = content.id.empty() ? "quest" : content.id;
+        if (!QuestFolder::isPlainName(contentId_))
+            throw std::runtime_error("the quest id '" + contentId_ +
+                                     "' cannot name a preferences file: it must be a plain name");
         if (!def_.engineOnly) {
             Screen::of(e).setSize(content.screenWidth, content.screenHeight);
             installUi(e);
@@ -80,7 +88,8 @@ Host::Host(HostDef def) : def_(std::move(def))
             Engine* engine = engine_.get();
             auto store = std::make_shared<PreferencesStore>(
                 dataFolder_ / (contentId_ + ".prefs"),
-                [engine](const std::string& m) { engine->log().warning(m); });
+                [engine](const std::string& m) { engine->log().warning(m); },
+                def_.lockPreferences ? PreferencesStore::Lock::Exclusive : PreferencesStore::Lock::None);
             preferences_ = &PreferencesCommitter::install(e, std::move(store));
         }
         if (content.loadFirstScene)
@@ -128,6 +137,12 @@ void Host::installServices()
     e.installService(std::make_shared<ArSession>(e, camera, std::move(recogniser), def_.arSession));
 
     installTweens(e);
+
+    // The web and the phone's location: scripted (no network, no fix) unless the def gives others.
+    HttpClient::install(e, make(def_.http, [] { return std::unique_ptr<HttpBackend>(std::make_unique<ScriptedHttpBackend>()); }));
+    LocationService::install(
+        e, make(def_.location, [] { return std::unique_ptr<LocationBackend>(std::make_unique<ScriptedLocationBackend>()); }));
+    Permissions::of(e);
 
     // Draws only what the host or a capture asks for, unless it draws every frame (a window).
     if (def_.renderer)

@@ -23,6 +23,8 @@ namespace zq {
 class CameraBackend;
 class Engine;
 class GlyphRasteriser;
+class HttpBackend;
+class LocationBackend;
 class HeadlessCamera;
 class LinkOpener;
 class PreferencesStore;
@@ -80,6 +82,12 @@ struct HostDef
     // be null: no text). Unset: nothing is drawn. A window also sets drawEveryFrame.
     std::function<std::shared_ptr<GlyphRasteriser>()> renderer;
     bool drawEveryFrame = false;
+    // How web requests go out; default: a ScriptedHttpBackend (no network; tests and scripts
+    // answer). A window or --online gives the libcurl one.
+    std::function<std::unique_ptr<HttpBackend>()> http;
+    // Where position fixes come from; default: a ScriptedLocationBackend (switched on, no fix).
+    // Permissions default to granting what is asked.
+    std::function<std::unique_ptr<LocationBackend>()> location;
 
     // --- content and data ---
     // Default: an empty scene on a portrait phone screen, preferences under the id "quest".
@@ -87,6 +95,9 @@ struct HostDef
     // The folder of the preferences file; unset: a fresh temporary folder, removed with the host,
     // so that a run never depends on an earlier one.
     std::optional<std::filesystem::path> dataFolder;
+    // Holds an OS lock on the preferences file for the host's life, so that a second copy of the
+    // game on the same data folder stops at start-up with a clear error instead of losing commits.
+    bool lockPreferences = false;
 };
 
 // A running engine made from a HostDef, and what the host keeps for it: the temporary data folder

@@ -36,15 +36,25 @@ bool isUnder(const GameObject* g, const GameObject& ancestor)
 
 void CanvasPainter::drawCanvas(const GameObject& canvas)
 {
+    drawCanvas(canvas, 0, 0, float(p_.framebuffer().width()), float(p_.framebuffer().height()));
+}
+
+void CanvasPainter::drawCanvas(const GameObject& canvas, float left, float top, float right, float bottom)
+{
     auto* rt = dynamic_cast<const RectTransform*>(&canvas.transform());
     if (!rt)
         return;
+    // Brings every local position in step with its layout values before positions are read
+    // through the transforms (rect transforms apply layout lazily).
+    const_cast<RectTransform*>(rt)->refreshLayout();
     const Rect r = rt->rect();
     if (r.width <= 0 || r.height <= 0)
         return;
     root_ = rt;
     origin_ = r.min();
-    scale_ = {float(p_.framebuffer().width()) / r.width, float(p_.framebuffer().height()) / r.height};
+    scale_ = {(right - left) / r.width, (bottom - top) / r.height};
+    targetLeft_ = left;
+    targetBottom_ = bottom;
     drawObject(canvas);
 }
 
@@ -69,11 +79,10 @@ void CanvasPainter::drawObject(const GameObject& g)
     const PixelBox savedClip = p_.clip();
     if (rt) {
         const Rect r = inCanvas(*rt);
-        const float fbHeight = float(p_.framebuffer().height());
-        const float left = (r.x - origin_.x) * scale_.x;
-        const float right = (r.x + r.width - origin_.x) * scale_.x;
-        const float top = fbHeight - (r.y + r.height - origin_.y) * scale_.y;
-        const float bottom = fbHeight - (r.y - origin_.y) * scale_.y;
+        const float left = targetLeft_ + (r.x - origin_.x) * scale_.x;
+        const float right = targetLeft_ + (r.x + r.width - origin_.x) * scale_.x;
+        const float top = targetBottom_ - (r.y + r.height - origin_.y) * scale_.y;
+        const float bottom = targetBottom_ - (r.y - origin_.y) * scale_.y;
         // Pixels per unit of the object's own rectangle, for font sizes.
         const float own = rt->rect().width;
         const float unit = own != 0 ? (right - left) / own : scale_.x;

@@ -28,6 +28,8 @@ public:
     }
 
     void drawCanvas(const GameObject& canvasObject);
+    // The same onto a part of the framebuffer (pixels, y down): a canvas seen straight on.
+    void drawCanvas(const GameObject& canvasObject, float left, float top, float right, float bottom);
 
 private:
     void drawObject(const GameObject& g);
@@ -39,6 +41,7 @@ private:
     const Transform* root_ = nullptr;
     Vec2 origin_{}; // the canvas rectangle's lower left corner, in the canvas object's space
     Vec2 scale_{1, 1}; // pixels per unit of the canvas object's space
+    float targetLeft_ = 0, targetBottom_ = 0; // where the canvas rectangle's lower left corner goes
 };
 
 } // namespace zq

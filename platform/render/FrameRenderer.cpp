@@ -71,25 +71,30 @@ void FrameRenderer::drawCameraView(Painter& p)
     auto* camera = engine_.findService<CameraDevice>();
     const bool running = camera && camera->isRunning();
     std::shared_ptr<const Texture> picture = running || cameraSource_ ? cameraPicture() : nullptr;
+    if (picture && picture->empty())
+        picture = nullptr;
     const int w = fb_.width(), h = fb_.height();
-    if (picture && !picture->empty()) {
+    if (picture) {
         // Fills the screen, cropping the picture's longer side, as a phone's camera preview does.
         const float sw = float(picture->width()), sh = float(picture->height());
         const float k = std::max(w / sw, h / sh);
         const float cw = w / k, ch = h / k;
         p.blit(*picture, 0, 0, float(w), float(h), (sw - cw) / 2, (sh - ch) / 2, cw, ch, Color::white());
-        return;
+    } else if (running) {
+        // No picture from the device (headless): a neutral street-grey view, so that pictures
+        // of the screen make sense.
+        fb_.clear(112, 116, 120);
+    } else {
+        return; // the camera is off: the background stays black
     }
-    if (!running)
-        return; // the background stays black
-    // No picture from the device (headless): a neutral street-grey view with the tracked signs
-    // held up in front of it, so that pictures of the screen make sense.
-    fb_.clear(112, 116, 120);
+    if (heldSigns_ == HeldSigns::Never || (heldSigns_ == HeldSigns::WhenNoPicture && picture))
+        return;
     for (ImageTargetBehaviour* t : engine_.scene().findObjectsOfType<ImageTargetBehaviour>()) {
         if (!isTracked(t->status()) || !t->description().picture)
             continue;
         const Texture& sign = *t->description().picture;
         const Rect r = signScreenRect(w, h, sign.width(), sign.height());
+        // A printed sign: the picture on a white card.
         p.fill(r.x - 12, h - (r.y + r.height) - 12, r.x + r.width + 12, h - r.y + 12, Color{0.95f, 0.95f, 0.95f, 1});
         p.blit(sign, r.x, h - (r.y + r.height), r.x + r.width, h - r.y, 0, 0, float(sign.width()),
                float(sign.height()), Color::white());
@@ -103,6 +108,8 @@ struct Surface
 {
     float depth = 0; // of its centre, for drawing far to near
     std::shared_ptr<const Texture> texture;
+    const Framebuffer* canvas = nullptr; // a canvas drawn this frame, in place of a texture
+    const GameObject* straight = nullptr; // a canvas seen straight on, drawn onto the screen directly
     Painter::Corner corners[4];
     Color tint;
 };
@@ -124,8 +131,10 @@ class SurfaceCollector
 public:
     using ToCamera = std::function<Vec3(const Transform&, Vec3)>;
 
-    SurfaceCollector(int width, int height, TextPainter* text, const Input* input)
-        : w_(width), h_(height), f_(arFocalLength(height)), text_(text), input_(input)
+    // Canvases are drawn into the scratch framebuffers, which are kept from frame to frame.
+    SurfaceCollector(int width, int height, TextPainter* text, const Input* input,
+                     std::vector<std::unique_ptr<Framebuffer>>& scratch)
+        : w_(width), h_(height), f_(arFocalLength(height)), text_(text), input_(input), scratch_(scratch)
     {
     }
 
@@ -151,10 +160,11 @@ private:
         return {w_ * 0.5f + f_ * c.x / z, h_ * 0.5f - f_ * c.y / z, c.z, u, v};
     }
 
-    bool add(const Vec3 (&cam)[4], const float (&uv)[4][2], std::shared_ptr<const Texture> tex, Color tint,
-             std::vector<Surface>& out)
+    bool add(const Vec3 (&cam)[4], const float (&uv)[4][2], std::shared_ptr<const Texture> tex,
+             const Framebuffer* canvas, Color tint, std::vector<Surface>& out)
     {
         Surface s;
+        s.canvas = canvas;
         float depth = 0;
         for (int i = 0; i < 4; ++i) {
             if (cam[i].z <= 0.01f)
@@ -192,7 +202,7 @@ private:
             uv[i][1] = kUv[i][1] * mat->mainTextureScale.y + mat->mainTextureOffset.y;
         }
         auto tex = mat->mainTexture && !mat->mainTexture->empty() ? mat->mainTexture : whiteTexture();
-        add(cam, uv, std::move(tex), mat->color, out);
+        add(cam, uv, std::move(tex), nullptr, mat->color, out);
     }
 
     void addCanvas(const GameObject& g, const ToCamera& toCamera, std::vector<Surface>& out)
@@ -212,23 +222,39 @@ private:
         for (const Vec3& c : cam)
             if (c.z <= 0.01f)
                 return;
-        // Drawn at about the size it takes on the screen, so text stays sharp.
+        // Seen straight on (upright, square to the view, as a held-up sign is), it is drawn onto
+        // the screen directly, later in depth order.
         const Painter::Corner a = project(cam[0], 0, 0), b = project(cam[1], 0, 0), d = project(cam[3], 0, 0);
+        const Painter::Corner c = project(cam[2], 0, 0);
+        auto same = [](float x, float y) { return std::fabs(x - y) < 0.25f; };
+        if (same(a.y, b.y) && same(c.y, d.y) && same(a.x, d.x) && same(b.x, c.x) && b.x > a.x && a.y > d.y &&
+            std::fabs(cam[0].z - cam[2].z) < 1e-4f * cam[0].z && std::fabs(cam[1].z - cam[3].z) < 1e-4f * cam[1].z) {
+            static constexpr float kNone[4][2] = {};
+            if (add(cam, kNone, nullptr, nullptr, Color::white(), out))
+                out.back().straight = &g;
+            return;
+        }
+        // Otherwise it is drawn into a texture at about the size it takes on the screen, so text
+        // stays sharp, and the texture is drawn in perspective.
         const float across = std::hypot(b.x - a.x, b.y - a.y), up = std::hypot(d.x - a.x, d.y - a.y);
         const int tw = std::clamp(static_cast<int>(std::lround(across)), 8, 2048);
         const int th = std::clamp(static_cast<int>(std::lround(up)), 8, 2048);
-        Framebuffer fb(tw, th);
+        if (used_ == scratch_.size())
+            scratch_.push_back(std::make_unique<Framebuffer>());
+        Framebuffer& fb = *scratch_[used_++];
+        fb.resize(tw, th);
         fb.clear(0, 0, 0, 0);
         Painter p(fb);
         CanvasPainter(p, text_, input_).drawCanvas(g);
-        auto tex = std::make_shared<const Texture>(g.name(), tw, th, fb.pixels());
-        add(cam, kUv, std::move(tex), Color::white(), out);
+        add(cam, kUv, nullptr, &fb, Color::white(), out);
     }
 
     int w_, h_;
     float f_;
     TextPainter* text_;
     const Input* input_;
+    std::vector<std::unique_ptr<Framebuffer>>& scratch_;
+    std::size_t used_ = 0;
 };
 
 } // namespace
@@ -237,7 +263,7 @@ void FrameRenderer::drawSignContent(Painter& p)
 {
     Scene& scene = engine_.scene();
     const int w = fb_.width(), h = fb_.height();
-    SurfaceCollector collector(w, h, text_.get(), engine_.findService<Input>());
+    SurfaceCollector collector(w, h, text_.get(), engine_.findService<Input>(), scratch_);
     std::vector<Surface> surfaces;
     // The content of every tracked sign sits on the sign; the target object's own place in the
     // scene does not matter, only the pose the camera sees.
@@ -260,8 +286,16 @@ void FrameRenderer::drawSignContent(Painter& p)
             collector.collect(*root, world, surfaces);
     std::stable_sort(surfaces.begin(), surfaces.end(),
                      [](const Surface& a, const Surface& b) { return a.depth > b.depth; });
-    for (const Surface& s : surfaces)
-        p.texturedQuad(*s.texture, s.corners, s.tint);
+    const Input* input = engine_.findService<Input>();
+    for (const Surface& s : surfaces) {
+        if (s.straight) {
+            const Painter::Corner &a = s.corners[0], &c = s.corners[2];
+            CanvasPainter(p, text_.get(), input).drawCanvas(*s.straight, a.x, c.y, c.x, a.y);
+        } else {
+            p.texturedQuad(s.canvas ? Painter::Pixels::of(*s.canvas) : Painter::Pixels::of(*s.texture), s.corners,
+                           s.tint);
+        }
+    }
 }
 
 const Framebuffer& FrameRenderer::currentFrame()

@@ -64,6 +64,16 @@ public:
     void setCameraViewSource(CameraViewSource source) { cameraSource_ = std::move(source); }
     // The picture the camera view shows now (the source's, or the default one).
     std::shared_ptr<const Texture> cameraPicture();
+    // Whether the pictures of the tracked signs are drawn over the camera view, where a sign held
+    // up to the camera appears (see SignView.h): by default only when there is no camera picture
+    // (headless); a simulated camera whose picture is a street without the signs asks for Always.
+    enum class HeldSigns
+    {
+        WhenNoPicture,
+        Always,
+        Never
+    };
+    void setHeldSigns(HeldSigns h) { heldSigns_ = h; }
 
     // Draws the scene as it stands now, whatever was drawn before.
     void draw();
@@ -78,9 +88,11 @@ private:
     std::shared_ptr<GlyphRasteriser> glyphs_;
     std::unique_ptr<TextPainter> text_;
     Framebuffer fb_;
+    std::vector<std::unique_ptr<Framebuffer>> scratch_; // canvases in the world, drawn each frame
     long drawnFrame_ = -1;
     bool everyFrame_ = false;
     bool requested_ = false;
+    HeldSigns heldSigns_ = HeldSigns::WhenNoPicture;
     CameraViewSource cameraSource_;
     struct Listener
     {

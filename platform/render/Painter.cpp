@@ -1,6 +1,7 @@
 #include "platform/render/Painter.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace zq {
 
@@ -62,7 +63,10 @@ void Painter::blit(const Texture& t, float left, float top, float right, float b
         if (plain) {
             for (int c : columns) {
                 const std::uint8_t* s = srow + c;
-                blendOver(d, s[0], s[1], s[2], s[3]);
+                if (s[3] == 255)
+                    std::memcpy(d, s, 4); // the common case: an opaque texel replaces the pixel
+                else
+                    blendOver(d, s[0], s[1], s[2], s[3]);
                 d += 4;
             }
         } else {
@@ -90,58 +94,115 @@ void Painter::mask(const std::uint8_t* coverage, int width, int height, int x, i
     }
 }
 
-void Painter::texturedQuad(const Texture& t, const Corner (&q)[4], Color tint)
+void Painter::texturedQuad(Pixels t, const Corner (&q)[4], Color tint)
 {
-    if (t.empty())
+    const Rgba8 k = Rgba8::from(tint);
+    if (!t.data || t.width < 1 || t.height < 1 || k.a == 0)
         return;
-    Rgba8 k = Rgba8::from(tint);
-    if (k.a == 0)
+    for (const Corner& c : q)
+        if (c.depth <= 0)
+            return;
+    // The quad's winding: the signed area.
+    float area = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Corner &a = q[i], &b = q[(i + 1) % 4];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (std::fabs(area) < 1e-6f)
         return;
-    texturedTriangle(t, q[0], q[1], q[2], k);
-    texturedTriangle(t, q[0], q[2], q[3], k);
-}
+    const float side = area > 0 ? 1.0f : -1.0f;
 
-void Painter::texturedTriangle(const Texture& t, const Corner& a, const Corner& b, const Corner& c, Rgba8 k)
-{
-    const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (std::fabs(area) < 1e-6f || a.depth <= 0 || b.depth <= 0 || c.depth <= 0)
+    // 1/depth, u/depth and v/depth are affine on the screen over a flat surface: their
+    // gradients come from three corners.
+    const Corner &c0 = q[0], &c1 = q[1], &c2 = q[2];
+    const float det = (c1.x - c0.x) * (c2.y - c0.y) - (c2.x - c0.x) * (c1.y - c0.y);
+    if (std::fabs(det) < 1e-6f)
         return;
-    PixelBox box = PixelBox{static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))),
-                            static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))),
-                            static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1,
-                            static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) + 1}
-                       .intersect(clip_);
-    if (box.empty())
-        return;
-    // Attributes divided by depth interpolate linearly on the screen.
-    const float ia = 1 / a.depth, ib = 1 / b.depth, ic = 1 / c.depth;
-    const float ua = a.u * ia, ub = b.u * ib, uc = c.u * ic, va = a.v * ia, vb = b.v * ib, vc = c.v * ic;
-    const float inv = 1 / area;
-    const int tw = t.width(), th = t.height();
-    const std::uint8_t* px = t.pixels().data();
+    struct Plane
+    {
+        double at0, dx, dy; // value at corner 0 and its gradient
+    };
+    auto plane = [&](float v0, float v1, float v2) {
+        const double dx = ((v1 - v0) * (c2.y - c0.y) - (v2 - v0) * (c1.y - c0.y)) / double(det);
+        const double dy = ((v2 - v0) * (c1.x - c0.x) - (v1 - v0) * (c2.x - c0.x)) / double(det);
+        return Plane{v0, dx, dy};
+    };
+    const Plane iz = plane(1 / c0.depth, 1 / c1.depth, 1 / c2.depth);
+    const Plane uz = plane(c0.u / c0.depth, c1.u / c1.depth, c2.u / c2.depth);
+    const Plane vz = plane(c0.v / c0.depth, c1.v / c1.depth, c2.v / c2.depth);
+
+    float minY = q[0].y, maxY = q[0].y;
+    for (const Corner& c : q)
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    const int y0 = std::max(clip_.y0, static_cast<int>(std::ceil(minY - 0.5f)));
+    const int y1 = std::min(clip_.y1, static_cast<int>(std::ceil(maxY - 0.5f)));
     const bool plain = k.r == 255 && k.g == 255 && k.b == 255 && k.a == 255;
-    for (int y = box.y0; y < box.y1; ++y) {
+    const int tw = t.width, th = t.height;
+
+    for (int y = y0; y < y1; ++y) {
         const float py = y + 0.5f;
-        std::uint8_t* d = fb_.row(y) + box.x0 * 4;
-        for (int x = box.x0; x < box.x1; ++x, d += 4) {
-            const float pxf = x + 0.5f;
-            // Barycentric weights; a pixel belongs to the triangle when all are >= 0 (either winding).
-            float w0 = ((b.x - pxf) * (c.y - py) - (b.y - py) * (c.x - pxf)) * inv;
-            float w1 = ((c.x - pxf) * (a.y - py) - (c.y - py) * (a.x - pxf)) * inv;
-            float w2 = 1 - w0 - w1;
-            if (w0 < 0 || w1 < 0 || w2 < 0)
-                continue;
-            const float iz = w0 * ia + w1 * ib + w2 * ic;
-            const float u = (w0 * ua + w1 * ub + w2 * uc) / iz, v = (w0 * va + w1 * vb + w2 * vc) / iz;
-            int tx = static_cast<int>(std::floor((u - std::floor(u)) * tw));
-            int ty = static_cast<int>(std::floor((1 - (v - std::floor(v))) * th));
-            tx = std::clamp(tx, 0, tw - 1), ty = std::clamp(ty, 0, th - 1);
-            const std::uint8_t* s = px + (static_cast<std::size_t>(ty) * tw + tx) * 4;
-            if (plain)
-                blendOver(d, s[0], s[1], s[2], s[3]);
-            else
-                blendOver(d, (s[0] * k.r + 127u) / 255, (s[1] * k.g + 127u) / 255, (s[2] * k.b + 127u) / 255,
-                          (s[3] * k.a + 127u) / 255);
+        // The row's span: where the pixel centre is inside every edge's half-plane.
+        float lo = float(clip_.x0) + 0.5f, hi = float(clip_.x1) - 0.5f;
+        bool empty = false;
+        for (int i = 0; i < 4 && !empty; ++i) {
+            const Corner &a = q[i], &b = q[(i + 1) % 4];
+            // Inside when side * ((b - a) x (p - a)) >= 0, linear in p.x: A * x + B >= 0.
+            const float A = -side * (b.y - a.y);
+            const float B = side * ((b.x - a.x) * (py - a.y) + (b.y - a.y) * a.x);
+            if (A == 0) {
+                empty = B < 0;
+            } else if (A > 0) {
+                lo = std::max(lo, -B / A);
+            } else {
+                hi = std::min(hi, -B / A);
+            }
+        }
+        if (empty)
+            continue;
+        const int xa = std::max(clip_.x0, static_cast<int>(std::ceil(lo - 0.5f)));
+        const int xb = std::min(clip_.x1, static_cast<int>(std::floor(hi - 0.5f)) + 1);
+        if (xa >= xb)
+            continue;
+        const double fx = xa + 0.5 - c0.x, fy = py - c0.y;
+        double iv = iz.at0 + iz.dx * fx + iz.dy * fy;
+        double uv = uz.at0 + uz.dx * fx + uz.dy * fy;
+        double vv = vz.at0 + vz.dx * fx + vz.dy * fy;
+        std::uint8_t* d = fb_.row(y) + xa * 4;
+        // Texel coordinates are exact at the ends of runs of kRun pixels and stepped linearly
+        // in between, in 16.16 fixed point: the error of that is far below a texel at the
+        // sizes drawn, and it spares a division per pixel.
+        constexpr int kRun = 16;
+        auto texel = [&](double i, double u, double v, std::int64_t& tu, std::int64_t& tv) {
+            const double depth = 1 / i;
+            tu = static_cast<std::int64_t>(std::floor(u * depth * tw * 65536.0));
+            tv = static_cast<std::int64_t>(std::floor((1 - v * depth) * th * 65536.0));
+        };
+        std::int64_t tu0, tv0;
+        texel(iv, uv, vv, tu0, tv0);
+        const std::int64_t spanW = std::int64_t(tw) << 16, spanH = std::int64_t(th) << 16;
+        for (int x = xa; x < xb;) {
+            const int n = std::min(kRun, xb - x);
+            iv += iz.dx * n, uv += uz.dx * n, vv += vz.dx * n;
+            std::int64_t tu1, tv1;
+            texel(iv, uv, vv, tu1, tv1);
+            const std::int64_t du = (tu1 - tu0) / n, dv = (tv1 - tv0) / n;
+            std::int64_t tu = tu0, tv = tv0;
+            for (int j = 0; j < n; ++j, d += 4, tu += du, tv += dv) {
+                std::int64_t a = tu, b = tv;
+                // Coordinates outside the texture repeat it.
+                if (a < 0 || a >= spanW)
+                    a = ((a % spanW) + spanW) % spanW;
+                if (b < 0 || b >= spanH)
+                    b = ((b % spanH) + spanH) % spanH;
+                const std::uint8_t* s = t.data + ((b >> 16) * tw + (a >> 16)) * 4;
+                if (plain)
+                    blendOver(d, s[0], s[1], s[2], s[3]);
+                else
+                    blendOver(d, (s[0] * k.r + 127u) / 255, (s[1] * k.g + 127u) / 255, (s[2] * k.b + 127u) / 255,
+                              (s[3] * k.a + 127u) / 255);
+            }
+            x += n;
+            tu0 = tu1, tv0 = tv1;
         }
     }
 }

@@ -57,11 +57,17 @@ public:
         float x, y, depth;
         float u, v;
     };
-    // The convex quad a-b-c-d textured with t, perspective-correct, tinted. Nearest-texel sampling.
-    void texturedQuad(const Texture& t, const Corner (&q)[4], Color tint);
-
-private:
-    void texturedTriangle(const Texture& t, const Corner& a, const Corner& b, const Corner& c, Rgba8 tint);
+    // Pixels to draw from: RGBA rows top to bottom (a texture's, or a framebuffer's).
+    struct Pixels
+    {
+        const std::uint8_t* data = nullptr;
+        int width = 0, height = 0;
+        static Pixels of(const Texture& t) { return {t.pixels().data(), t.width(), t.height()}; }
+        static Pixels of(const Framebuffer& f) { return {f.data(), f.width(), f.height()}; }
+    };
+    // The convex quad a-b-c-d (either winding) textured with t, perspective-correct, tinted.
+    // Nearest-texel sampling.
+    void texturedQuad(Pixels t, const Corner (&q)[4], Color tint);
 
     Framebuffer& fb_;
     PixelBox clip_;

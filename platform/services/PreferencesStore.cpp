@@ -3,14 +3,19 @@
 #include <nlohmann/json.hpp>
 
 #include <bit>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace zq {
@@ -167,16 +172,97 @@ bool sameValue(const std::variant<std::string, std::int32_t, float>& a,
 
 } // namespace
 
-PreferencesStore::PreferencesStore(fs::path file, Log log) : path_(std::move(file)), log_(std::move(log))
+PreferencesStore::PreferencesStore(fs::path file, Log log, Lock lock) : path_(std::move(file)), log_(std::move(log))
 {
     std::error_code ec;
     fs::create_directories(folderOf(path_), ec);
     if (ec)
         report("cannot create folder: " + ec.message());
-    // Left by a commit that was cut short; the file itself is intact.
-    fs::remove(withSuffix(path_, ".tmp"), ec);
+    if (lock == Lock::Exclusive)
+        lockFile();
+    removeLeftovers();
     load();
 }
+
+PreferencesStore::~PreferencesStore()
+{
+    if (lockFd_ >= 0)
+        ::close(lockFd_); // releases the lock
+}
+
+void PreferencesStore::lockFile()
+{
+    const fs::path lockPath = withSuffix(path_, ".lock");
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        report("cannot make the lock file " + lockPath.filename().string() + " (" + std::strerror(errno) +
+               "); going on without a lock");
+        return;
+    }
+    // flock, not fcntl: its lock belongs to the open file, so a second store in the same process
+    // is refused too.
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            throw AlreadyOpen("the quest is already open in another copy of the game (its saved progress, " +
+                              path_.filename().string() + ", is in use); close that copy first");
+        report("cannot lock " + lockPath.filename().string() + " (" + std::strerror(err) + "); going on without a lock");
+        return;
+    }
+    lockFd_ = fd;
+}
+
+void PreferencesStore::removeLeftovers() const
+{
+    const std::string name = path_.filename().string();
+    const std::string prefix = name + ".tmp-";
+    std::error_code ec;
+    // The name of earlier versions, shared by every process.
+    fs::remove(withSuffix(path_, ".tmp"), ec);
+    for (auto it = fs::directory_iterator(folderOf(path_), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (!file.starts_with(prefix))
+            continue;
+        const std::string digits = file.substr(prefix.size());
+        long pid = 0;
+        const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (err != std::errc() || end != digits.data() + digits.size() || pid <= 0)
+            continue;
+        const bool gone = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        if (pid == ::getpid() || gone) {
+            std::error_code rm;
+            fs::remove(it->path(), rm);
+        }
+    }
+}
+
+namespace {
+
+// One entry of the file's "values"; BadFile when it cannot be read.
+std::variant<std::string, std::int32_t, float> entryValue(const std::string& key, const json& entry)
+{
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string() || !entry.contains("value"))
+        throw BadFile("entry \"" + key + "\" is not {\"type\", \"value\"}");
+    const auto& type = entry["type"].get_ref<const std::string&>();
+    const json& v = entry["value"];
+    if (type == "string") {
+        if (!v.is_string())
+            throw BadFile("value of \"" + key + "\" is not a string");
+        return v.get<std::string>();
+    }
+    if (type == "int")
+        return intFromJson(v, key);
+    if (type == "float")
+        return floatFromJson(v, key);
+    throw BadFile("entry \"" + key + "\" has unknown type \"" + type + "\"");
+}
+
+} // namespace
 
 void PreferencesStore::load()
 {
@@ -186,11 +272,13 @@ void PreferencesStore::load()
     } catch (const std::system_error& e) {
         // Not a folder where the folder should be: no file either, and the commit will report it.
         if (e.code() != std::errc::no_such_file_or_directory && e.code() != std::errc::not_a_directory)
-            setAside(std::string(e.what()));
+            report("unreadable (" + std::string(e.what()) + "); " + setAside() + ", starting empty");
         return;
     }
 
     std::map<std::string, Value> loaded;
+    // Entries that cannot be read are left out one by one: the others are still the player's.
+    std::vector<std::string> badEntries;
     try {
         json doc = json::parse(text);
         if (!doc.is_object())
@@ -204,34 +292,32 @@ void PreferencesStore::load()
         if (values == doc.end() || !values->is_object())
             throw BadFile("no \"values\" object");
         for (const auto& [key, entry] : values->items()) {
-            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string() ||
-                !entry.contains("value"))
-                throw BadFile("entry \"" + key + "\" is not {\"type\", \"value\"}");
-            const auto& type = entry["type"].get_ref<const std::string&>();
-            const json& v = entry["value"];
-            if (type == "string") {
-                if (!v.is_string())
-                    throw BadFile("value of \"" + key + "\" is not a string");
-                loaded.emplace(key, v.get<std::string>());
-            } else if (type == "int") {
-                loaded.emplace(key, intFromJson(v, key));
-            } else if (type == "float") {
-                loaded.emplace(key, floatFromJson(v, key));
-            } else {
-                throw BadFile("entry \"" + key + "\" has unknown type \"" + type + "\"");
+            try {
+                loaded.emplace(key, entryValue(key, entry));
+            } catch (const BadFile& e) {
+                badEntries.push_back(e.what());
             }
         }
     } catch (const json::exception& e) {
-        setAside(e.what());
+        report("unreadable (" + std::string(e.what()) + "); " + setAside() + ", starting empty");
         return;
     } catch (const BadFile& e) {
-        setAside(e.what());
+        report("unreadable (" + std::string(e.what()) + "); " + setAside() + ", starting empty");
         return;
     }
     values_ = std::move(loaded);
+    if (badEntries.empty())
+        return;
+    std::string why;
+    for (const std::string& b : badEntries)
+        why += (why.empty() ? "" : "; ") + b;
+    // The original stays whole beside the file; the next commit writes what could be read.
+    report("unreadable entries left out (" + why + "); " + setAside() + ", kept the " +
+           std::to_string(values_.size()) + " readable " + (values_.size() == 1 ? "entry" : "entries"));
+    changed_ = !values_.empty();
 }
 
-void PreferencesStore::setAside(const std::string& why)
+std::string PreferencesStore::setAside()
 {
     const fs::path base = withSuffix(path_, ".corrupt-" + utcStamp());
     fs::path target = base;
@@ -240,10 +326,16 @@ void PreferencesStore::setAside(const std::string& why)
         target = withSuffix(base, "-" + std::to_string(n));
     fs::rename(path_, target, ec);
     if (ec)
-        report("unreadable (" + why + ") and could not be moved aside (" + ec.message() +
-               "); starting empty, the next commit will replace it");
-    else
-        report("unreadable (" + why + "); moved to " + target.filename().string() + ", starting empty");
+        return "could not be moved aside (" + ec.message() + "), the next commit will replace it";
+    return "moved to " + target.filename().string();
+}
+
+std::optional<PreferencesStore::Kind> PreferencesStore::kindOf(const std::string& key) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return std::nullopt;
+    return static_cast<Kind>(it->second.index());
 }
 
 std::string PreferencesStore::validText(const std::string& text, const char* what) const
@@ -373,7 +465,7 @@ void PreferencesStore::writeFile(const std::string& text)
     const fs::path folder = folderOf(path_);
     fs::create_directories(folder);
 
-    const fs::path tmp = withSuffix(path_, ".tmp");
+    const fs::path tmp = withSuffix(path_, ".tmp-" + std::to_string(::getpid()));
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throwErrno("cannot create " + tmp.filename().string());

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <stdexcept>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -24,9 +26,17 @@ namespace zq {
 // the file holds either the last committed state or the one before it.
 //
 // Problems never throw: a file that cannot be read or understood is moved aside to
-// "<name>.corrupt-<UTC time>" and the store starts empty; a commit that fails leaves the store
-// changed so that the next commit retries. Both are reported through the log callback (standard
-// error when none is given).
+// "<name>.corrupt-<UTC time>" and the store starts empty. When only some entries cannot be read
+// (an unknown kind, a value that does not fit its kind), the file is moved aside all the same,
+// but the readable entries are kept and written back by the next commit. A commit that fails
+// leaves the store changed so that the next commit retries. Each is reported through the log
+// callback (standard error when none is given).
+//
+// Two copies of the game on one data folder: each commit writes a temporary file of its own
+// process ("<name>.tmp-<pid>"), so commits never take each other's file away. A store opened with
+// Lock::Exclusive also holds an OS lock on "<name>.lock" for as long as it lives (the OS releases it
+// when the process ends, also by a crash); opening a second one on the same file fails with
+// AlreadyOpen instead of letting two copies overwrite each other's progress.
 //
 // Not thread-safe: use it from the frame loop's thread.
 class PreferencesStore
@@ -37,8 +47,19 @@ public:
     // Bumped when the file layout changes; files of a newer format are set aside, not misread.
     static constexpr int formatVersion = 1;
 
-    // Loads the file if present. Its folder is created when missing.
-    explicit PreferencesStore(std::filesystem::path file, Log log = {});
+    enum class Lock { None, Exclusive };
+
+    // Another store holds the lock on the file (in this process or another).
+    struct AlreadyOpen : std::runtime_error
+    {
+        using std::runtime_error::runtime_error;
+    };
+
+    // Loads the file if present. Its folder is created when missing. With Lock::Exclusive, throws
+    // AlreadyOpen when the file is locked; a lock that cannot be taken for another reason (no lock
+    // file can be made) is reported and the store goes on without it.
+    explicit PreferencesStore(std::filesystem::path file, Log log = {}, Lock lock = Lock::None);
+    ~PreferencesStore();
 
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
@@ -53,6 +74,9 @@ public:
     float getFloat(const std::string& key, float defaultValue = 0.0f) const;
 
     bool hasKey(const std::string& key) const;
+    enum class Kind { Text, Int, Float };
+    // What a key holds; empty when it is missing.
+    std::optional<Kind> kindOf(const std::string& key) const;
     void deleteKey(const std::string& key);
     void deleteAll();
 
@@ -70,7 +94,11 @@ private:
 
     void set(const std::string& key, Value value);
     void load();
-    void setAside(const std::string& why);
+    void lockFile();
+    // Temporary files of commits cut short: this process's, and those of processes that are gone.
+    void removeLeftovers() const;
+    // Moves the file aside; says where to (or why it could not) for the report.
+    std::string setAside();
     void writeFile(const std::string& text);
     std::string validText(const std::string& text, const char* what) const;
     void report(const std::string& message) const;
@@ -79,6 +107,7 @@ private:
     Log log_;
     std::map<std::string, Value> values_;
     bool changed_ = false;
+    int lockFd_ = -1;
 };
 
 } // namespace zq

@@ -198,5 +198,30 @@ TEST_F(QuestRunnerTest, PreferencesGoToTheDataDirAndAreCommitted)
     EXPECT_EQ(again.getInt("started"), 1);
 }
 
+TEST_F(QuestRunnerTest, TimeAndCountArgumentsPastTheirBoundsAreScriptErrors)
+{
+    struct Case
+    {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 1e300\n", "play.zqs:1: '1e300' seconds is more than this command takes (at most 86400)"},
+        {"wait 1\nwait 86400.5\n", "play.zqs:2: '86400.5' seconds is more than this command takes (at most 86400)"},
+        {"wait 10000001 frames\n", "play.zqs:1: '10000001' is more than this command takes (at most 10000000)"},
+        {"wait 99999999999999999999 frames\n", "play.zqs:1: '99999999999999999999' is more than this command takes"},
+        {"leave 1e11\n", "play.zqs:1: '1e11' seconds is more than this command takes (at most 1e+10)"},
+        {"swipe 0 0 10 10 7e7\n", "play.zqs:1: '7e7' seconds is more than this command takes (at most 60)"},
+        {"longpress /Room 1e9\n", "play.zqs:1: '1e9' seconds is more than this command takes (at most 86400)"},
+    };
+    for (const Case& c : cases) {
+        Played r = play(c.script);
+        EXPECT_EQ(r.status, 2) << c.script << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.script << "\nerr: " << r.err;
+    }
+    // Time away past the 32-bit range of seconds is within the bound.
+    EXPECT_EQ(play("leave 3e9\n").status, 0);
+}
+
 } // namespace
 } // namespace zq::app

@@ -1,8 +1,10 @@
 // The zandor executable end to end: exit statuses, the printed lines, and repeatable transcripts.
 
 #include "helpers/RunCommand.h"
+#include "platform/services/PreferencesStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -97,6 +99,57 @@ TEST_F(ZandorExe, SameSeedSameTranscript)
     EXPECT_EQ(a.output, b.output);
 }
 
+TEST_F(ZandorExe, ContentFilesThatAreNotRegularFilesAreErrorsNotHangs)
+{
+    // A FIFO with no writer blocks whoever opens it for reading; the commands must refuse it.
+    struct Case
+    {
+        const char* fifo; // the content file made a FIFO
+        const char* command;
+    };
+    const Case cases[] = {
+        {"quest.json", "check"},       {"quest.json", "run"},      {"Main.json", "check"},
+        {"Main.json", "run"},          {"resources/Step.json", "check"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " with " + c.fifo + " a FIFO");
+        const auto q = dir_ / "q";
+        std::filesystem::remove_all(q);
+        std::filesystem::create_directories(q / "resources");
+        std::ofstream(q / "quest.json") << R"({"name": "Q", "id": "q", "scenes": ["Main.json"]})";
+        std::ofstream(q / "Main.json") << R"({"objects": [{"name": "A"}]})";
+        std::ofstream(q / "resources/Step.json") << R"({"name": "Step"})";
+        std::filesystem::remove(q / c.fifo);
+        ASSERT_EQ(::mkfifo((q / c.fifo).c_str(), 0600), 0);
+        // The time limit only keeps a failure from hanging the suite.
+        const CommandResult r = runCommand("timeout 20 '" + std::string(ZQ_ZANDOR_EXE) + "' " + c.command + " '" +
+                                           q.string() + "' < /dev/null");
+        EXPECT_NE(r.status, 124) << "timed out: " << r.output;
+        EXPECT_NE(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.fifo), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("not a regular file"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(ZandorExe, ASecondCopyOnTheSameDataFolderSaysTheQuestIsOpenAndLosesNothing)
+{
+    const auto data = dir_ / "data";
+    {
+        // Another copy of the game, playing on this data folder.
+        zq::PreferencesStore open(data / "hello.prefs", {}, zq::PreferencesStore::Lock::Exclusive);
+        open.setString("kept", "yes");
+        open.save();
+        Result r = zandor(hello() + " --data-dir '" + data.string() + "'", "wait 1\n");
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find("the quest is already open in another copy of the game"), std::string::npos)
+            << r.output;
+        EXPECT_EQ(open.getString("kept"), "yes");
+    }
+    // Once that copy has ended (the OS drops its lock), the quest opens with what it saved.
+    Result r = zandor(hello() + " --data-dir '" + data.string() + "'", "expect pref kept \"yes\"\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 } // namespace
 
 TEST_F(ZandorExe, PlayWithoutADisplayExitsThreeAndABadQuestTwo)
@@ -110,4 +163,26 @@ TEST_F(ZandorExe, PlayWithoutADisplayExitsThreeAndABadQuestTwo)
 
     CommandResult bad = runCommand(env + "'" + ZQ_ZANDOR_EXE + "' play '" + (dir_ / "nothing").string() + "'");
     EXPECT_EQ(bad.status, 2) << bad.output;
+}
+
+TEST_F(ZandorExe, ContentCommandChecksEachDescription)
+{
+    const std::string samples = std::string(ZQ_SOURCE_DIR) + "/samples/content/";
+    Result ok = zandor("content '" + samples + "tower.json' '" + samples + "mural.json' '" + samples +
+                       "old-town-quest.json'");
+    EXPECT_EQ(ok.status, 0) << ok.output;
+    EXPECT_EQ(ok.output, samples + "tower.json: ok\n" + samples + "mural.json: ok\n" + samples +
+                             "old-town-quest.json: ok\n");
+
+    std::ofstream(dir_ / "conflict.json") << R"({"arobj": {"cid": "", "tid": "", "arurl": "", "thumburl": ""},
+        "a3d": {}, "anim": {}, "txrvideo": {}})";
+    std::ofstream(dir_ / "wrong.json") << R"({"arobj": {"cid": "c", "tid": ["t"]}})";
+    const std::string d = dir_.string() + "/";
+    Result bad = zandor("content '" + d + "conflict.json' '" + samples + "tower.json' '" + d + "wrong.json' '" + d +
+                        "missing.json'");
+    EXPECT_EQ(bad.status, 1) << bad.output;
+    EXPECT_EQ(bad.output, d + "conflict.json: JSON error: Texture video and 3D augmentation are present simultaneously.\n" +
+                              samples + "tower.json: ok\n" + d +
+                              "wrong.json: at arobj.tid: expected a text, found an array\n" + d +
+                              "missing.json: file not found\n");
 }

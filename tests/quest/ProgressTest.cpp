@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 using namespace zq;
 using namespace zq::test;
@@ -221,6 +222,62 @@ TEST_F(Progress, WithoutSavedGoalsOrCountTheResumeMarksNothingAndCountsFromZero)
     EXPECT_TRUE(reachedOnStrip().empty());
 }
 
+TEST_F(Progress, F5DuringTheResumeWaitLeavesTheClearedGoalsCleared)
+{
+    makeResource("Bridge", "bridge");
+    save("Bridge", 600, "1,3");
+    begin();
+    pressResume();
+    step(10);
+    engine().pressKey(Key::F5);
+    step();
+    ASSERT_FALSE(prefs->hasKey("Savedquest"));
+    // The resume's routine goes on and makes its step after the wait, but the goals went with the save.
+    ASSERT_TRUE(stepUntil([&] { return !targets().empty(); }, 60));
+    step();
+    EXPECT_TRUE(completeGoals().empty());
+    EXPECT_TRUE(reachedOnStrip().empty());
+    EXPECT_EQ(prefs->getString("CompleteGoals", "absent"), "");
+}
+
+// A known key that holds another kind than the resume reads (an older or damaged save).
+struct KindCase
+{
+    std::string key;
+    std::function<void(PreferencesStore&)> store;
+    std::string warning;
+    bool resumes;
+};
+void PrintTo(const KindCase& c, std::ostream* os)
+{
+    *os << c.key;
+}
+
+class WrongKindOfSavedEntry : public Progress, public ::testing::WithParamInterface<KindCase>
+{
+};
+
+TEST_P(WrongKindOfSavedEntry, IsReportedNotReadInSilence)
+{
+    const KindCase& c = GetParam();
+    makeResource("Church", "church");
+    save("Church", 600, "1");
+    c.store(*prefs);
+    begin();
+    resumeAndWait();
+    EXPECT_TRUE(logHas(c.warning)) << ::testing::PrintToString(world.logLines());
+    EXPECT_EQ(currentInstance() != nullptr, c.resumes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WrongKindOfSavedEntry,
+    ::testing::Values(KindCase{"Curtotaltimer", [](PreferencesStore& p) { p.setString("Curtotaltimer", "600"); },
+                               "Resume: saved Curtotaltimer holds text, not an integer; counting from 0", true},
+                      KindCase{"CompleteGoals", [](PreferencesStore& p) { p.setInt("CompleteGoals", 3); },
+                               "Resume: saved CompleteGoals holds an integer, not text; read as empty", true},
+                      KindCase{"Savedquest", [](PreferencesStore& p) { p.setFloat("Savedquest", 2.5f); },
+                               "Resume: saved Savedquest holds a float, not text; read as empty", false}));
+
 TEST_F(Progress, ADistanceTimeOutInTheFirstResumedStepMakesThatStepAgain)
 {
     GameObject& bridge = makeResource("Bridge", "bridge");
@@ -311,8 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"a\\b", "\"a\\\\b\"", "is not a bare resource name"},
                       StepCase{"..", "\"..\"", "is not a bare resource name"},
                       StepCase{"", "\"\"", "is not a bare resource name"},
-                      StepCase{"Nowhere\nresume done", "\"Nowhere\\x0aresume done\"",
-                               "names no step template in the quest's resources"},
+                      StepCase{"Nowhere\nresume done", "\"Nowhere\\x0aresume done\"", "is not a bare resource name"},
                       StepCase{"Plain", "\"Plain\"", "names a template that carries no step"},
                       StepCase{"Broken", "\"Broken\"", "names a template that does not load"}));
 

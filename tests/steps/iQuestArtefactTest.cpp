@@ -207,3 +207,14 @@ TEST_F(ArtefactStep, TheFinalArtefactStopsTheCameraAndOpensTheClosingScreens)
     EXPECT_EQ(lines("Call next way "), 0);
     EXPECT_TRUE(failures().empty()) << failures().front();
 }
+
+TEST_F(ArtefactStep, WithoutAContinueButtonTheStartHookEndsAtItsLookup)
+{
+    continueButton->setName("Continue");
+    GameObject& inst = play(artefact("A", nullptr));
+    EXPECT_FALSE(artefactOf(inst).button);
+    EXPECT_EQ(lines("Start artefact"), 0) << "the hook went on past the lookup";
+    ASSERT_EQ(failures().size(), 1u);
+    EXPECT_NE(failures()[0].find("child \"ContinueButton\" of /MainCanvas is missing"), std::string::npos)
+        << failures()[0];
+}

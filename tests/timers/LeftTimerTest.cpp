@@ -3,6 +3,8 @@
 #include "tests/timers/CountdownTestSupport.h"
 #include "timers/CountdownText.h"
 
+#include <limits>
+
 using namespace zq;
 using namespace zq::test;
 using Zandor::LeftTimer;
@@ -142,6 +144,19 @@ TEST_F(LeftTimerTest, TheStepMayGoWhileItsLabelPunches)
     t.gameObject().destroy();
     runFor(1.2);
     EXPECT_NEAR(questTimer->transform().localScale().x, 1.0f, 1e-4);
+}
+
+TEST_F(LeftTimerTest, TimeAwayOf2To31SecondsAndMoreEndsTheStep)
+{
+    LeftTimer& t = startTimer(5);
+    ASSERT_TRUE(untilCount(t, 2));
+    engine().leaveApp(4294967296.0);
+    step();
+    EXPECT_EQ(messages().back(), "unfocus 2147483647");
+    EXPECT_EQ(t.curTime, std::numeric_limits<int>::max());
+    ASSERT_TRUE(stepUntil([&] { return logCount("Time end") == 1; }, 40));
+    EXPECT_EQ(t.leftSec, 300 - std::numeric_limits<int>::max());
+    EXPECT_EQ(questTimer->text(), "");
 }
 
 } // namespace

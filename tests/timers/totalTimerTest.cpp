@@ -1,8 +1,12 @@
 #include "timers/totalTimer.h"
 
+#include "timers/CountdownText.h"
+
 #include "platform/ar/CameraDevice.h"
 #include "platform/ui/Text.h"
 #include "tests/timers/CountdownTestSupport.h"
+
+#include <limits>
 
 using namespace zq;
 using namespace zq::test;
@@ -84,6 +88,63 @@ TEST_F(TotalTimerTest, RegainWithoutALossAddsTheSecondsSinceStart)
     timer->onApplicationFocus(true);
     EXPECT_EQ(timer->curTime, 12);
     EXPECT_EQ(messages().back(), "unfocus 12");
+}
+
+TEST_F(TotalTimerTest, CountsAtTheEndsOfThe32BitRangeNeitherWrapNorEndTheQuestWrongly)
+{
+    constexpr int top = std::numeric_limits<int>::max();
+    struct Case
+    {
+        int minutes, curTime;
+        int curTimeAfter;
+        const char* label; // after the first tick
+        bool timesOut;
+    };
+    const Case cases[] = {
+        // minutes x 60 is past 32 bits: as good as no end, not a wrapped negative.
+        {top, 0, 1, "35791394:07", false},
+        {35791394, 0, 1, "35791393:59", false},
+        // A saved count at the top of the range stays there, and the quest is over.
+        {5, top, top, "--:--", true},
+        {std::numeric_limits<int>::min(), 0, 1, "--:--", true},
+    };
+    begin();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.minutes) + " minutes, count " + std::to_string(c.curTime));
+        // A fresh countdown for each case.
+        timer->stopAllRoutines();
+        timer->QuestTimeAvailible = c.minutes;
+        timer->curTime = c.curTime;
+        timer->startRoutine("StartCounter");
+        runFor(1.01);
+        EXPECT_EQ(timer->curTime, c.curTimeAfter);
+        EXPECT_EQ(label->text(), c.label);
+        EXPECT_EQ(logCount("Time end"), c.timesOut ? 1 : 0);
+        EXPECT_TRUE(world.errorLines().empty()) << world.errorLines().front();
+        world.clearLog();
+    }
+}
+
+TEST(CountdownArithmetic, IsDoneIn64BitsAndClamped)
+{
+    constexpr int top = std::numeric_limits<int>::max();
+    constexpr int bottom = std::numeric_limits<int>::min();
+    EXPECT_EQ(Zandor::secondsLeft(top, 0), top);
+    EXPECT_EQ(Zandor::secondsLeft(bottom, 0), bottom);
+    EXPECT_EQ(Zandor::secondsLeft(5, bottom), top);
+    EXPECT_EQ(Zandor::secondsLeft(2, 5), 115);
+    EXPECT_EQ(Zandor::addSeconds(top, 1), top);
+    EXPECT_EQ(Zandor::addSeconds(bottom, -1), bottom);
+    EXPECT_EQ(Zandor::addSeconds(10, std::int64_t{1} << 40), top);
+    EXPECT_EQ(Zandor::addSeconds(10, -5), 5);
+
+    // Time away of 2^31 seconds and more: the real time is held at the top of the range.
+    int pause = 100, unpause = 0, count = 200;
+    EXPECT_EQ(Zandor::countFocusChange(true, 4294967296.0, pause, unpause, count), "unfocus 2147483647");
+    EXPECT_EQ(unpause, top);
+    EXPECT_EQ(count, top);
+    EXPECT_EQ(Zandor::countFocusChange(false, 1e300, pause, unpause, count), "focus 2147483647");
+    EXPECT_EQ(pause, top);
 }
 
 } // namespace

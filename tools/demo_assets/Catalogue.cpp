@@ -1,5 +1,6 @@
 #include "tools/demo_assets/Catalogue.h"
 
+#include "tools/demo_assets/Loading.h"
 #include "tools/demo_assets/Pictures.h"
 #include "tools/demo_assets/Signs.h"
 #include "tools/demo_assets/Sounds.h"
@@ -152,6 +153,15 @@ Catalogue makeCatalogue()
                                    makeGoalChime(g)));
     cat.assets.push_back(sound("sounds/found_sign.wav", "a sign was found: a quick glittering run upwards",
                                makeFoundSparkle()));
+
+    // The loading screen and the final artefact's loot drop.
+    cat.assets.push_back(picture("pictures/title.png",
+                                 "loading screen title: the town hall at night, its clock and the key in three parts",
+                                 makeTitlePicture(makeAnswerPicture(Scene::Clock))));
+    cat.assets.push_back(picture("pictures/loot/glow.png", "loot drop: a soft golden glow with two rings", makeLootGlow()));
+    cat.assets.push_back(picture("pictures/loot/key.png", "loot drop: the whole key", makeLootKey()));
+    cat.assets.push_back(sound("sounds/loot_loop.wav", "loot drop: a low humming chord, looping without a seam",
+                               makeLootLoop()));
 
     const std::string md = assetsMarkdown(cat.assets, cat.distinctness);
     cat.assets.push_back(

@@ -39,6 +39,7 @@ const std::array<Palette, kSignCount> kPalettes = {{
     {rgb(210, 40, 140), rgb(40, 200, 180), rgb(250, 220, 90)},  // magenta
     {rgb(130, 75, 35), rgb(90, 200, 240), rgb(240, 240, 150)},  // brown
     {rgb(60, 66, 78), rgb(250, 100, 70), rgb(100, 220, 140)},   // slate
+    {rgb(135, 130, 20), rgb(230, 60, 200), rgb(70, 200, 250)},  // olive
 }};
 
 Colour darker(const Colour& c, double t)

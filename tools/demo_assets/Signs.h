@@ -6,7 +6,7 @@
 
 namespace demo_assets {
 
-inline constexpr int kSignCount = 12;
+inline constexpr int kSignCount = 13;
 inline constexpr int kSignSide = 512;
 
 // The step signs, sign_01 first: each its own colour, layout and glyph, with no rotational

@@ -2,6 +2,7 @@
 
 #include "platform/ar/DataSet.h"
 #include "platform/ar/ObjectTracker.h"
+#include "platform/engine/Transform.h"
 
 #include <cmath>
 
@@ -183,6 +184,50 @@ TEST_F(ObjectTrackerTest, AFailingRecogniserIsLoggedAndTheFrameGoesOn)
     engine.frames(2);
     EXPECT_EQ(updates, 2);
     EXPECT_TRUE(logContains("returned 0 statuses for 1 targets"));
+}
+
+// A recogniser's pose is placed relative to the AR camera before the report, which sees it; the
+// scripted recogniser has none and leaves the target where it is.
+TEST_F(ObjectTrackerTest, ThePoseGoesIntoTheTargetsTransformRelativeToTheArCamera)
+{
+    struct Posed : Recogniser
+    {
+        std::optional<TargetPose> pose;
+        std::vector<S> recognise(const CameraFrame&, std::span<const ImageTargetDescription* const>) override
+        {
+            return {};
+        }
+        std::vector<TargetObservation> observe(const CameraFrame&,
+                                               std::span<const ImageTargetDescription* const>) override
+        {
+            return {{pose ? S::Tracked : S::NoPose, pose, pose ? 42 : 0}};
+        }
+    };
+    auto posed = std::make_shared<Posed>();
+    ar.session.setRecogniser(posed);
+    ImageTargetBehaviour& t = *dataSetWith({"Sign"}).trackables().at(0);
+    GameObject& camera = engine.scene().createObject("ARCamera");
+    camera.transform().setPosition({0, 1, 0});
+    camera.transform().setRotation(Quat::euler(0, 90, 0));
+    tracker().setArCamera(&camera.transform());
+    Vec3 seenAt;
+    t.registerOnStatusChanged([&](const StatusChangeResult&) { seenAt = t.transform().position(); });
+
+    posed->pose = TargetPose{{0, 0, 2}, Quat::euler(0, 0, 30)};
+    engine.frame();
+    auto near = [](Vec3 a, Vec3 b) { return (a - b).length() < 1e-4f; };
+    // Two metres ahead of a camera turned to +x, one metre up.
+    EXPECT_TRUE(near(t.transform().position(), {2, 1, 0}));
+    EXPECT_TRUE(near(seenAt, {2, 1, 0}));
+    EXPECT_LT(Quat::angle(t.transform().rotation(), Quat::euler(0, 90, 0) * Quat::euler(0, 0, 30)), 0.01f);
+    EXPECT_EQ(t.inliers(), 42);
+    ASSERT_TRUE(t.pose().has_value());
+
+    posed->pose.reset();
+    engine.frame();
+    EXPECT_EQ(t.status(), S::NoPose);
+    EXPECT_FALSE(t.pose().has_value());
+    EXPECT_TRUE(near(t.transform().position(), {2, 1, 0}));
 }
 
 TEST_F(ObjectTrackerTest, RuntimeImageSourceRefusesWhatCannotBeATarget)

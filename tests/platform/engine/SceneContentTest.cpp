@@ -1,4 +1,6 @@
 #include "platform/engine/Engine.h"
+#include "platform/engine/ResourceStore.h"
+#include "platform/engine/AssetCache.h"
 #include "platform/engine/SceneFiles.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/platform/engine/SceneTestTypes.h"
@@ -150,6 +152,54 @@ TEST_F(SceneContent, BadManifestReportsEveryProblem)
                                  "quest.json:2:20: unknown quest member 'colour'", "needs \"id\""})
             EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
     }
+}
+
+TEST_F(SceneContent, QuestIdMustBeAPlainNameBecauseItNamesThePreferencesFile)
+{
+    struct Case
+    {
+        const char* id; // JSON text
+        bool accepted;
+    };
+    const Case cases[] = {
+        {R"("old-town")", true},   {R"("Квест 2")", true},      {R"("v1.2")", true},
+        {R"("../escape")", false}, {R"("/tmp/abs")", false},    {R"("a/b")", false},
+        {R"("a\\b")", false},    {R"("..")", false},          {R"(".hidden")", false},
+        {R"("line\nbreak")", false}, {R"("nul\u0000")", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        TempQuest q("{\"objects\": []}",
+                    {{"quest.json", std::string(R"({"name": "T", "scenes": ["scenes/Main.json"], "id": )") + c.id + "}"}});
+        std::vector<ContentProblem> problems;
+        QuestFolder::read(q.dir, problems);
+        if (c.accepted) {
+            EXPECT_TRUE(problems.empty()) << problems.front().str();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].field, "id");
+        EXPECT_NE(problems[0].message.find("must be a plain name"), std::string::npos) << problems[0].str();
+        EXPECT_THROW(QuestFolder::open(q.dir), ContentError);
+    }
+}
+
+TEST_F(SceneContent, ATemplateIsNamedAfterItsFileSoThatTheNameItIsSavedUnderLoadsItAgain)
+{
+    TempQuest q("{\"objects\": []}", {{"resources/Step2.json", "{\n  \"name\": \"Bridge\",\n  \"children\": [{\"name\": \"Sign\"}]}"},
+                                       {"resources/Step3.json", R"({"name": "Step3"})"}});
+    ResourceStore store(engine.registry(), q.dir, std::make_shared<AssetCache>(q.dir));
+    GameObject* root = store.load("Step2");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->name(), "Step2");
+    EXPECT_EQ(store.load(root->name()), root) << "the name a step is saved under must load it";
+    EXPECT_TRUE(root->findChild("Sign"));
+
+    const auto problems = checkQuest(q.dir, engine);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].warning);
+    EXPECT_EQ(problems[0].str(), "resources/Step2.json:2:11: warning: /Step2: name: the template's root is named "
+                                 "'Bridge' but its file is 'Step2.json': it is loaded, shown and saved as 'Step2'");
 }
 
 TEST_F(SceneContent, CheckReportsEveryProblemOfTheQuestAtOnce)

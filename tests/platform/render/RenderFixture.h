@@ -20,7 +20,7 @@ class BoxGlyphs : public GlyphRasteriser
 {
 public:
     FontMetrics metrics(FontStyle, int size) override { return {size * 0.8f, size * 0.2f, float(size)}; }
-    bool rasterise(FontStyle style, int size, char32_t ch, GlyphBitmap& out) override
+    bool rasterise(FontStyle, int size, char32_t ch, GlyphBitmap& out) override
     {
         ++calls;
         if (ch > 0xffff)
@@ -31,7 +31,7 @@ public:
         out.top = static_cast<int>(size * 0.8f);
         out.width = ch == ' ' ? 0 : adv - 1;
         out.height = ch == ' ' ? 0 : out.top;
-        out.coverage.assign(static_cast<std::size_t>(out.width) * out.height, style == FontStyle::Bold ? 255 : 254);
+        out.coverage.assign(static_cast<std::size_t>(out.width) * out.height, 255);
         return true;
     }
     int calls = 0;

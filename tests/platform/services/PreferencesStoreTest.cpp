@@ -299,6 +299,43 @@ TEST_F(PreferencesStoreTest, UnreadableFileIsSetAsideReportedAndReplacedByEmptyS
     }
 }
 
+TEST_F(PreferencesStoreTest, UnreadableEntriesAreLeftOutAndTheReadableOnesKept)
+{
+    const std::string content = R"({"format": 1, "values": {
+        "Savedquest": {"type": "string", "value": "Step3"},
+        "Curtotaltimer": {"type": "int", "value": 2147483648},
+        "CompleteGoals": {"type": "string", "value": "0,2"},
+        "volume": {"type": "bool", "value": true},
+        "speed": {"type": "float", "value": 1.5},
+        "broken": 7}})";
+    write(file, content);
+
+    auto prefs = open();
+    EXPECT_EQ(prefs.getString("Savedquest"), "Step3");
+    EXPECT_EQ(prefs.getString("CompleteGoals"), "0,2");
+    EXPECT_EQ(prefs.getFloat("speed"), 1.5f);
+    for (const char* gone : {"Curtotaltimer", "volume", "broken"})
+        EXPECT_FALSE(prefs.hasKey(gone)) << gone;
+    ASSERT_EQ(messages.size(), 1u);
+    for (const char* part : {"Curtotaltimer", "volume", "broken", "kept the 3 readable entries"})
+        EXPECT_NE(messages[0].find(part), std::string::npos) << part << " in " << messages[0];
+    // The original, bad entries included, is kept whole beside the file.
+    const auto aside = setAsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(read(*aside.begin()), content);
+    EXPECT_NE(messages[0].find(aside.begin()->filename().string()), std::string::npos) << messages[0];
+
+    // What could be read is written back at the next commit, so it is not lost with the file.
+    EXPECT_TRUE(prefs.changed());
+    prefs.commitIfChanged();
+    messages.clear();
+    auto again = open();
+    EXPECT_EQ(again.getString("Savedquest"), "Step3");
+    EXPECT_EQ(again.kindOf("speed"), PreferencesStore::Kind::Float);
+    EXPECT_EQ(again.kindOf("Curtotaltimer"), std::nullopt);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 TEST_F(PreferencesStoreTest, MissingFileIsAnEmptyStoreAndItsFolderIsCreated)
 {
     const fs::path nested = dir / "data" / "quests" / "q1.prefs";
@@ -489,6 +526,40 @@ TEST_F(PreferencesStoreTest, KilledWriterNeverLeavesATornFile)
     std::cout << "[ crash    ] " << rounds << " kills, " << committed << " commits, " << killsAfterRename
               << " kills between rename and report, " << killsLeavingScraps
               << " kills leaving a partial write\n";
+}
+
+TEST_F(PreferencesStoreTest, AnExclusiveStoreRefusesASecondOneUntilItIsGone)
+{
+    {
+        PreferencesStore first(file, {}, PreferencesStore::Lock::Exclusive);
+        first.setInt("a", 1);
+        first.save();
+        try {
+            PreferencesStore second(file, {}, PreferencesStore::Lock::Exclusive);
+            FAIL() << "a second exclusive store opened";
+        } catch (const PreferencesStore::AlreadyOpen& e) {
+            EXPECT_NE(std::string(e.what()).find("already open"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(first.getInt("a"), 1);
+    }
+    PreferencesStore again(file, {}, PreferencesStore::Lock::Exclusive);
+    EXPECT_EQ(again.getInt("a"), 1);
+}
+
+TEST_F(PreferencesStoreTest, TwoProcessesCommittingToOneFileNeverTakeEachOthersTemporaryFile)
+{
+    // Without a lock, as two copies of an older game would run: each commit must still succeed.
+    Writer writer(file, 32 * 1024);
+    ASSERT_TRUE(writer.waitForLines(2, std::chrono::seconds(5))) << "the writer made no commit within 5 s";
+    auto prefs = open();
+    messages.clear();
+    for (int i = 0; i < 100; ++i) {
+        prefs.setInt("mine", i);
+        prefs.save();
+        ASSERT_TRUE(messages.empty()) << "commit " << i << ": " << messages.front();
+    }
+    writer.kill();
+    EXPECT_TRUE(writer.killedBySignal()) << "the writer stopped by itself: one of its commits failed";
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace zq {
+class CameraBackend;
+struct HostDef;
+} // namespace zq
+
+namespace zq::app {
+
+// The camera a --camera argument names: a folder of pictures (one a frame), a video device
+// (/dev/video0, a webcam) or a video file. Throws std::runtime_error with a message for the user
+// when it names none of these or cannot be opened.
+std::unique_ptr<CameraBackend> makeCameraSource(const std::string& argument);
+
+// Fills the host's camera and recogniser slots: that camera, watched by the feature recogniser in
+// place of the scripted one. The camera is opened when the host is made (errors are thrown then).
+void useCameraSource(HostDef& def, const std::string& argument);
+
+} // namespace zq::app

@@ -1,0 +1,43 @@
+#include "device/AMixer.h"
+
+#include "platform/engine/AudioMixer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Require.h"
+#include "platform/ui/Image.h"
+
+using namespace zq;
+
+namespace {
+
+const AudioMixerSnapshot& snapshot(const std::shared_ptr<const AudioMixerSnapshot>& s, const char* name)
+{
+    if (!s)
+        throw MissingReference(std::string("the snapshot ") + name + " is missing");
+    return *s;
+}
+
+} // namespace
+
+void AMixer::MusicToggle()
+{
+    bool was = musicMute;
+    musicMute = !musicMute;
+    if (was) {
+        AudioMixer::of(engine()).transitionTo(snapshot(def, "def"), 1.0f);
+        requireComponent<Image>(gameObject(), "the image").setColor(Color{1, 1, 1, 1});
+    } else {
+        AudioMixer::of(engine()).transitionTo(snapshot(mMute, "mMute"), 1.0f);
+        requireComponent<Image>(gameObject(), "the image").setColor(Color{1, 0, 0, 1});
+    }
+}
+
+void AMixer::describe(TypeInfo<AMixer>& t)
+{
+    t.field("musicMute", &AMixer::musicMute)
+        .field("def", &AMixer::def)
+        .field("mMute", &AMixer::mMute)
+        .method("MusicToggle", &AMixer::MusicToggle);
+}

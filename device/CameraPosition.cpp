@@ -1,0 +1,60 @@
+#include "device/CameraPosition.h"
+
+#include "platform/engine/Registry.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Text.h"
+
+#include <cmath>
+#include <cstdio>
+
+using namespace zq;
+
+namespace {
+
+std::string sixDecimals(float v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f", static_cast<double>(v));
+    std::string s = buf;
+    // Angles and positions a hair below zero would read "-0.000000".
+    if (s == "-0.000000")
+        s.erase(0, 1);
+    return s;
+}
+
+} // namespace
+
+std::string CameraPosition::readout(Vec3 v)
+{
+    return "(" + sixDecimals(v.x) + ", " + sixDecimals(v.y) + ", " + sixDecimals(v.z) + ")";
+}
+
+void CameraPosition::update()
+{
+    Text& label = data.deref();
+    label.setText(readout(transform().position()) + "\n" + readout(transform().eulerAngles()));
+}
+
+Vec3 CameraPosition::snap(Vec3 v, float steps)
+{
+    // nearbyint follows the default rounding mode, round half to even.
+    auto one = [steps](float x) { return std::nearbyint(x * steps) / steps; };
+    return {one(v.x), one(v.y), one(v.z)};
+}
+
+Vec3 CameraPosition::GetFixPosition(Vec3 inPosition) const
+{
+    return snap(inPosition, static_cast<float>(pos_cutInt));
+}
+
+Vec3 CameraPosition::GetFixRotation(Vec3 inRotation) const
+{
+    return snap(inRotation, rcutInt);
+}
+
+void CameraPosition::describe(TypeInfo<CameraPosition>& t)
+{
+    t.field("data", &CameraPosition::data)
+        .field("pos_cutInt", &CameraPosition::pos_cutInt)
+        .field("rcutInt", &CameraPosition::rcutInt);
+}

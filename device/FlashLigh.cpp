@@ -1,0 +1,29 @@
+#include "device/FlashLigh.h"
+
+#include "platform/ar/CameraDevice.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+
+using namespace zq;
+
+void FlashLigh::ToggleLight()
+{
+    if (mFlashEnabled) {
+        CameraDevice::instance().setFlashTorchMode(false);
+        mFlashEnabled = false;
+        OffIcon->setActive(false);
+        OnIcon->setActive(true);
+    } else {
+        CameraDevice::instance().setFlashTorchMode(true);
+        mFlashEnabled = true;
+        OffIcon->setActive(true);
+        OnIcon->setActive(false);
+    }
+}
+
+void FlashLigh::describe(TypeInfo<FlashLigh>& t)
+{
+    t.field("OffIcon", &FlashLigh::OffIcon)
+        .field("OnIcon", &FlashLigh::OnIcon)
+        .method("ToggleLight", &FlashLigh::ToggleLight);
+}

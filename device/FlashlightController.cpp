@@ -1,0 +1,25 @@
+#include "device/FlashlightController.h"
+
+#include "platform/ar/CameraDevice.h"
+#include "platform/engine/Registry.h"
+#include "platform/ui/Image.h"
+
+using namespace zq;
+
+void FlashlightController::ToggleLight()
+{
+    if (mFlashEnabled) {
+        CameraDevice::instance().setFlashTorchMode(false);
+        mFlashEnabled = false;
+        Icon->setColor(Color{1, 1, 1, 1});
+    } else {
+        CameraDevice::instance().setFlashTorchMode(true);
+        mFlashEnabled = true;
+        Icon->setColor(Color{1, 0, 0, 1});
+    }
+}
+
+void FlashlightController::describe(TypeInfo<FlashlightController>& t)
+{
+    t.field("Icon", &FlashlightController::Icon).method("ToggleLight", &FlashlightController::ToggleLight);
+}

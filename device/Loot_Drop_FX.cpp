@@ -1,0 +1,99 @@
+#include "device/Loot_Drop_FX.h"
+
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Light.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Registry.h"
+
+#include <algorithm>
+
+using namespace zq;
+
+void Loot_Drop_FX::hidePhases()
+{
+    lootStartFX->setActive(false);
+    lootBaseFX->setActive(false);
+    lootObjectFX->setActive(false);
+    lootEndFX->setActive(false);
+}
+
+void Loot_Drop_FX::start()
+{
+    hidePhases();
+}
+
+void Loot_Drop_FX::update()
+{
+    if (!lootActive)
+        startRoutine("LootDrop");
+}
+
+Routine Loot_Drop_FX::LootDrop()
+{
+    ground_Glow_Group->setActive(true);
+    loot_Glow_Group->setActive(true);
+    loot_Rings_Group->setActive(true);
+    loot_Object->setActive(true);
+    lootActive = true;
+    co_await waitForSeconds(0.1);
+    lootStartFX->setActive(true);
+    co_await waitForSeconds(0.2);
+    lootBaseFX->setActive(true);
+    loot_Loop_Audio->play();
+    co_await waitForSeconds(1.0);
+    lootObjectFX->setActive(true);
+}
+
+Routine Loot_Drop_FX::LootStop()
+{
+    lootEndFX->setActive(true);
+    ground_Glow_Group->setActive(false);
+    loot_Glow_Group->setActive(false);
+    loot_Rings_Group->setActive(false);
+    loot_Object->setActive(false);
+    loot_Loop_Audio->stop();
+    startRoutine("FadeLight");
+    ground_Rings->stop();
+    ground_Beam->stop();
+    loot_Rings->stop();
+    loot_Sparks->stop();
+    loot_Electricity->stop();
+    co_await waitForSeconds(2.5);
+    hidePhases();
+    lootActive = false;
+}
+
+Routine Loot_Drop_FX::FadeLight()
+{
+    while (t < fadeTime) {
+        t += static_cast<float>(engine().deltaTime());
+        loot_Light->setIntensity(fadeStart + (fadeEnd - fadeStart) * std::clamp(t / fadeTime, 0.0f, 1.0f));
+        co_await nextFrame();
+    }
+    t = 0;
+}
+
+void Loot_Drop_FX::describe(TypeInfo<Loot_Drop_FX>& t)
+{
+    t.field("lootStartFX", &Loot_Drop_FX::lootStartFX)
+        .field("lootBaseFX", &Loot_Drop_FX::lootBaseFX)
+        .field("lootObjectFX", &Loot_Drop_FX::lootObjectFX)
+        .field("lootEndFX", &Loot_Drop_FX::lootEndFX)
+        .field("loot_Object", &Loot_Drop_FX::loot_Object)
+        .field("ground_Glow", &Loot_Drop_FX::ground_Glow)
+        .field("ground_Glow_Group", &Loot_Drop_FX::ground_Glow_Group)
+        .field("ground_Beam", &Loot_Drop_FX::ground_Beam)
+        .field("ground_Rings", &Loot_Drop_FX::ground_Rings)
+        .field("loot_Glow_Group", &Loot_Drop_FX::loot_Glow_Group)
+        .field("loot_Rings", &Loot_Drop_FX::loot_Rings)
+        .field("loot_Rings_Group", &Loot_Drop_FX::loot_Rings_Group)
+        .field("loot_Sparks", &Loot_Drop_FX::loot_Sparks)
+        .field("loot_Electricity", &Loot_Drop_FX::loot_Electricity)
+        .field("loot_Loop_Audio", &Loot_Drop_FX::loot_Loop_Audio)
+        .field("loot_Light", &Loot_Drop_FX::loot_Light)
+        .routine("LootDrop", &Loot_Drop_FX::LootDrop)
+        .routine("LootStop", &Loot_Drop_FX::LootStop)
+        .routine("FadeLight", &Loot_Drop_FX::FadeLight);
+}

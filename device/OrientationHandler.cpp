@@ -1,0 +1,22 @@
+#include "device/OrientationHandler.h"
+
+#include "platform/engine/Registry.h"
+#include "platform/services/Application.h"
+
+using namespace zq;
+
+void OrientationHandler::onEnable()
+{
+    Application::of(engine()).setOrientation(ScreenOrientation::Portrait);
+}
+
+void OrientationHandler::onDisable()
+{
+    if (autoOndisable)
+        Application::of(engine()).setOrientation(ScreenOrientation::AutoRotation);
+}
+
+void OrientationHandler::describe(TypeInfo<OrientationHandler>& t)
+{
+    t.field("autoOndisable", &OrientationHandler::autoOndisable);
+}

@@ -1,0 +1,16 @@
+#include "device/RoateAround.h"
+
+#include "platform/engine/Registry.h"
+#include "platform/engine/Transform.h"
+
+using namespace zq;
+
+void RoateAround::update()
+{
+    transform().rotate(Vec3{x, y, z});
+}
+
+void RoateAround::describe(TypeInfo<RoateAround>& t)
+{
+    t.field("x", &RoateAround::x).field("y", &RoateAround::y).field("z", &RoateAround::z);
+}

@@ -1,0 +1,14 @@
+#include "device/shaker.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Require.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace zq;
+
+void shaker::start()
+{
+    RectTransform& rect = require(dynamic_cast<RectTransform*>(&transform()), "the RectTransform of " + gameObject().path());
+    tweensOf(engine()).shakeAnchored(rect, 70000000.0f, 10.0f, 5, 90.0f, false, false);
+}

@@ -1,0 +1,156 @@
+#include "map/GoogleMapsController.h"
+
+#include "map/Locator.h"
+#include "map/MapService.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FloatText.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Require.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/PictureFetch.h"
+#include "platform/ui/RawImage.h"
+#include "quest/GameflowController.h"
+
+using namespace zq;
+
+const char* GoogleMapsController::mapTypeName(MapType t)
+{
+    switch (t) {
+    case MapType::RoadMap: return "roadmap";
+    case MapType::Satellite: return "satellite";
+    case MapType::Terrain: return "terrain";
+    case MapType::Hybrid: return "hybrid";
+    }
+    return "roadmap";
+}
+
+void GoogleMapsController::awake() { Refresh(); }
+
+void GoogleMapsController::Refresh()
+{
+    startRoutine("Locator");
+    startRoutine("RequestMap");
+}
+
+Routine GoogleMapsController::Locator()
+{
+    return ::Locator::run(
+        *this,
+        [this](float lon, float lat) {
+            longitude = lon;
+            latitude = lat;
+            centerLocation.latitude = latitude;
+            centerLocation.longitude = longitude;
+            GoogleMapLocation& first = markers[0].locations[0];
+            first.latitude = latitude;
+            first.longitude = longitude;
+        },
+        [this] { noGPSbutton->setActive(true); });
+}
+
+std::vector<std::pair<std::string, std::string>> GoogleMapsController::queryPairs() const
+{
+    const MapService& service = MapService::of(engine());
+    std::vector<std::pair<std::string, std::string>> q;
+    q.emplace_back("center", formDecode(floatText(centerLocation.latitude) + "," + floatText(centerLocation.longitude)));
+    q.emplace_back("zoom", std::to_string(zoom));
+    q.emplace_back("size", formDecode(std::to_string(size) + "x" + std::to_string(size)));
+    q.emplace_back("scale", doubleResolution ? "2" : "1");
+    q.emplace_back("maptype", mapTypeName(mapType));
+    for (int i = 0; i < markers.size(); ++i) {
+        const GoogleMapMarker& m = markers[i];
+        int first = 0;
+        while (!GoogleMapMarker::sameRecord(markers[first], m))
+            ++first;
+        if (first != 0)
+            q.emplace_back("markers", "icons:" + service.iconHost + MapService::kIconPath);
+        std::string value = std::string("size:") + GoogleMapMarker::sizeName(m.size) + "|color:" +
+                            googleMapColorName(m.color) + "|label:" + m.label;
+        for (const GoogleMapLocation& loc : m.locations)
+            value += "|" + (loc.address.empty() ? formDecode(floatText(loc.latitude) + "," + floatText(loc.longitude))
+                                                : formDecode(loc.address));
+        q.emplace_back("markers", std::move(value));
+    }
+    q.emplace_back("key", formDecode(MapService::apiKey(GoogleApiKey)));
+    return q;
+}
+
+std::string GoogleMapsController::queryText() const
+{
+    std::string out;
+    for (const auto& [k, v] : queryPairs())
+        out += (out.empty() ? "" : "&") + k + "=" + v;
+    return out;
+}
+
+std::string GoogleMapsController::wireQuery() const
+{
+    std::string out;
+    for (const auto& [k, v] : queryPairs())
+        out += (out.empty() ? "" : "&") + k + "=" + percentEncode(v, ",:/");
+    return out;
+}
+
+void GoogleMapsController::updateListings(const GoogleMapMarker& record)
+{
+    for (GoogleMapMarker& m : markers)
+        if (GoogleMapMarker::sameRecord(m, record))
+            m = record;
+}
+
+Routine GoogleMapsController::RequestMap()
+{
+    co_await waitUntil([this] { return latitude != 0 && longitude != 0; });
+    require(findObjectOfType<Zandor::GameflowController>(), "GameflowController")
+        .AddMessage("GMap Locator refresh " + floatText(centerLocation.longitude) + " / " +
+                    floatText(centerLocation.latitude));
+
+    const MapService& service = MapService::of(engine());
+    HttpRequest request;
+    request.url = service.host + MapService::kPath + "?" + wireQuery();
+    request.connectTimeout = service.connectTimeout;
+    request.totalTimeout = service.totalTimeout;
+    const std::string key = MapService::apiKey(GoogleApiKey);
+    if (!key.empty())
+        request.secrets.push_back(key);
+    std::string whyNot;
+    if (!MapService::mayCarryKey(service.host, whyNot)) {
+        // Handled as a request that failed: nothing is sent, the picture stays.
+        engine().log().error("map: not sent: " + whyNot);
+        stopAllRoutines();
+        co_return;
+    }
+    HttpRequestHandle fetch = HttpClient::of(engine()).send(std::move(request));
+    const HttpResponse& response = co_await fetch;
+    FetchedPicture picture = readFetchedPicture(response, "staticmap");
+    if (picture.ok()) {
+        requireComponent<RawImage>(*map, "raw image").setTexture(std::make_shared<Texture>(std::move(picture.texture)));
+        longitude = 0;
+        latitude = 0;
+    } else if (!response.failed()) {
+        // The client has logged failed transfers already; a bad status or picture is logged here.
+        engine().log().error("map: no picture: " + HttpClient::redacted(picture.error, fetch.request().secrets));
+    }
+    stopAllRoutines();
+}
+
+void GoogleMapsController::describe(TypeInfo<GoogleMapsController>& t)
+{
+    t.field("map", &GoogleMapsController::map)
+        .field("GoogleApiKey", &GoogleMapsController::GoogleApiKey)
+        .secret()
+        .field("centerLocation", &GoogleMapsController::centerLocation)
+        .field("zoom", &GoogleMapsController::zoom)
+        .field("mapType", &GoogleMapsController::mapType)
+        .field("size", &GoogleMapsController::size)
+        .field("doubleResolution", &GoogleMapsController::doubleResolution)
+        .field("markers", &GoogleMapsController::markers)
+        .field("paths", &GoogleMapsController::paths)
+        .field("longitude", &GoogleMapsController::longitude)
+        .field("latitude", &GoogleMapsController::latitude)
+        .field("noGPSbutton", &GoogleMapsController::noGPSbutton)
+        .method("Refresh", &GoogleMapsController::Refresh)
+        .routine("Locator", &GoogleMapsController::Locator)
+        .routine("RequestMap", &GoogleMapsController::RequestMap);
+}

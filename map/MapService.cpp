@@ -1,0 +1,58 @@
+#include "map/MapService.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+
+#include <cstdlib>
+
+using namespace zq;
+
+MapService& MapService::of(Engine& e)
+{
+    if (auto* s = e.findService<MapService>())
+        return *s;
+    auto s = std::make_shared<MapService>();
+    if (auto* sm = e.findService<SceneManager>()) {
+        const auto& settings = sm->quest().settings();
+        auto text = [&](const char* key, std::string& out) {
+            auto it = settings.find(key);
+            if (it != settings.end() && it->is_string() && !it->get<std::string>().empty())
+                out = it->get<std::string>();
+        };
+        text("mapHost", s->host);
+        text("mapIconHost", s->iconHost);
+        while (!s->host.empty() && s->host.back() == '/')
+            s->host.pop_back();
+        while (!s->iconHost.empty() && s->iconHost.back() == '/')
+            s->iconHost.pop_back();
+    }
+    return e.installService(std::move(s));
+}
+
+std::string MapService::apiKey(const std::string& sceneKey)
+{
+    const char* env = std::getenv(kKeyVariable);
+    return env && *env ? std::string(env) : sceneKey;
+}
+
+bool MapService::mayCarryKey(const std::string& host, std::string& whyNot)
+{
+    if (host.starts_with("https://") && host.size() > 8)
+        return true;
+    if (host.starts_with("http://")) {
+        std::string rest = host.substr(7);
+        rest = rest.substr(0, rest.find('/'));
+        std::string name = rest;
+        if (name.starts_with("[")) {
+            name = name.substr(0, name.find(']') + 1);
+        } else {
+            name = name.substr(0, name.find(':'));
+        }
+        if (name == "127.0.0.1" || name == "localhost" || name == "[::1]")
+            return true;
+        whyNot = "the map host " + host + " is plain http: the key goes over https only";
+        return false;
+    }
+    whyNot = "the map host '" + host + "' is not an https address";
+    return false;
+}

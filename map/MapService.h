@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace zq {
+class Engine;
+}
+
+// Where the static map pictures come from and the key they are asked with, as the quest sets it
+// (quest.json settings "mapHost" and "mapIconHost"; the environment variable ZANDOR_MAPS_API_KEY
+// overrides the scene's key). Installed on the engine on first use; tests install their own.
+struct MapService
+{
+    static constexpr const char* kPath = "/maps/api/staticmap";
+    static constexpr const char* kIconPath = "/mapfiles/kml/shapes/open-diamond.png";
+    static constexpr const char* kKeyVariable = "ZANDOR_MAPS_API_KEY";
+
+    std::string host = "https://maps.googleapis.com"; // scheme and host, no trailing slash
+    std::string iconHost = "https://maps.google.com";
+    double connectTimeout = 10; // seconds
+    double totalTimeout = 30;
+
+    static MapService& of(zq::Engine& e);
+    // The key to send: the environment's when set, else the scene's.
+    static std::string apiKey(const std::string& sceneKey);
+    // Whether a request with a key may go to that host: HTTPS anywhere, plain HTTP only to this
+    // machine (127.0.0.1, ::1, localhost), for tests. Says why not otherwise.
+    static bool mayCarryKey(const std::string& host, std::string& whyNot);
+};

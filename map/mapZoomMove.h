@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+
+namespace zq {
+template <class T> class TypeInfo;
+}
+
+// On the map's frame: enlarges, reduces and drags the map picture inside the frame.
+class mapZoomMove : public zq::Component
+{
+public:
+    zq::Ref<zq::GameObject> map; // has a rectangle
+
+    void ZoomIn();
+    void ZoomOut();
+    void BeginDrug();
+    void OnDrug();
+
+    static void describe(zq::TypeInfo<mapZoomMove>& t);
+
+private:
+    float offsetX = 0;
+    float offsetY = 0;
+};

@@ -1,0 +1,59 @@
+#include "puzzle/PuzzleQuest.h"
+
+#include "platform/engine/Registry.h"
+#include "platform/engine/Require.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "puzzle/ST_PuzzleDisplay.h"
+#include "steps/AnswerController.h"
+#include "steps/AnswerParts.h"
+
+using namespace zq;
+
+void PuzzleQuest::start()
+{
+    // Solving it is the right answer of the question step above.
+    takeAnswersFor(require(findObjectOfType<AnswerController>(), "the AnswerController"), *this);
+    startRoutine(puzzleInit(), "puzzleInit");
+}
+
+Routine PuzzleQuest::puzzleInit()
+{
+    // At the scene root with the template's own pose; the board builds itself and starts
+    // shuffling as it is made.
+    puzzle = &require(scene(), "the scene of " + gameObject().path()).instantiate(puzzlePref.deref());
+    requireComponent<ST_PuzzleDisplay>(*puzzle, "the ST_PuzzleDisplay");
+    // Captures only this: a lambda holding references in a co_await expression is not safe with
+    // every compiler.
+    co_await waitUntil([this] { return boardReady(); });
+    puzzle->setParent(&gameObject(), true);
+    Transform& t = puzzle->transform();
+    t.setLocalScale({1, 1, 1});
+    t.setLocalPosition({0, 0, 0});
+    t.setLocalEulerAngles({-62, 90, -90});
+}
+
+bool PuzzleQuest::boardReady() const
+{
+    GameObject* board = puzzle.get();
+    ST_PuzzleDisplay* display = board ? board->getComponent<ST_PuzzleDisplay>() : nullptr;
+    return display && display->Ready;
+}
+
+void PuzzleQuest::update()
+{
+    CheckPuzzleComplete();
+}
+
+void PuzzleQuest::CheckPuzzleComplete()
+{
+    if (requireComponent<ST_PuzzleDisplay>(*puzzle, "the ST_PuzzleDisplay").Complete)
+        require(findObjectOfType<AnswerController>(), "the AnswerController").RightAnswer();
+}
+
+void PuzzleQuest::describe(TypeInfo<PuzzleQuest>& t)
+{
+    t.field("puzzlePref", &PuzzleQuest::puzzlePref)
+        .field("puzzle", &PuzzleQuest::puzzle)
+        .method("CheckPuzzleComplete", &PuzzleQuest::CheckPuzzleComplete);
+}

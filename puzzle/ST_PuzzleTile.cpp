@@ -1,0 +1,78 @@
+#include "puzzle/ST_PuzzleTile.h"
+
+#include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Require.h"
+#include "platform/engine/Transform.h"
+#include "puzzle/ST_PuzzleDisplay.h"
+
+#include <algorithm>
+
+using namespace zq;
+
+namespace {
+
+constexpr float kEpsilon = 1e-5f;
+
+} // namespace
+
+bool puzzleSame(Vec3 a, Vec3 b)
+{
+    Vec3 d = a - b;
+    return d.x * d.x + d.y * d.y + d.z * d.z < kEpsilon * kEpsilon;
+}
+
+bool puzzleSame(Vec2 a, Vec2 b)
+{
+    Vec2 d = a - b;
+    return d.x * d.x + d.y * d.y < kEpsilon * kEpsilon;
+}
+
+void ST_PuzzleTile::awake()
+{
+    TargetPosition = transform().localPosition();
+    startRoutine("UpdatePosition");
+}
+
+Routine ST_PuzzleTile::UpdatePosition()
+{
+    // TargetPosition is read afresh each frame, so a new target redirects a move in flight.
+    while (!puzzleSame(transform().localPosition(), TargetPosition)) {
+        float t = std::clamp(static_cast<float>(engine().deltaTime()) * 10.0f, 0.0f, 1.0f);
+        Vec3 p = transform().localPosition();
+        transform().setLocalPosition(p + (TargetPosition - p) * t);
+        co_await nextFrame();
+    }
+    CorrectLocation = puzzleSame(ArrayLocation, GridLocation);
+    if (!Active) {
+        // The empty cell: nothing to see and nothing to touch once it is at rest.
+        requireComponent<Renderer>(gameObject(), "the renderer").setEnabled(false);
+        requireComponent<Collider>(gameObject(), "the collider").setEnabled(false);
+    }
+    co_await nextFrame();
+}
+
+void ST_PuzzleTile::ExecuteAdditionalMove()
+{
+    GameObject& board = require(gameObject().parent(), "the parent of " + gameObject().path());
+    TargetPosition = requireComponent<ST_PuzzleDisplay>(board, "the ST_PuzzleDisplay").GetTargetLocation(*this);
+    startRoutine("UpdatePosition");
+}
+
+void ST_PuzzleTile::onTouchDown()
+{
+    ExecuteAdditionalMove();
+}
+
+void ST_PuzzleTile::describe(TypeInfo<ST_PuzzleTile>& t)
+{
+    t.field("TargetPosition", &ST_PuzzleTile::TargetPosition)
+        .field("Active", &ST_PuzzleTile::Active)
+        .field("CorrectLocation", &ST_PuzzleTile::CorrectLocation)
+        .field("ArrayLocation", &ST_PuzzleTile::ArrayLocation)
+        .field("GridLocation", &ST_PuzzleTile::GridLocation)
+        .method("ExecuteAdditionalMove", &ST_PuzzleTile::ExecuteAdditionalMove)
+        .routine("UpdatePosition", &ST_PuzzleTile::UpdatePosition);
+}

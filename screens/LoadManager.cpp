@@ -1,0 +1,53 @@
+#include "screens/LoadManager.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace zq;
+
+float LoadManager::barValue(float progress)
+{
+    return std::clamp(progress / 0.9f, 0.0f, 1.0f);
+}
+
+std::string LoadManager::percentText(float barValue)
+{
+    // Seven significant digits, trailing zeros dropped, scientific form only for tiny values:
+    // the general format of a single-precision number. printf's %G switches to E notation at the
+    // same exponents; the "C" locale gives the point.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(barValue * 100.0f));
+    return std::string(buf) + "%";
+}
+
+void LoadManager::start()
+{
+    startRoutine(LoadSceneAsync(1), "LoadSceneAsync");
+}
+
+Routine LoadManager::LoadSceneAsync(int levelName)
+{
+    loadingPanel->setActive(true);
+    auto op = engine().service<SceneManager>().loadSceneAsync(levelName);
+    // The new scene replaces this one, and with it this routine, once the load is done.
+    while (!op->isDone()) {
+        float p = barValue(op->progress());
+        loadingBar->setValue(p);
+        loadingText->setText(percentText(p));
+        co_await nextFrame();
+    }
+}
+
+void LoadManager::describe(TypeInfo<LoadManager>& t)
+{
+    t.field("loadingPanel", &LoadManager::loadingPanel)
+        .field("loadingBar", &LoadManager::loadingBar)
+        .field("loadingText", &LoadManager::loadingText);
+}

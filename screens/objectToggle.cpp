@@ -1,0 +1,23 @@
+#include "screens/objectToggle.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+
+using namespace zq;
+
+void objectToggle::start()
+{
+    state = obj->activeSelf();
+}
+
+void objectToggle::objToggle()
+{
+    bool was = state;
+    state = !state;
+    obj->setActive(!was);
+}
+
+void objectToggle::describe(TypeInfo<objectToggle>& t)
+{
+    t.field("obj", &objectToggle::obj).method("objToggle", &objectToggle::objToggle);
+}

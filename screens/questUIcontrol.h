@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+// A component without behaviour that scenes carry on the quest's interface.
+class questUIcontrol : public zq::Component
+{
+public:
+    void start() override {}
+};

@@ -1,0 +1,10 @@
+#include "steps/ExtendQuest.h"
+
+#include "platform/engine/Registry.h"
+
+using namespace zq;
+
+void ExtendQuest::describe(TypeInfo<ExtendQuest>& t)
+{
+    t.field("extendQuestObject", &ExtendQuest::extendQuestObject).method("Init", &ExtendQuest::Init);
+}

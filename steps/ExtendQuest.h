@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+
+namespace zq {
+template <class T> class TypeInfo;
+}
+
+// An extension point for step content: a derived component does its set-up in Init, which runs
+// each time the component is enabled.
+class ExtendQuest : public zq::Component
+{
+public:
+    zq::Ref<zq::GameObject> extendQuestObject; // settable in the scene; nothing uses it
+
+    void onEnable() override { Init(); }
+    virtual void Init() {}
+
+    static void describe(zq::TypeInfo<ExtendQuest>& t);
+};

@@ -1,0 +1,23 @@
+#include "steps/InputSend.h"
+
+#include "platform/engine/Registry.h"
+#include "platform/engine/Require.h"
+#include "platform/ui/InputField.h"
+#include "quest/GameflowController.h"
+#include "steps/InputDataQuest.h"
+
+using namespace zq;
+
+void InputSend::SendInput()
+{
+    std::string typed = requireComponent<InputField>(gameObject(), "the input field").text();
+    require(getComponentInParent<InputDataQuest>(), "the InputDataQuest above " + gameObject().path())
+        .CheckInputData(typed);
+    require(findObjectOfType<Zandor::GameflowController>(), "the GameflowController")
+        .AddMessage("Typed answer: " + typed);
+}
+
+void InputSend::describe(TypeInfo<InputSend>& t)
+{
+    t.method("SendInput", &InputSend::SendInput);
+}

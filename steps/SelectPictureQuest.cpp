@@ -1,0 +1,28 @@
+#include "steps/SelectPictureQuest.h"
+
+#include "platform/engine/Registry.h"
+#include "platform/engine/Require.h"
+#include "steps/AnswerController.h"
+#include "steps/AnswerParts.h"
+
+using namespace zq;
+
+void SelectPictureQuest::start()
+{
+    takeAnswersFor(require(findObjectOfType<AnswerController>(), "the AnswerController"), *this);
+}
+
+void SelectPictureQuest::CheckInputData(Ref<GameObject> input)
+{
+    AnswerController& answers = require(findObjectOfType<AnswerController>(), "the AnswerController");
+    if (input == rightAnswer)
+        answers.RightAnswer();
+    else
+        answers.WrongAnswer();
+}
+
+void SelectPictureQuest::describe(TypeInfo<SelectPictureQuest>& t)
+{
+    t.field("rightAnswer", &SelectPictureQuest::rightAnswer)
+        .method("CheckInputData", &SelectPictureQuest::CheckInputData);
+}

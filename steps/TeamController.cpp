@@ -1,0 +1,17 @@
+#include "steps/TeamController.h"
+
+#include "platform/engine/Registry.h"
+#include "platform/engine/Require.h"
+#include "platform/ui/Image.h"
+
+using namespace zq;
+
+void TeamController::SetTeamRed(bool red)
+{
+    requireComponent<Image>(*team, "the image").setColor(red ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1));
+}
+
+void TeamController::describe(TypeInfo<TeamController>& t)
+{
+    t.field("team", &TeamController::team).method("SetTeamRed", &TeamController::SetTeamRed);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+
+namespace zq {
+template <class T> class TypeInfo;
+}
+
+// Shows a players' team colour on the image of `team`.
+class TeamController : public zq::Component
+{
+public:
+    zq::Ref<zq::GameObject> team;
+
+    // Pure red for true, pure blue for false.
+    void SetTeamRed(bool red);
+
+    static void describe(zq::TypeInfo<TeamController>& t);
+};

@@ -1,0 +1,59 @@
+// tap-tile and the board in `look`, through the zandor executable on a quest that is one puzzle
+// board (its shuffle ends after about eight seconds, with the empty cell top left).
+
+#include "helpers/RunCommand.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+CommandResult playBoard(const std::string& script)
+{
+    auto file = std::filesystem::temp_directory_path() / ("zq-tap-tile-" + std::to_string(getpid()) + ".zqs");
+    std::ofstream(file) << "wait 9\n" << script;
+    CommandResult r = runCommand(std::string("'") + ZQ_ZANDOR_EXE + "' run '" + ZQ_SOURCE_DIR +
+                                 "/tests/data/puzzle_quest' --script '" + file.string() + "'");
+    std::filesystem::remove(file);
+    return r;
+}
+
+} // namespace
+
+TEST(TapTile, MovesTheTileInACellAndLookDrawsTheBoard)
+{
+    CommandResult r = playBoard("look\ntap-tile /Board 1 2\nlook\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    // Before: the empty cell top left; after: the tile right of it has taken its place.
+    EXPECT_NE(r.output.find("Puzzle /Board (3x3): the home cell (column,row) of the tile in each cell, -- the empty cell"),
+              std::string::npos)
+        << r.output;
+    const std::string before = "row 2 |   --  2,0  1,1", after = "row 2 |  2,0   --  1,1";
+    ASSERT_NE(r.output.find(before), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(after, r.output.find(before)), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("To move a tile: tap-tile /Board COLUMN ROW"), std::string::npos) << r.output;
+}
+
+TEST(TapTile, WhatAPlayerCouldNotTouchIsAScriptError)
+{
+    struct Case
+    {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"tap-tile /Board 0 2\n", ":2: cell (0, 2) is the empty cell: the collider of /Board/PuzzleTile(Clone) is disabled"},
+        {"tap-tile /Board 3 0\n", ":2: cell (3, 0) is outside the 3x3 board"},
+        {"tap-tile /Shelf 0 0\n", ":2: there is no puzzle board at or below /Shelf"},
+        {"tap-tile /Board one 0\n", ":2: 'one' is not a whole number"},
+        {"tap-tile /Board 0\n", ":2: usage: tap-tile PATH COLUMN ROW"},
+    };
+    for (const Case& c : cases) {
+        CommandResult r = playBoard(c.script);
+        EXPECT_EQ(r.status, 2) << c.script << r.output;
+        EXPECT_NE(r.output.find(c.error), std::string::npos) << c.script << r.output;
+    }
+}
