@@ -23,9 +23,9 @@ TEST(WindowPlay, TheTrayHoldsTheSignOfEveryStepOnceByName)
         ASSERT_TRUE(s.picture);
         EXPECT_EQ(s.picture->width(), 512);
     }
-    // Ten steps with signs 01 to 10 (11 and 12 are spares no step uses), in name order.
+    // The route's thirteen steps, each with a sign of its own, in name order.
     std::vector<std::string> expected;
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= 13; ++i)
         expected.push_back((i < 10 ? "sign_0" : "sign_") + std::to_string(i));
     EXPECT_EQ(names, expected);
 }
