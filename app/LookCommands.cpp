@@ -2,6 +2,7 @@
 
 #include "app/EffectsDescription.h"
 #include "app/SceneDescription.h"
+#include "app/ControlLookup.h"
 #include "app/ScriptCommands.h"
 
 #include <algorithm>
@@ -57,7 +58,8 @@ std::string helpText(const ScriptCommands& commands)
     std::string out = "Commands, one a line, as in a play script (\"double quotes\" make one word).\n"
                       "The game stands still between commands: game time moves only through wait\n"
                       "and the commands that act (each of those plays the frame that delivers it).\n"
-                      "look shows the paths to use with click and type.\n";
+                      "look numbers the buttons and fields: click, type and longpress take the\n"
+                      "number, the label shown or the path.\n";
     // The help texts start in one column, past the longest usage that fits before it.
     size_t column = 0;
     for (const auto& [name, d] : commands.all())
@@ -91,8 +93,9 @@ void addLookCommands(ScriptCommands& c)
                    "countdowns, goals, camera and signs",
                    [](RunnerContext& cx, const ScriptLine& l) {
                        requireArgs(l, 0, 0, "look");
-                       cx.print("look",
-                                SceneDescription(cx.engine()).text() + describeSoundAndEffects(cx.engine()));
+                       SceneDescription screen(cx.engine());
+                       cx.print("look", screen.text() + describeSoundAndEffects(cx.engine()));
+                       rememberLook(cx, screen);
                    }});
     // The table outlives the commands it holds, so help can read it when it runs.
     const ScriptCommands* table = &c;

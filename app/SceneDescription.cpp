@@ -22,6 +22,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/tween/TweenEngine.h"
 #include "quest/GoalsController.h"
 
 #include <algorithm>
@@ -137,14 +138,6 @@ std::vector<std::string> splitLines(const std::string& text)
     for (std::string l; std::getline(in, l);)
         lines.push_back(l);
     return lines;
-}
-
-bool underCanvas(const GameObject& g)
-{
-    for (const GameObject* p = &g; p; p = p->parent())
-        if (p->getComponent<Canvas>())
-            return true;
-    return false;
 }
 
 bool offTheScreen(Engine& e, const GameObject& g)
@@ -275,7 +268,7 @@ void SceneDescription::describePanels()
         }
         for (const auto& panel : g.children())
             if (panel->activeInHierarchy())
-                describePanel(*panel, offTheScreen(engine_, *panel) ? " (outside the screen)" : "");
+                describePanel(*panel, marks(*panel));
     }
     if (text_.size() == before)
         text_ += "Nothing to read on the screen.\n";
@@ -286,32 +279,52 @@ void SceneDescription::describePanel(const GameObject& panel, const std::string&
     Group group = collect(panel);
     if (group.size() == 0)
         return;
+    const bool offScreen = offTheScreen(engine_, panel);
     if (group.size() == 1) {
         const Group* only = &group;
         while (only->items.empty())
             only = &only->parts.front();
         const Item& it = only->items.front();
-        emit(0, it.kind + " " + (it.namesItsPath ? "" : it.object->path() + where + ": "),
+        emit(0, head(it, offScreen) + (it.namesItsPath ? "" : it.object->path() + where + ": "),
              it.body + (it.namesItsPath ? where : ""), it.kind == "Text");
         return;
     }
     text_ += "Panel " + panel.path() + where + "\n";
-    emitGroup(2, group);
+    emitGroup(2, group, offScreen);
 }
 
-void SceneDescription::emitGroup(int indent, const Group& group)
+std::string SceneDescription::head(const Item& it, bool offScreen)
+{
+    if (!it.numbered)
+        return it.kind + " ";
+    controls_.push_back({it.object, it.kind, it.labels, offScreen});
+    return "[" + std::to_string(controls_.size()) + "] " + it.kind + " ";
+}
+
+std::string SceneDescription::marks(const GameObject& panel) const
+{
+    std::vector<std::string> m;
+    if (offTheScreen(engine_, panel))
+        m.emplace_back("outside the screen");
+    if (auto* tweens = engine_.findService<TweenEngine>(); tweens && tweens->isTweening(panel.transform()))
+        m.emplace_back("moving");
+    return m.empty() ? std::string() : " (" + joined(m, ", ") + ")";
+}
+
+void SceneDescription::emitGroup(int indent, const Group& group, bool offScreen)
 {
     for (const Item& it : group.items)
-        emit(indent, it.kind + " ", it.body, it.kind == "Text");
+        emit(indent, head(it, offScreen), it.body, it.kind == "Text");
     for (const Group& sub : group.parts) {
+        bool subOff = offScreen || offTheScreen(engine_, *sub.object);
         // A part with a single thing to say reads as that thing; a bigger one gets a heading.
         if (sub.size() == 1) {
-            emitGroup(indent, sub);
+            emitGroup(indent, sub, subOff);
             continue;
         }
         text_ += std::string(static_cast<size_t>(indent), ' ') + "Panel " + sub.object->name() +
-                 (offTheScreen(engine_, *sub.object) ? " (outside the screen)" : "") + "\n";
-        emitGroup(indent + 2, sub);
+                 marks(*sub.object) + "\n";
+        emitGroup(indent + 2, sub, subOff);
     }
 }
 
@@ -331,22 +344,21 @@ SceneDescription::Group SceneDescription::collect(const GameObject& g) const
             body += " [picture " + p + "]";
         body += b->interactable() ? ": click " + scriptWord(g.path())
                                   : " (not interactable): " + scriptWord(g.path());
-        items.push_back({&g, "Button", body, true});
+        items.push_back({&g, "Button", body, true, labels, true});
         return group;
     }
     if (auto* f = g.getComponent<InputField>(); f && f->enabled()) {
         std::string body;
-        if (!f->text().empty()) {
+        // The field's text, or its placeholder while it is empty.
+        std::vector<std::string> labels;
+        labelsBelow(g, labels);
+        if (!f->text().empty())
             body = inQuotes(f->text());
-        } else {
-            std::vector<std::string> placeholder;
-            labelsBelow(g, placeholder);
-            body = placeholder.empty() ? "(empty)"
-                                       : "(empty, shows " + inQuotes(joined(placeholder, " / ")) + ")";
-        }
+        else
+            body = labels.empty() ? "(empty)" : "(empty, shows " + inQuotes(joined(labels, " / ")) + ")";
         body += f->interactable() ? ": type " + scriptWord(g.path()) + " \"TEXT\""
                                   : " (not interactable): " + scriptWord(g.path());
-        items.push_back({&g, "Input field", body, true});
+        items.push_back({&g, "Input field", body, true, labels, true});
         return group;
     }
     if (auto* s = g.getComponent<Slider>(); s && s->enabled()) {

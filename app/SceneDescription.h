@@ -26,6 +26,11 @@ namespace zq::app {
 //
 // Hidden objects, disabled components, faded-out graphics and pictures without one (plain
 // rectangles) are not mentioned. The game's own texts are quoted as they are.
+//
+// The buttons and input fields are numbered in the order they are listed ("[2] Button ..."), so
+// that a person can click, type or long-press by number or by the label shown. A panel whose
+// rectangle is still being moved by a tween (sliding in or out) is marked "(moving)": a click on
+// it may do nothing yet.
 class SceneDescription
 {
 public:
@@ -34,6 +39,17 @@ public:
     // One item a line; multi-line texts continue under their opening quote.
     const std::string& text() const { return text_; }
 
+    // A numbered button or input field, as listed.
+    struct Control
+    {
+        const GameObject* object;
+        std::string kind;                // "Button" or "Input field"
+        std::vector<std::string> labels; // the shown labels inside it (caption, placeholder)
+        bool offScreen;                  // in a panel outside the screen
+    };
+    // Number N is controls()[N - 1].
+    const std::vector<Control>& controls() const { return controls_; }
+
 private:
     struct Item
     {
@@ -41,6 +57,8 @@ private:
         std::string kind; // "Text", "Picture", "Button", ...
         std::string body;
         bool namesItsPath; // the body already says where it is (the path for click or type)
+        std::vector<std::string> labels = {};
+        bool numbered = false;
     };
     // What an object and the shown objects below it have to say, in the tree's order.
     struct Group
@@ -61,7 +79,11 @@ private:
     // where: what to say of the panel's place (" (over sign X)"), or empty.
     void describePanel(const GameObject& panel, const std::string& where);
     Group collect(const GameObject& g) const;
-    void emitGroup(int indent, const Group& group);
+    void emitGroup(int indent, const Group& group, bool offScreen);
+    // The item's head: its number first when it is a control.
+    std::string head(const Item& it, bool offScreen);
+    // What to say of a panel's place and motion: " (outside the screen, moving)", or empty.
+    std::string marks(const GameObject& panel) const;
     void describeMessageLog();
     void describeCountdowns();
     void describeGoals();
@@ -76,6 +98,7 @@ private:
     std::set<const GameObject*> elsewhere_;
     std::vector<const GameObject*> countdowns_;
     std::string text_;
+    std::vector<Control> controls_;
 };
 
 } // namespace zq::app

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/engine/Ref.h"
+
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -69,9 +72,12 @@ public:
     virtual void print(const std::string& tag, const std::string& text) { out() << tag << "  " << text << "\n"; }
     // Where the next `expect log` starts looking: just past the line the last one matched.
     size_t& logCursor() { return logCursor_; }
+    // The buttons and fields the latest `look` numbered (number N at N - 1); unset before any.
+    std::optional<std::vector<Ref<GameObject>>>& lookedControls() { return lookedControls_; }
 
 private:
     size_t logCursor_ = 0;
+    std::optional<std::vector<Ref<GameObject>>> lookedControls_;
 };
 
 // The object at a script's path ("/Canvas/Panel"), or null. Siblings of one name (copies of a

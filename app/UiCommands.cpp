@@ -1,5 +1,6 @@
 #include "app/UiCommands.h"
 
+#include "app/ControlLookup.h"
 #include "app/ScriptCommands.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -35,11 +36,15 @@ void requireRunning(RunnerContext& cx, const ScriptLine& l)
         throw scriptError(l, "the app has quit");
 }
 
-// The object at PATH, when a player could act on it that way.
-GameObject& target(RunnerContext& cx, const ScriptLine& l, std::string (*whyNot)(const GameObject&))
+const std::vector<std::string> kButtons{"Button"}, kFields{"Input field"}, kControls{"Button", "Input field"};
+
+// The object that the first argument names (a path, a number from look or a label shown), when a
+// player could act on it that way.
+GameObject& target(RunnerContext& cx, const ScriptLine& l, std::string (*whyNot)(const GameObject&),
+                   const std::vector<std::string>& kinds)
 {
     requireRunning(cx, l);
-    GameObject& g = cx.visibleObject(l, arg(l, 0));
+    GameObject& g = resolveControl(cx, l, arg(l, 0), kinds);
     if (std::string why = whyNot(g); !why.empty())
         throw scriptError(l, why);
     return g;
@@ -68,10 +73,12 @@ void addPointerCommands(ScriptCommands& c)
 {
     // Like the other input commands, each runs the frame that delivers its input, so that the
     // next line sees what the game made of it.
-    c.add("click", {"click PATH", "presses and releases the pointer on a shown, interactable button",
+    c.add("click", {"click PATH|N|LABEL",
+                    "presses and releases the pointer on a shown, interactable button: by its path, "
+                    "the number look gave it, or the label it shows",
                     [](RunnerContext& cx, const ScriptLine& l) {
-                        requireArgs(l, 1, 1, "click PATH");
-                        GameObject& g = target(cx, l, &Input::whyNotClickable);
+                        requireArgs(l, 1, 1, "click PATH|N|LABEL");
+                        GameObject& g = target(cx, l, &Input::whyNotClickable, kButtons);
                         Input& in = inputOf(cx);
                         in.pointerDown(g);
                         in.pointerUp(g);
@@ -79,13 +86,13 @@ void addPointerCommands(ScriptCommands& c)
                         cx.runFrames(1);
                     }});
     c.add("longpress",
-          {"longpress PATH SECONDS",
+          {"longpress PATH|N|LABEL SECONDS",
            "holds the pointer down on a shown UI object for that much game time (at most " +
                boundText(kMaxWaitSeconds) + " s), then releases it there (which is also a click)",
            [](RunnerContext& cx, const ScriptLine& l) {
-               requireArgs(l, 2, 2, "longpress PATH SECONDS");
+               requireArgs(l, 2, 2, "longpress PATH|N|LABEL SECONDS");
                double s = secondsArg(l, l.commandWords + 1);
-               GameObject& g = target(cx, l, &Input::whyNotPressable);
+               GameObject& g = target(cx, l, &Input::whyNotPressable, kControls);
                Input& in = inputOf(cx);
                Ref<GameObject> held(g);
                in.pointerDown(g);
@@ -107,24 +114,24 @@ void addPointerCommands(ScriptCommands& c)
                }
                cx.runFrames(1);
            }});
-    c.add("type", {"type PATH \"TEXT\"", "replaces the text of a shown, interactable input field with TEXT",
+    c.add("type", {"type PATH|N|LABEL \"TEXT\"", "replaces the text of a shown, interactable input field with TEXT",
                    [](RunnerContext& cx, const ScriptLine& l) {
-                       requireArgs(l, 2, 2, "type PATH \"TEXT\"");
-                       GameObject& g = target(cx, l, &Input::whyNotTypable);
+                       requireArgs(l, 2, 2, "type PATH|N|LABEL \"TEXT\"");
+                       GameObject& g = target(cx, l, &Input::whyNotTypable, kFields);
                        inputOf(cx).typeText(g, arg(l, 1));
                        cx.runFrames(1);
                    }});
     c.add("submit", {"submit PATH", "submits a shown, interactable input field (the enter key on it)",
                      [](RunnerContext& cx, const ScriptLine& l) {
                          requireArgs(l, 1, 1, "submit PATH");
-                         GameObject& g = target(cx, l, &Input::whyNotTypable);
+                         GameObject& g = target(cx, l, &Input::whyNotTypable, kFields);
                          inputOf(cx).submit(g);
                          cx.runFrames(1);
                      }});
     c.add("tap", {"tap PATH", "touches an object that has an enabled collider",
                   [](RunnerContext& cx, const ScriptLine& l) {
                       requireArgs(l, 1, 1, "tap PATH");
-                      GameObject& g = target(cx, l, &Input::whyNotTouchable);
+                      GameObject& g = target(cx, l, &Input::whyNotTouchable, {});
                       inputOf(cx).touchObject(g);
                       cx.runFrames(1);
                   }});

@@ -3,6 +3,7 @@
 #include "app/QuestRunner.h"
 #include "app/ScriptCommands.h"
 #include "app/SignsCommand.h"
+#include "app/WindowPlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 #include "platform/host/Host.h"
@@ -10,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 #include <unistd.h>
@@ -60,6 +62,29 @@ int main(int argc, char** argv)
     std::string shotsDir;
     runCmd->add_option("--shots", shotsDir, "write a PNG of the screen into this folder at every look");
 
+    zq::app::PlayOptions play;
+    std::string playDataDir, windowSize;
+    double playSeconds = 0;
+    auto* playCmd = cli.add_subcommand("play", "play a quest in a desktop window");
+    playCmd->add_option("QUEST_DIR", play.questDir, "the quest folder")->required();
+    playCmd->add_option("--data-dir", playDataDir,
+                        "folder of the preferences file (default: the user's data folder, so progress is kept)");
+    playCmd->add_option("--seed", play.seed, "seed of the random source")->capture_default_str();
+    playCmd->add_flag("--simulated-camera", play.simulatedCamera,
+                      "the camera sees a simulated street; hold the quest's signs up from the tray (the default)");
+    playCmd->add_option("--window-size", windowSize, "the window's size, WIDTHxHEIGHT (default: fit the display)")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            char x = 0;
+            return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 && h > 0 &&
+                           w <= 16384 && h <= 16384
+                       ? std::string()
+                       : std::string("expected WIDTHxHEIGHT, such as 540x1100");
+        });
+    auto* playSecondsOpt =
+        playCmd->add_option("--seconds", playSeconds, "close the window after this many seconds of real time")
+            ->check(CLI::NonNegativeNumber);
+
     std::string checkDir;
     auto* checkCmd = cli.add_subcommand("check", "report every problem of a quest folder");
     checkCmd->add_option("QUEST_DIR", checkDir, "the quest folder")->required();
@@ -106,6 +131,19 @@ int main(int argc, char** argv)
             run.interactive = isatty(STDIN_FILENO) != 0;
             zq::app::QuestRunner runner(run, std::cin, std::cout, std::cerr);
             return runner.run();
+        }
+        if (*playCmd) {
+            if (!playDataDir.empty())
+                play.dataDir = playDataDir;
+            if (!windowSize.empty()) {
+                int w = 0, h = 0;
+                char x = 0;
+                std::sscanf(windowSize.c_str(), "%d%c%d", &w, &x, &h);
+                play.windowSize = std::pair{w, h};
+            }
+            if (playSecondsOpt->count() > 0)
+                play.seconds = playSeconds;
+            return zq::app::playInWindow(play, std::cout, std::cerr);
         }
         if (*checkCmd) {
             auto host = describingHost();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the game and plays the bundled demo quest headless. In a terminal the player types the
-# commands at a prompt (look, help, click ..., show ..., wait ...); otherwise the demo's whole
+# Builds the game and plays the bundled demo quest. With a display (DISPLAY or WAYLAND_DISPLAY
+# set) it opens the game's window; without one it plays in the terminal: at a prompt the player
+# types the commands (look, help, click ..., show ..., wait ...); otherwise the demo's whole
 # playthrough script runs and its transcript is printed.
-# Extra arguments go to `zandor run` (for example --seed 7 or --verbose).
+# Extra arguments go to `zandor play` or `zandor run` (for example --seed 7).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -11,6 +12,15 @@ bash scripts/build-preset.sh release zandor >&2
 quest=samples/hello
 if [ -f demo/quest.json ]; then
     quest=demo
+fi
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    status=0
+    build/release/zandor play "$quest" "$@" || status=$?
+    # 3: no window could be opened after all; play in the terminal instead.
+    if [ "$status" -ne 3 ]; then
+        exit "$status"
+    fi
+    echo "No window could be opened; playing in the terminal." >&2
 fi
 if [ -t 0 ] && [ -t 1 ]; then
     exec build/release/zandor run "$quest" "$@"

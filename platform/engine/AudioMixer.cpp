@@ -16,9 +16,12 @@ void AudioMixer::transitionTo(const AudioMixerSnapshot& s, float seconds)
 {
     if (seconds < 0)
         seconds = 0;
+    fromVolume_ = volume();
+    toVolume_ = s.volume();
     previous_ = currentSnapshot();
     target_ = s.name();
-    end_ = engine_.time() + seconds;
+    start_ = engine_.time();
+    end_ = start_ + seconds;
 
     AvEvent e;
     e.kind = AvEventKind::SnapshotTransition;
@@ -29,6 +32,14 @@ void AudioMixer::transitionTo(const AudioMixerSnapshot& s, float seconds)
 
 // Frame times are sums of steps; a transition due at this frame's time has ended.
 bool AudioMixer::inTransition() const { return engine_.time() < end_ - 1e-9; }
+
+float AudioMixer::volume() const
+{
+    if (!inTransition() || end_ <= start_)
+        return toVolume_;
+    double t = (engine_.time() - start_) / (end_ - start_);
+    return fromVolume_ + (toVolume_ - fromVolume_) * static_cast<float>(t < 0 ? 0 : t);
+}
 
 const std::string& AudioMixer::currentSnapshot() const { return inTransition() ? previous_ : target_; }
 

@@ -31,12 +31,16 @@ public:
     // Game time at which the latest transition ends.
     double transitionEnd() const { return end_; }
     bool inTransition() const;
+    // The volume everything sounds at now: the snapshots' volumes, moving evenly from the one in
+    // effect when the transition began to the target's over the transition; 1 before any.
+    float volume() const;
 
 private:
     Engine& engine_;
     std::string previous_;
     std::string target_;
-    double end_ = 0;
+    double start_ = 0, end_ = 0;
+    float fromVolume_ = 1, toVolume_ = 1;
 };
 
 } // namespace zq

@@ -78,13 +78,16 @@ bool AudioSource::canPlay(const char* what, const AudioClip* c)
     return true;
 }
 
-void AudioSource::record(AvEventKind kind, const AudioClip* c, float value)
+void AudioSource::record(AvEventKind kind, const std::shared_ptr<const AudioClip>& c, float value)
 {
     AvEvent e;
     e.kind = kind;
     e.path = gameObject().path();
     e.name = c ? c->name() : std::string();
     e.value = value;
+    e.clip = c;
+    e.volume = mute_ ? 0.0f : std::clamp(volume_ * value, 0.0f, 1.0f);
+    e.loop = kind == AvEventKind::SoundPlay && loop_;
     if (e.kind == AvEventKind::SoundPlay && loop_)
         e.note = "looping";
     if (e.isSound() && mute_)
@@ -98,7 +101,7 @@ void AudioSource::play()
         return;
     playing_ = clip_;
     startedAt_ = engine().time();
-    record(AvEventKind::SoundPlay, playing_.get());
+    record(AvEventKind::SoundPlay, playing_);
 }
 
 void AudioSource::stop() { silence(); }
@@ -114,7 +117,7 @@ void AudioSource::silence()
     playing_.reset();
     oneShots_.clear();
     if (what)
-        record(AvEventKind::SoundStop, what.get());
+        record(AvEventKind::SoundStop, what);
 }
 
 void AudioSource::playOneShot(std::shared_ptr<const AudioClip> c, float volumeScale)
@@ -124,7 +127,7 @@ void AudioSource::playOneShot(std::shared_ptr<const AudioClip> c, float volumeSc
     double now = engine().time();
     std::erase_if(oneShots_, [&](const OneShot& s) { return s.end - kTimeSlack <= now; });
     oneShots_.push_back({now + c->lengthSeconds(), c});
-    record(AvEventKind::SoundOneShot, c.get(), volumeScale);
+    record(AvEventKind::SoundOneShot, c, volumeScale);
 }
 
 void AudioSource::onEnable()

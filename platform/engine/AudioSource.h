@@ -63,7 +63,7 @@ private:
     bool canPlay(const char* what, const AudioClip* c);
     // Ends every voice; records a stop when something was sounding.
     void silence();
-    void record(AvEventKind kind, const AudioClip* c, float value = 1);
+    void record(AvEventKind kind, const std::shared_ptr<const AudioClip>& c, float value = 1);
 
     std::shared_ptr<const AudioClip> clip_;
     float volume_ = 1;

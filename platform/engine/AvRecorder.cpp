@@ -17,6 +17,8 @@ void AvRecorder::record(AvEvent e)
     e.time = engine_.time();
     engine_.log().debug(describe(e));
     events_.push_back(std::move(e));
+    if (listener_)
+        listener_(events_.back());
 }
 
 std::vector<std::string> AvRecorder::soundsPlayed(size_t from) const

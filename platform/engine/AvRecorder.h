@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace zq {
 
+class AudioClip;
 class Engine;
 
 // What the sound, particle, light and mixer components did, in order. Without an audio or drawing
@@ -28,6 +31,11 @@ struct AvEvent
     std::string name;  // clip or snapshot name; empty when there is none
     float value = 0;   // one-shot volume, light intensity, transition seconds
     std::string note;  // extra words for the log: "looping", "muted"
+    // For an audio output: the clip started, and how loud it sounds (the source's volume times the
+    // one-shot's scale; 0 when muted), and whether it loops.
+    std::shared_ptr<const AudioClip> clip;
+    float volume = 1;
+    bool loop = false;
 
     bool isSound() const { return kind == AvEventKind::SoundPlay || kind == AvEventKind::SoundOneShot; }
 };
@@ -48,11 +56,15 @@ public:
     // Names of the clips started (played or one-shot) from event index `from` on.
     std::vector<std::string> soundsPlayed(size_t from = 0) const;
 
+    // Told of every event as it is recorded (an audio output plays the sounds); one at a time.
+    void setListener(std::function<void(const AvEvent&)> f) { listener_ = std::move(f); }
+
     static std::string describe(const AvEvent& e);
 
 private:
     Engine& engine_;
     std::vector<AvEvent> events_;
+    std::function<void(const AvEvent&)> listener_;
 };
 
 } // namespace zq

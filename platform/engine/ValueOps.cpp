@@ -368,18 +368,51 @@ nlohmann::json ValueOps<std::shared_ptr<const Shader>>::schema(SchemaContext&)
 void ValueOps<std::shared_ptr<const AudioMixerSnapshot>>::load(std::shared_ptr<const AudioMixerSnapshot>& f,
                                                                const JsonValue& v, LoadContext& cx)
 {
-    loadNamed(f, v, cx, "a mixer snapshot");
+    if (!v.isObject()) {
+        loadNamed(f, v, cx, "a mixer snapshot");
+        return;
+    }
+    const JsonValue* name = v.find("name");
+    const JsonValue* volume = v.find("volume");
+    for (const JsonMember& m : v.members())
+        if (m.key != "name" && m.key != "volume")
+            cx.problem(m.value, "unknown field '" + m.key + "' of a mixer snapshot (it has name and volume)");
+    if (!name || !name->isString() || name->asString().empty()) {
+        cx.problem(name ? *name : v, "a mixer snapshot needs a name (a non-empty string)");
+        return;
+    }
+    float vol = 1;
+    if (volume) {
+        if (!volume->isNumber() || volume->asDouble() < 0 || volume->asDouble() > 1) {
+            cx.problem(*volume, "the volume of a mixer snapshot is a number from 0 to 1, " + found(*volume));
+            return;
+        }
+        vol = static_cast<float>(volume->asDouble());
+    }
+    f = std::make_shared<const AudioMixerSnapshot>(name->asString(), vol);
 }
 
 nlohmann::json ValueOps<std::shared_ptr<const AudioMixerSnapshot>>::dump(const std::shared_ptr<const AudioMixerSnapshot>& f,
                                                                          DumpContext&)
 {
-    return f ? nlohmann::json(f->name()) : nlohmann::json(nullptr);
+    if (!f)
+        return nullptr;
+    if (f->volume() == 1)
+        return f->name();
+    return {{"name", f->name()}, {"volume", f->volume()}};
 }
 
 nlohmann::json ValueOps<std::shared_ptr<const AudioMixerSnapshot>>::schema(SchemaContext&)
 {
-    return {{"type", {"string", "null"}}, {"minLength", 1}, {"description", "a mixer snapshot name"}};
+    return {{"oneOf",
+             {{{"type", {"string", "null"}}, {"minLength", 1}, {"description", "a mixer snapshot name (volume 1)"}},
+              {{"type", "object"},
+               {"properties",
+                {{"name", {{"type", "string"}, {"minLength", 1}}},
+                 {"volume", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}}}},
+               {"required", {"name"}},
+               {"additionalProperties", false},
+               {"description", "a mixer snapshot and the volume everything sounds at under it"}}}}};
 }
 
 void ValueOps<std::shared_ptr<Material>>::load(std::shared_ptr<Material>& f, const JsonValue& v, LoadContext& cx)

@@ -148,6 +148,17 @@ int TweenEngine::killTweensOf(const Object& target, bool complete)
     return static_cast<int>(found.size());
 }
 
+bool TweenEngine::isTweening(const Object& target) const
+{
+    const LifeToken* token = target.lifeToken().get();
+    for (const auto& pool : pools_)
+        for (size_t i = 0; i < pool->size(); ++i)
+            if (!pool->clock(static_cast<uint32_t>(i)).has(TweenClock::kRemoved) &&
+                pool->owner(static_cast<uint32_t>(i)) == token)
+                return true;
+    return false;
+}
+
 // --- makers ---
 
 Tween TweenEngine::tweenFloat(const Object& owner, float* field, float to, float duration)

@@ -100,6 +100,9 @@ public:
     void killAll(bool complete = false);
     // Ends the tweens whose target or owner is this object. Returns how many.
     int killTweensOf(const Object& target, bool complete = false);
+    // Whether a tween whose target or owner is this object has not ended yet (one still in its
+    // delay counts: the object is about to move).
+    bool isTweening(const Object& target) const;
 
 private:
     friend class Tween;

@@ -16,4 +16,12 @@ void Canvas::describe(TypeInfo<Canvas>& t)
         .doc("The root of a UI tree; a root canvas covers the screen.");
 }
 
+bool underCanvas(const GameObject& g)
+{
+    for (const GameObject* p = &g; p; p = p->parent())
+        if (p->getComponent<Canvas>())
+            return true;
+    return false;
+}
+
 } // namespace zq

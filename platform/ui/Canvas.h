@@ -24,4 +24,7 @@ private:
     int sortingOrder_ = 0;
 };
 
+// Whether the object or one of its parents carries a canvas: it is UI, drawn and hit in a canvas.
+bool underCanvas(const GameObject& g);
+
 } // namespace zq

@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/tween/TweenEngine.h"
 #include "quest/GoalsController.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,19 @@ public:
     {
         if (engine().keyDown(Key::Escape))
             engine().quit();
+    }
+};
+
+// Slides its parent panel off to the right over a second, then hides it.
+class SlideAway : public Component
+{
+public:
+    void onPointerClick() override
+    {
+        GameObject& panel = *gameObject().parent();
+        tweensOf(engine()).moveAnchoredX(static_cast<RectTransform&>(panel.transform()), 2000, 1).onComplete([&panel] {
+            panel.setActive(false);
+        });
     }
 };
 
@@ -64,6 +78,7 @@ Text& label(Scene& s, const std::string& name, GameObject* parent, const std::st
 OpenedQuest openLobby(Engine& e, const std::filesystem::path&)
 {
     e.registry().component<ClickLog, Component>("ClickLog");
+    e.registry().component<SlideAway, Component>("SlideAway");
     OpenedQuest q;
     q.id = "lobby";
     q.loadFirstScene = [](Engine& engine) {
@@ -84,6 +99,12 @@ OpenedQuest openLobby(Engine& e, const std::filesystem::path&)
         later.addComponent<Button>().setInteractable(false);
         label(s, "Label", &later, "Позже");
         label(s, "Secret", &ui(s, "Hidden", &canvas, false), "не для глаз");
+        GameObject& menu = ui(s, "Menu", &canvas);
+        GameObject& next = ui(s, "Next", &menu);
+        next.addComponent<Button>();
+        next.addComponent<ClickLog>();
+        next.addComponent<SlideAway>();
+        label(s, "Label", &next, "Дальше");
         label(s, "info", &canvas, "Журнал квеста\n");
         label(s, "questTimer", &canvas, "4:59");
 
@@ -200,12 +221,13 @@ TEST(InteractiveSession, LookDescribesWhatIsOnTheScreen)
         before.find(
             "                  Panel /Canvas/Panel\n"
             "                    Text \"Найдите знак у фонтана\"\n"
-            "                    Button \"Дальше\": click /Canvas/Panel/Go\n"
-            "                    Input field (empty, shows \"Введите ответ\"): type /Canvas/Panel/Answer "
+            "                    [1] Button \"Дальше\": click /Canvas/Panel/Go\n"
+            "                    [2] Input field (empty, shows \"Введите ответ\"): type /Canvas/Panel/Answer "
             "\"TEXT\"\n"
             "                    Slider 0.40\n"
             // a path with a space is quoted, as a script line needs it
-            "                    Button \"Позже\" (not interactable): \"/Canvas/Panel/Ask later\"\n"),
+            "                    [3] Button \"Позже\" (not interactable): \"/Canvas/Panel/Ask later\"\n"
+            "                  [4] Button \"Дальше\": click /Canvas/Menu/Next\n"),
         std::string::npos)
         << before;
     EXPECT_NE(before.find("Message log (/Canvas/info):\n                    Журнал квеста\n"),
@@ -228,6 +250,43 @@ TEST(InteractiveSession, LookDescribesWhatIsOnTheScreen)
     EXPECT_NE(after.find("In front of the camera: sign_01 (tracked)\n"), std::string::npos) << after;
 }
 
+TEST(InteractiveSession, ControlsAreNamedByTheNumberLookGaveThemOrTheLabelTheyShow)
+{
+    Played r = play("click \"Дальше\"\n"      // two buttons show it
+                    "type \"Введите ответ\" \"три\"\n" // the field by its placeholder
+                    "expect text /Canvas/Panel/Answer \"три\"\n"
+                    "click \"Позже\"\n"       // found, but not interactable
+                    "click \"Ответ\"\n"
+                    "look\n"
+                    "click 1\n"
+                    "click 9\n"
+                    "click 4\n"
+                    "look\n"
+                    "wait 2\n"
+                    "click 4\n"
+                    "click \"Дальше\"\n"      // only one shows it now
+                    "click /Canvas/Panel/Go\n", // paths as before
+                    true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("error: \"Дальше\" is shown by 2 buttons; name one by its number or path:\n"
+                         "  [1] /Canvas/Panel/Go\n"
+                         "  [4] /Canvas/Menu/Next\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("error: the button of /Canvas/Panel/Ask later is not interactable"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("error: no button on the screen shows \"Ответ\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("error: look numbered 4 buttons and fields; there is no 9\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("error: [4] has left the screen since the last look; look again\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("expect failed"), std::string::npos) << r.err;
+    EXPECT_EQ(count(r.out, "info: clicked Go"), 3u) << r.out;
+    EXPECT_EQ(count(r.out, "info: clicked Next"), 1u) << r.out;
+    // While it slides away the menu is marked as moving.
+    EXPECT_NE(r.out.find("[4] Button \"Дальше\": click /Canvas/Menu/Next\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[4] Button \"Дальше\": click /Canvas/Menu/Next (moving)\n"), std::string::npos) << r.out;
+}
+
 TEST(InteractiveSession, HelpListsTheCommandsUnderHeadings)
 {
     Played r = play("help\n", false);
@@ -235,12 +294,12 @@ TEST(InteractiveSession, HelpListsTheCommandsUnderHeadings)
     size_t screen = r.out.find("\nOn the screen\n"), checks = r.out.find("\nChecks");
     ASSERT_NE(screen, std::string::npos) << r.out;
     ASSERT_NE(checks, std::string::npos) << r.out;
-    size_t click = r.out.find("\n  click PATH "), expectText = r.out.find("\n  expect text PATH \"TEXT\" ");
+    size_t click = r.out.find("\n  click PATH|N|LABEL "), expectText = r.out.find("\n  expect text PATH \"TEXT\" ");
     EXPECT_GT(click, screen) << r.out;
     EXPECT_LT(click, checks) << r.out;
     EXPECT_GT(expectText, checks) << r.out;
     // The usage, then its help in the column of the help texts.
-    size_t helpAt = r.out.find_first_not_of(' ', click + std::string("\n  click PATH").size());
+    size_t helpAt = r.out.find_first_not_of(' ', click + std::string("\n  click PATH|N|LABEL").size());
     EXPECT_EQ(r.out.compare(helpAt, 32, "presses and releases the pointer"), 0) << r.out;
     EXPECT_NE(r.out.find("The game stands still between commands"), std::string::npos) << r.out;
 }

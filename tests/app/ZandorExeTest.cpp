@@ -152,6 +152,19 @@ TEST_F(ZandorExe, ASecondCopyOnTheSameDataFolderSaysTheQuestIsOpenAndLosesNothin
 
 } // namespace
 
+TEST_F(ZandorExe, PlayWithoutADisplayExitsThreeAndABadQuestTwo)
+{
+    // No display to open a window on: status 3, which play.sh takes as "play in the terminal".
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=/nonexistent ";
+    CommandResult none = runCommand(env + "'" + ZQ_ZANDOR_EXE + "' play '" + ZQ_SOURCE_DIR +
+                                    "/samples/hello' --data-dir '" + dir_.string() + "'");
+    EXPECT_EQ(none.status, 3) << none.output;
+    EXPECT_NE(none.output.find("cannot open a window: no display"), std::string::npos) << none.output;
+
+    CommandResult bad = runCommand(env + "'" + ZQ_ZANDOR_EXE + "' play '" + (dir_ / "nothing").string() + "'");
+    EXPECT_EQ(bad.status, 2) << bad.output;
+}
+
 TEST_F(ZandorExe, ContentCommandChecksEachDescription)
 {
     const std::string samples = std::string(ZQ_SOURCE_DIR) + "/samples/content/";

@@ -4,6 +4,7 @@
 #include "tools/demo_assets/Pictures.h"
 #include "tools/demo_assets/Signs.h"
 #include "tools/demo_assets/Sounds.h"
+#include "tools/demo_assets/StreetView.h"
 #include "tools/demo_assets/Wav.h"
 
 #include <cstdio>
@@ -138,6 +139,10 @@ Catalogue makeCatalogue()
     cat.assets.push_back(picture("pictures/panel_background.png",
                                  "start panel and dialogs: dark blue, slightly see-through, gold edge",
                                  makePanelBackground()));
+
+    cat.assets.push_back(picture("pictures/camera/street_view.png",
+                                 "what the desktop window's simulated camera sees: a street at dusk",
+                                 makeStreetView()));
 
     cat.assets.push_back(
         sound("sounds/timer_alarm.wav", "step timer ran out: two-tone beeps", makeTimerAlarm()));

@@ -54,3 +54,23 @@ TEST(AudioMixerTest, NewTransitionReplacesOneInProgress)
     EXPECT_EQ(mixer.currentSnapshot(), "Normal");
     EXPECT_EQ(mixer.targetSnapshot(), "Normal");
 }
+
+TEST(AudioMixerTest, VolumeMovesEvenlyFromWhereItIsToTheSnapshotsOwn)
+{
+    TestScene ts;
+    AudioMixer& mixer = AudioMixer::of(ts.engine());
+    EXPECT_FLOAT_EQ(mixer.volume(), 1); // before any transition
+    AudioMixerSnapshot normal("Normal"), quiet("Quiet", 0.5f), muted("Muted", 0), loud("Loud", 7);
+    EXPECT_FLOAT_EQ(loud.volume(), 1); // clamped
+
+    mixer.transitionTo(muted, 1);
+    ts.engine().runFor(0.5);
+    EXPECT_NEAR(mixer.volume(), 0.5f, 1e-4);
+    // A new transition starts where the volume is, not where the old one was going.
+    mixer.transitionTo(quiet, 1);
+    EXPECT_NEAR(mixer.volume(), 0.5f, 1e-4);
+    ts.engine().runFor(2);
+    EXPECT_FLOAT_EQ(mixer.volume(), 0.5f);
+    mixer.transitionTo(normal, 0);
+    EXPECT_FLOAT_EQ(mixer.volume(), 1);
+}

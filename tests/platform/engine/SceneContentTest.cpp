@@ -98,6 +98,9 @@ const BadCase kBadCases[] = {
      "scenes/Main.json", 2, 3, "/A", "", "an object needs \"name\""},
     {"two transforms", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Transform\"}, {\"type\": \"WideTransform\"}]}]}",
      nullptr, "scenes/Main.json", 1, 75, "/A", "", "an object has one transform"},
+    {"snapshot volume", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"AllKinds\", \"fields\": {\"snapshot\":\n"
+                        "{\"name\": \"Muted\", \"volume\": 2}}}]}]}",
+     nullptr, "scenes/Main.json", 2, 29, "/A", "AllKinds.snapshot", "the volume of a mixer snapshot is a number from 0 to 1"},
 };
 
 TEST_F(SceneContent, BadContentIsReportedWithItsPlace)

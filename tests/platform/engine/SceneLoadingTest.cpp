@@ -117,6 +117,26 @@ TEST_F(SceneLoading, LoadsEveryFieldKind)
     EXPECT_EQ(f["onDone"][0]["arg"], 5);
 }
 
+TEST_F(SceneLoading, MixerSnapshotsAreANameOrANameWithAVolume)
+{
+    TempQuest q(R"({"objects": [
+      {"name": "Plain", "components": [{"type": "AllKinds", "fields": {"snapshot": "Normal"}}]},
+      {"name": "Quiet", "components": [{"type": "AllKinds", "fields": {"snapshot": {"name": "Muted", "volume": 0.25}}}]}
+    ]})");
+    open(q.dir).loadSceneNow(0);
+    auto& plain = component<AllKinds>("/Plain");
+    auto& quiet = component<AllKinds>("/Quiet");
+    EXPECT_EQ(plain.snapshot->name(), "Normal");
+    EXPECT_FLOAT_EQ(plain.snapshot->volume(), 1);
+    EXPECT_EQ(quiet.snapshot->name(), "Muted");
+    EXPECT_FLOAT_EQ(quiet.snapshot->volume(), 0.25f);
+    // Written back in the shape it was read.
+    auto dump = dumpScene(engine.scene());
+    EXPECT_EQ(dump["objects"][0]["components"][1]["fields"]["snapshot"], "Normal");
+    EXPECT_EQ(dump["objects"][1]["components"][1]["fields"]["snapshot"],
+              (nlohmann::ordered_json{{"name", "Muted"}, {"volume", 0.25}}));
+}
+
 TEST_F(SceneLoading, ExampleQuestWithSelfReferringTemplate)
 {
     SceneManager& sm = open(exampleQuest());

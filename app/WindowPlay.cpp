@@ -1,0 +1,243 @@
+#include "platform/backends/curl/CurlHttpBackend.h"
+#include "platform/backends/gps/DesktopLocationBackend.h"
+#include "platform/services/ShareSheet.h"
+#include "app/WindowPlay.h"
+
+#include "app/QuestLoading.h"
+#include "platform/backends/freetype/FreetypeRasteriser.h"
+#include "platform/backends/sdl/SdlAudio.h"
+#include "platform/backends/sdl/SdlWindow.h"
+#include "platform/desktop/ColliderPick.h"
+#include "platform/desktop/DesktopControls.h"
+#include "platform/desktop/HelpOverlay.h"
+#include "platform/desktop/SimulatedCamera.h"
+#include "platform/engine/AudioMixer.h"
+#include "platform/engine/AvRecorder.h"
+#include "platform/engine/ContentError.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/QuestFolder.h"
+#include "platform/engine/ResourceStore.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/host/Host.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/TextPainter.h"
+#include "platform/services/SystemLinkOpener.h"
+#include "quest/GameTypes.h"
+#include "quest/iQuest.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <thread>
+
+namespace zq::app {
+
+namespace {
+
+// Window pixels of the tray of signs under the phone's screen.
+constexpr int kTrayHeight = 140;
+
+std::shared_ptr<const Texture> streetView(const std::filesystem::path& questDir)
+{
+    const auto file = questDir / "pictures" / "camera" / "street_view.png";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return nullptr;
+    return std::make_shared<const Texture>(Texture::load(file));
+}
+
+} // namespace
+
+std::filesystem::path defaultDataDir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "zandor";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "zandor";
+    return ".zandor";
+}
+
+bool displayAvailable()
+{
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* s = std::getenv(v); s && *s)
+            return true;
+    return false;
+}
+
+std::string windowHelpText()
+{
+    return "Keys\n"
+           "Mouse on the phone's screen: a finger (press, drag, release)\n"
+           "Tray below: click a sign to hold it up to the camera, again to take it away\n"
+           "F1: runs the current question or artefact step\n"
+           "F2: a sign found on a plain step\n"
+           "F3: uploads the single picture\n"
+           "F5: deletes the saved progress and restarts the introduction\n"
+           "F4, F6 to F12, Enter, Space: the game's keys\n"
+           "Escape: Escape; Backspace: the phone's Back button\n"
+           "Input fields: click one, type, Backspace deletes, Enter submits\n"
+           "H: shows or hides this help\n"
+           "Closing the window quits the game";
+}
+
+std::vector<SignTray::Sign> questSigns(Engine& engine)
+{
+    std::map<std::string, std::shared_ptr<const Texture>> byName;
+    auto* scenes = engine.findService<SceneManager>();
+    if (!scenes)
+        return {};
+    ResourceStore& store = scenes->resources();
+    for (const std::string& name : store.available()) {
+        GameObject* root = nullptr;
+        try {
+            root = store.load(name);
+        } catch (const ContentError&) {
+            continue; // the game reports it when it loads the template itself
+        }
+        if (!root)
+            continue;
+        if (auto* step = root->getComponent<Zandor::iQuest>(); step && step->recognitionImage)
+            byName.emplace(step->recognitionImage->name(), step->recognitionImage);
+    }
+    std::vector<SignTray::Sign> signs;
+    for (auto& [name, picture] : byName)
+        signs.push_back({name, picture});
+    return signs;
+}
+
+int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& err)
+{
+    try {
+        const QuestFolder folder = QuestFolder::open(options.questDir);
+        const std::string title = folder.name();
+        const int trayHeight = options.simulatedCamera ? kTrayHeight : 0;
+        // The window and the sound outlive the engine: its last frame may still stop sounds.
+        SdlWindow window(title, folder.screenWidth(), folder.screenHeight(), trayHeight);
+        if (options.windowSize)
+            window.resize(options.windowSize->first, options.windowSize->second);
+        SdlAudio audio;
+        if (!audio.open())
+            out << "no sound: " << audio.problem() << "\n";
+
+        // The window's own backends on the one host: the real clock, the simulated street
+        // camera, links opened in the browser, the renderer drawing every frame.
+        auto glyphs = makeFreetypeRasteriser();
+        SimulatedCamera* camera = nullptr;
+        HostDef def;
+        def.clock = ClockKind::Real;
+        def.seed = options.seed;
+        def.logSink = [&out](const LogLine& l) {
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "[%9.3f] ", l.time);
+            out << stamp << logLevelName(l.level) << ": " << l.text << "\n" << std::flush;
+        };
+        def.registerTypes = registerGameTypes;
+        def.camera = [&camera, &options]() -> std::unique_ptr<CameraBackend> {
+            auto c = std::make_unique<SimulatedCamera>(streetView(options.questDir));
+            camera = c.get();
+            return c;
+        };
+        def.linkOpener = [] { return std::make_unique<SystemLinkOpener>(); };
+        // The network, the desktop's location (gpsd, else none) and its share sheet; one copy of
+        // the game per data folder.
+        def.http = [] { return std::unique_ptr<HttpBackend>(std::make_unique<CurlHttpBackend>()); };
+        def.location = [] {
+            return std::unique_ptr<LocationBackend>(std::make_unique<DesktopLocationBackend>(std::nullopt));
+        };
+        def.shareSheet = [] { return std::shared_ptr<ShareSheet>(std::make_shared<DesktopShareSheet>()); };
+        def.lockPreferences = true;
+        def.renderer = [glyphs] { return glyphs; };
+        def.drawEveryFrame = true;
+        def.dataFolder = options.dataDir.value_or(defaultDataDir());
+        std::filesystem::create_directories(*def.dataFolder);
+        def.content = [&options, &audio](Engine& e) {
+            // Sounds that the first scene starts as it loads are heard too.
+            AvRecorder::of(e).setListener([&audio](const AvEvent& ev) { audio.onEvent(ev); });
+            OpenedQuest quest = openQuest(e, options.questDir);
+            if (quest.id.empty())
+                quest.id = options.questDir.filename().string();
+            return quest;
+        };
+        Host host(std::move(def));
+        Engine& engine = host.engine();
+        camera->setRecogniser(host.scriptedRecogniser());
+        FrameRenderer& renderer = *FrameRenderer::find(engine);
+        Engine* e = &engine;
+        const int screenWidth = folder.screenWidth(), screenHeight = folder.screenHeight();
+
+        SignTray tray(options.simulatedCamera ? questSigns(engine) : std::vector<SignTray::Sign>{});
+        DesktopControls controls(engine, tray, options.simulatedCamera ? camera : nullptr);
+        controls.pointer().setPicker([e](Vec2 p) { return colliderAt(*e, p); });
+        out << "Playing " << title << " in a window; press H in it for the keys.\n" << std::flush;
+
+        TextPainter helpText(glyphs);
+        Framebuffer help;
+        std::vector<std::uint8_t> trayPixels;
+        std::vector<bool> trayHeld;
+        WindowRect trayDrawn;
+        using Steady = std::chrono::steady_clock;
+        const auto started = Steady::now();
+        auto next = started;
+        while (!engine.quitRequested()) {
+            for (const WindowEvent& ev : window.poll())
+                controls.handle(ev, window.layout());
+            if (engine.quitRequested())
+                break;
+            if (options.seconds &&
+                std::chrono::duration<double>(Steady::now() - started).count() >= *options.seconds)
+                break;
+            controls.beforeFrame();
+            window.setTextInput(controls.typing());
+            engine.frame();
+            audio.setMasterVolume(AudioMixer::of(engine).volume());
+
+            const WindowLayout layout = window.layout();
+            std::vector<bool> held(tray.signs().size());
+            for (size_t i = 0; i < held.size(); ++i)
+                held[i] = controls.held(i);
+            if (!(layout.tray() == trayDrawn) || held != trayHeld) {
+                trayPixels =
+                    tray.draw(layout.tray().width, layout.tray().height, [&](size_t i) { return held[i]; });
+                trayDrawn = layout.tray();
+                trayHeld = held;
+            }
+            const int ww = layout.tray().width, wh = layout.tray().y + layout.tray().height;
+            if (controls.helpShown() && (help.width() != ww || help.height() != wh))
+                help = drawHelpOverlay(ww, wh, windowHelpText(), helpText);
+            const Framebuffer& frame = renderer.framebuffer();
+            window.present(frame.width() == screenWidth && frame.height() == screenHeight ? frame.data()
+                                                                                          : nullptr,
+                           trayPixels, controls.helpShown() ? &help.pixels() : nullptr);
+
+            // The app's target frame rate, on the real clock; a frame that ran late starts the next
+            // one at once rather than hurrying to catch up.
+            const auto period = std::chrono::duration_cast<Steady::duration>(
+                std::chrono::duration<double>(1.0 / std::max(1, engine.targetFrameRate())));
+            next += period;
+            const auto now = Steady::now();
+            if (next < now)
+                next = now;
+            else
+                std::this_thread::sleep_until(next);
+        }
+        AvRecorder::of(engine).setListener(nullptr);
+        engine.shutdown();
+        return 0;
+    } catch (const NoWindow& ex) {
+        err << ex.what() << "\n";
+        return 3;
+    } catch (const ContentError& ex) {
+        err << ex.what() << "\n";
+        return 2;
+    } catch (const std::exception& ex) {
+        err << "error: " << ex.what() << "\n";
+        return 2;
+    }
+}
+
+} // namespace zq::app
