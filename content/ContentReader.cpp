@@ -217,6 +217,9 @@ json parse(std::string_view text)
             what = what.substr(colon + 2);
         throw ContentReadError({}, "not valid JSON at line " + std::to_string(line) + ", column " +
                                        std::to_string(column) + ": " + what);
+    } catch (const json::out_of_range&) {
+        // A number literal too large for any number type the reader keeps.
+        throw ContentReadError({}, "not valid JSON: a number is too large to read");
     }
 }
 

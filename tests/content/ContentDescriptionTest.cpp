@@ -129,6 +129,8 @@ TEST(ContentReading, AbsentIsKeptApartFromEmpty)
 
 TEST(ContentReading, ErrorsNameTheMemberPath)
 {
+    static const std::string hugeNumber(400, '2');
+    static const std::string hugeTimer = R"({"timer": {"seconds": )" + hugeNumber + "}}";
     struct Case
     {
         const char* json;
@@ -158,6 +160,10 @@ TEST(ContentReading, ErrorsNameTheMemberPath)
         {"[1, 2]", "", "a description is a JSON object, found an array"},
         {"{\"arobj\": {\n  \"cid\": \"c\",,\n}}", "", "not valid JSON at line 2, column 14"},
         {"", "", "not valid JSON at line 1, column 1"},
+        // A number literal past every number type of the parser, a double included (found by the
+        // fuzzer).
+        {hugeTimer.c_str(), "", "not valid JSON: a number is too large to read"},
+        {hugeNumber.c_str(), "", "not valid JSON: a number is too large to read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
