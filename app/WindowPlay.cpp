@@ -2,6 +2,7 @@
 #include "platform/backends/gps/DesktopLocationBackend.h"
 #include "platform/services/ShareSheet.h"
 #include "app/WindowPlay.h"
+#include "app/CameraSource.h"
 
 #include "app/QuestLoading.h"
 #include "platform/backends/freetype/FreetypeRasteriser.h"
@@ -142,6 +143,8 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
             camera = c.get();
             return c;
         };
+        if (options.camera)
+            useCameraSource(def, *options.camera);
         def.linkOpener = [] { return std::make_unique<SystemLinkOpener>(); };
         // The network, the desktop's location (gpsd, else none) and its share sheet; one copy of
         // the game per data folder.
@@ -165,7 +168,8 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         };
         Host host(std::move(def));
         Engine& engine = host.engine();
-        camera->setRecogniser(host.scriptedRecogniser());
+        if (camera)
+            camera->setRecogniser(host.scriptedRecogniser());
         FrameRenderer& renderer = *FrameRenderer::find(engine);
         Engine* e = &engine;
         const int screenWidth = folder.screenWidth(), screenHeight = folder.screenHeight();

@@ -22,8 +22,10 @@ struct PlayOptions
     // Where the preferences file goes; unset, the user's data folder (see defaultDataDir), so that
     // progress is kept from one game to the next.
     std::optional<std::filesystem::path> dataDir;
-    // The camera view: the simulated street with the tray of signs (the only camera so far).
+    // The camera view: the simulated street with the tray of signs, unless a real source is
+    // named (a folder of pictures, a video file or /dev/videoN), whose frames the recogniser reads.
     bool simulatedCamera = true;
+    std::optional<std::string> camera;
     // The window's size in pixels; unset, it fits the display.
     std::optional<std::pair<int, int>> windowSize;
     // Stop after this many seconds of real time (for tests); unset, until the window is closed or

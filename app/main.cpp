@@ -81,6 +81,11 @@ int main(int argc, char** argv)
                        ? std::string()
                        : std::string("expected WIDTHxHEIGHT, such as 540x1100");
         });
+    std::string playCamera;
+    auto* playCameraOpt = playCmd->add_option(
+        "--camera", playCamera,
+        "what the camera sees instead of the simulated street: a folder of pictures, a video file or /dev/videoN");
+    playCameraOpt->excludes("--simulated-camera");
     auto* playSecondsOpt =
         playCmd->add_option("--seconds", playSeconds, "close the window after this many seconds of real time")
             ->check(CLI::NonNegativeNumber);
@@ -143,6 +148,10 @@ int main(int argc, char** argv)
             }
             if (playSecondsOpt->count() > 0)
                 play.seconds = playSeconds;
+            if (playCameraOpt->count() > 0) {
+                play.camera = playCamera;
+                play.simulatedCamera = false;
+            }
             return zq::app::playInWindow(play, std::cout, std::cerr);
         }
         if (*checkCmd) {
