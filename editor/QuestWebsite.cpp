@@ -4,39 +4,26 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 
-#include <cstdlib>
-
 using namespace zq;
-
-namespace {
-
-std::string fromEnvironment(const char* variable, const std::string& sceneValue)
-{
-    const char* env = std::getenv(variable);
-    return env && *env ? std::string(env) : sceneValue;
-}
-
-} // namespace
 
 QuestWebsite& QuestWebsite::of(Engine& e)
 {
     if (auto* s = e.findService<QuestWebsite>())
         return *s;
     auto s = std::make_shared<QuestWebsite>();
-    if (auto* sm = e.findService<SceneManager>()) {
-        const auto& settings = sm->quest().settings();
-        auto it = settings.find("websiteBase");
-        if (it != settings.end() && it->is_string())
-            s->base = it->get<std::string>();
-    }
+    if (auto* sm = e.findService<SceneManager>())
+        s->base = sm->quest().textSetting("websiteBase", {});
     return e.installService(std::move(s));
 }
 
-std::string QuestWebsite::user(const std::string& sceneValue) { return fromEnvironment(kUserVariable, sceneValue); }
+std::string QuestWebsite::user(const std::string& sceneValue)
+{
+    return MapService::fromEnvironment(kUserVariable, sceneValue);
+}
 
 std::string QuestWebsite::password(const std::string& sceneValue)
 {
-    return fromEnvironment(kPasswordVariable, sceneValue);
+    return MapService::fromEnvironment(kPasswordVariable, sceneValue);
 }
 
 std::string QuestWebsite::mediaEndpoint(std::string& whyNot) const

@@ -13,14 +13,8 @@ MapService& MapService::of(Engine& e)
         return *s;
     auto s = std::make_shared<MapService>();
     if (auto* sm = e.findService<SceneManager>()) {
-        const auto& settings = sm->quest().settings();
-        auto text = [&](const char* key, std::string& out) {
-            auto it = settings.find(key);
-            if (it != settings.end() && it->is_string() && !it->get<std::string>().empty())
-                out = it->get<std::string>();
-        };
-        text("mapHost", s->host);
-        text("mapIconHost", s->iconHost);
+        s->host = sm->quest().textSetting("mapHost", s->host);
+        s->iconHost = sm->quest().textSetting("mapIconHost", s->iconHost);
         while (!s->host.empty() && s->host.back() == '/')
             s->host.pop_back();
         while (!s->iconHost.empty() && s->iconHost.back() == '/')
@@ -29,10 +23,10 @@ MapService& MapService::of(Engine& e)
     return e.installService(std::move(s));
 }
 
-std::string MapService::apiKey(const std::string& sceneKey)
+std::string MapService::fromEnvironment(const char* variable, const std::string& sceneValue)
 {
-    const char* env = std::getenv(kKeyVariable);
-    return env && *env ? std::string(env) : sceneKey;
+    const char* env = std::getenv(variable);
+    return env && *env ? std::string(env) : sceneValue;
 }
 
 bool MapService::mayCarryKey(const std::string& host, std::string& whyNot)

@@ -22,7 +22,10 @@ struct MapService
 
     static MapService& of(zq::Engine& e);
     // The key to send: the environment's when set, else the scene's.
-    static std::string apiKey(const std::string& sceneKey);
+    static std::string apiKey(const std::string& sceneKey) { return fromEnvironment(kKeyVariable, sceneKey); }
+    // The value of that environment variable when it is set and not empty, else sceneValue: how
+    // a secret set in the scene is overridden on a machine.
+    static std::string fromEnvironment(const char* variable, const std::string& sceneValue);
     // Whether a request with a key may go to that host: HTTPS anywhere, plain HTTP only to this
     // machine (127.0.0.1, ::1, localhost), for tests. Says why not otherwise.
     static bool mayCarryKey(const std::string& host, std::string& whyNot);

@@ -44,6 +44,14 @@ bool QuestFolder::isContentPath(std::string_view path)
     return true;
 }
 
+std::string QuestFolder::textSetting(std::string_view key, std::string fallback) const
+{
+    auto it = settings_.find(key);
+    if (it != settings_.end() && it->is_string() && !it->get<std::string>().empty())
+        return it->get<std::string>();
+    return fallback;
+}
+
 bool QuestFolder::isPlainName(std::string_view name)
 {
     if (name.empty() || name.front() == '.' || name.find("..") != std::string_view::npos)

@@ -41,6 +41,8 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     const nlohmann::json& settings() const { return settings_; }
+    // A setting that is a text and not empty; otherwise fallback.
+    std::string textSetting(std::string_view key, std::string fallback) const;
 
     // True for a path that stays inside the folder: relative, no "..", no empty name.
     static bool isContentPath(std::string_view path);
