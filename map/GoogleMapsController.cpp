@@ -115,9 +115,9 @@ Routine GoogleMapsController::RequestMap()
     if (!key.empty())
         request.secrets.push_back(key);
     std::string whyNot;
-    if (!MapService::mayCarryKey(service.host, whyNot)) {
+    if (!MapService::mayCarryKey(request.url, whyNot)) {
         // Handled as a request that failed: nothing is sent, the picture stays.
-        engine().log().error("map: not sent: " + whyNot);
+        engine().log().error("map: not sent: the map host " + service.host + " is refused: " + whyNot);
         stopAllRoutines();
         co_return;
     }

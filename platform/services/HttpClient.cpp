@@ -177,25 +177,6 @@ std::string HttpClient::redactedUrl(std::string_view url, const std::vector<std:
     return redacted(std::move(out), secrets);
 }
 
-std::string percentEncode(std::string_view text, std::string_view keep)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' ||
-            (c < 0x80 && c > 0x20 && keep.find(ch) != std::string_view::npos)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string formDecode(std::string_view text)
 {
     auto hexValue = [](char c) -> int {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Routine.h"
+#include "platform/services/WebAddress.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -144,9 +145,6 @@ private:
     std::uint64_t nextId_ = 1;
 };
 
-// Percent-encoding of a query value or path piece: everything but unreserved characters
-// (A-Z a-z 0-9 - . _ ~) and the characters in keep becomes %XX, bytes of UTF-8 one by one.
-std::string percentEncode(std::string_view text, std::string_view keep = {});
 // Form-data decoding: %XX becomes that byte, + a blank; anything else, a malformed % included,
 // stays as it is.
 std::string formDecode(std::string_view text);

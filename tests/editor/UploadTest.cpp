@@ -221,6 +221,27 @@ TEST(Upload, AnAddressThatMayNotCarryTheCredentialsSendsNothing)
         EXPECT_EQ(w.count(c.logged), 1) << testing::PrintToString(w.world.logLines());
         EXPECT_EQ(w.world.engine().findService<HttpClient>()->inFlight(), 0u);
     }
+
+    // User info before the host: a reader that splits the address by hand sees "localhost", libcurl
+    // connects to the host after the "@". A listener there sees nothing.
+    test::LocalHttpServer listener(false);
+    const std::string port = std::to_string(listener.port());
+    for (const std::string& base : {"http://localhost:1@127.0.0.1:" + port + "/", "http://[::1]@127.0.0.1:" + port + "/",
+                                    "https://u:p@127.0.0.1:" + port + "/"}) {
+        SCOPED_TRACE(base);
+        UploadWorld w("u", "p", base);
+        w.point("Q1_Fountain", "1 / 2", solidSprite("a", 1));
+        w.enable();
+        w.sender.startRoutine("UploadMultipleFImages");
+        const auto start = std::chrono::steady_clock::now();
+        while (listener.requests().empty() &&
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < 1) {
+            w.world.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(listener.requests().empty());
+        EXPECT_EQ(w.count("carries user info before its host"), 1) << testing::PrintToString(w.world.logLines());
+    }
 }
 
 TEST(Upload, ASiteThatStallsOrRefusesEndsEachRequestWithALoggedErrorAndTheRestGoOn)

@@ -183,6 +183,16 @@ TEST_F(GoogleMapsControllerTest, AKeyIsNeverSentOverPlainHttpBeyondThisMachine)
     EXPECT_FALSE(MapService::mayCarryKey("ftp://maps.test", why));
 }
 
+TEST_F(GoogleMapsControllerTest, AMapHostWithUserInfoSendsNothing)
+{
+    service->host = "http://localhost:1@127.0.0.1:9";
+    openWithFix(55.75f, 37.61f);
+    step(2);
+    EXPECT_TRUE(http->requests().empty());
+    ASSERT_FALSE(failures().empty());
+    EXPECT_NE(failures().back().find("user info"), std::string::npos) << failures().back();
+}
+
 } // namespace
 } // namespace zq::test
 

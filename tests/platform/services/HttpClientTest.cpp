@@ -220,11 +220,8 @@ TEST(HttpClientTest, SecretsNeverReachTheLog)
         EXPECT_EQ(HttpClient::redactedUrl(c.url, c.secrets), c.logged) << c.url;
 }
 
-TEST(HttpClientTest, PercentEncodingAndFormDecoding)
+TEST(HttpClientTest, FormDecoding)
 {
-    EXPECT_EQ(percentEncode("a b&c#d+e%f|g,h:i/~._-"), "a%20b%26c%23d%2Be%25f%7Cg%2Ch%3Ai%2F~._-");
-    EXPECT_EQ(percentEncode("a,b:c|d", ",:"), "a,b:c%7Cd");
-    EXPECT_EQ(percentEncode("\n\x7f\xd0\x9c"), "%0A%7F%D0%9C");
     EXPECT_EQ(formDecode("a+b%20c%7C%d0%9c"), "a b c|\xd0\x9c");
     EXPECT_EQ(formDecode("100%"), "100%");
     EXPECT_EQ(formDecode("%zz%4"), "%zz%4");
