@@ -5,6 +5,7 @@
 #include "platform/engine/QuestFolder.h"
 #include "platform/engine/SceneFiles.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/HttpClient.h"
 #include "quest/QuestContentCheck.h"
 
 #include <ostream>
@@ -14,6 +15,15 @@ namespace zq::app {
 OpenedQuest openQuest(Engine& engine, const std::filesystem::path& questDir)
 {
     QuestFolder folder = QuestFolder::open(questDir);
+    // A CA file the quest ships for its own site ("caFile", a path inside the quest folder),
+    // unless the command line named one.
+    const std::string caFile = folder.textSetting("caFile", {});
+    if (HttpClient* client = engine.findService<HttpClient>(); client && !caFile.empty() && client->caFile().empty()) {
+        if (!QuestFolder::isContentPath(caFile) || !std::filesystem::is_regular_file(questDir / caFile))
+            throw ContentError(ContentProblem{SourcePos{(questDir / "quest.json").string()}, "", "settings.caFile",
+                                              "'" + caFile + "' is not a file inside the quest folder"});
+        client->setCaFile((questDir / caFile).string());
+    }
     OpenedQuest q;
     q.id = folder.id();
     q.screenWidth = folder.screenWidth();
