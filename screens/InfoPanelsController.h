@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/List.h"
-#include "platform/engine/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/core/List.h"
+#include "platform/core/Ref.h"
 #include "screens/introScreen.h"
 
 #include <string>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/List.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/Sprite.h"
-#include "platform/engine/TemplateRef.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/List.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Routine.h"
+#include "platform/assets/Sprite.h"
+#include "platform/scene/TemplateRef.h"
 #include "quest/iQuest.h"
 #include "steps/SharedList.h"
 

@@ -4,12 +4,13 @@
 
 #include "quest/QuestContentCheck.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/List.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/SceneFiles.h"
-#include "platform/engine/TemplateRef.h"
-#include "quest/GameTypes.h"
+#include "platform/host/PlatformTypes.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/List.h"
+#include "platform/scene/Registry.h"
+#include "platform/scenefiles/SceneFiles.h"
+#include "platform/scene/TemplateRef.h"
+#include "game/GameTypes.h"
 #include "quest/iQuest.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ public:
     QuestContentCheck()
     {
         engine.log().setSink(nullptr);
+        zq::registerPlatformTypes(engine.registry());
         registerGameTypes(engine.registry());
         engine.registry().component<ForkStep, Zandor::iQuest>("ForkStep");
         dir = fs::temp_directory_path() / ("zq-check-" + std::to_string(getpid()) + "-" +

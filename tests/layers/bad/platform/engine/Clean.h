@@ -1,3 +1,3 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include <vector>
