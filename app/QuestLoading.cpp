@@ -5,7 +5,7 @@
 #include "platform/scenefiles/QuestFolder.h"
 #include "platform/scenefiles/SceneFiles.h"
 #include "platform/scenefiles/SceneManager.h"
-#include "quest/QuestContentCheck.h"
+#include "game/QuestContentCheck.h"
 
 #include <ostream>
 

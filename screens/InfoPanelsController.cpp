@@ -68,6 +68,8 @@ void InfoPanelsController::ShowScreensSequence()
     ShowScreen("Start Quest Screen");
 }
 
+void InfoPanelsController::hideStartPanel() { startPanel->setActive(false); }
+
 void InfoPanelsController::ShowOutroScreen(std::string name)
 {
     GameObject& container = require(startPanel->parent(), "parent of the info panel");

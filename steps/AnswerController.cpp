@@ -65,6 +65,12 @@ void AnswerController::CheckSelectButtonEnable()
     SelectButton->setActive(activeAnswerInx != 0);
 }
 
+void AnswerController::takeAnswerCard(int i)
+{
+    activeAnswerInx = i;
+    activeAnswer = activeAnswersObjs[i];
+}
+
 void AnswerController::SelectAnswer()
 {
     CheckAnswer();

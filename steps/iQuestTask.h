@@ -7,6 +7,7 @@
 #include "platform/scene/Routine.h"
 #include "platform/assets/Sprite.h"
 #include "platform/scene/TemplateRef.h"
+#include "quest/QuestParts.h"
 #include "quest/iQuest.h"
 #include "steps/SharedList.h"
 
@@ -25,7 +26,7 @@ class LeftTimer;
 // The question step. At start it shows the sign to look for; the first found greets the player
 // with the effect, asks the question once and creates the answer cards below the step, which the
 // answer controller then pages and judges.
-class iQuestTask : public iQuest
+class iQuestTask : public iQuest, public QuestQuestion
 {
 public:
     // One authored answer card.

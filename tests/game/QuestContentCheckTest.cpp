@@ -2,7 +2,7 @@
 // end the quest at run time, made by one change to a copy of the demo, is reported with its file,
 // line, object path and field, as an error or a warning.
 
-#include "quest/QuestContentCheck.h"
+#include "game/QuestContentCheck.h"
 
 #include "platform/host/PlatformTypes.h"
 #include "platform/scene/Engine.h"

@@ -1,4 +1,4 @@
-#include "quest/QuestContentCheck.h"
+#include "game/QuestContentCheck.h"
 
 #include "platform/media/AudioSource.h"
 #include "platform/scene/Engine.h"
