@@ -1,7 +1,9 @@
 #pragma once
-// A platform header that reaches into the game and the app: the layer check must refuse both.
-#include "platform/scene/Engine.h"
+// A header of the lowest floor that reaches into the game, the app and a floor above its own:
+// the check must refuse all three.
   #  include <steps/AnswerController.h>
 #include "app/QuestRunner.h" // a comment after it
+#include "platform/scene/Scene.h"
 // #include "quest/iQuest.h" is only a comment
 #include "questions/Unrelated.h"
+#include <vector>
