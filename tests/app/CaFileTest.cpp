@@ -2,7 +2,7 @@
 // makes an online run trust it; without either the same request fails verification.
 
 #include "app/QuestRunner.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/HttpClient.h"
 #include "tests/helpers/LocalHttpServer.h"
 
