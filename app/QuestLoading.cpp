@@ -1,5 +1,7 @@
 #include "app/QuestLoading.h"
 
+#include "app/PrintableText.h"
+
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scenefiles/QuestFolder.h"
@@ -33,39 +35,12 @@ OpenedQuest openQuest(Engine& engine, const std::filesystem::path& questDir)
     return q;
 }
 
-namespace {
-
-// A problem on one line of printable text: a value that holds a line break or another control
-// byte (a screen name, a label) shows it escaped, so that it cannot split the line or reach the
-// terminal as a control.
-std::string oneLine(const std::string& text)
-{
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\t')
-            out += "\\t";
-        else if (u < 0x20 || u == 0x7f)
-            out += std::string("\\x") + hex[u >> 4] + hex[u & 15];
-        else
-            out += c;
-    }
-    return out;
-}
-
-} // namespace
-
 int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std::ostream& out)
 {
     auto problems = checkQuest(questDir, engine, {&Zandor::checkQuestContent});
     int errors = 0;
     for (const ContentProblem& p : problems) {
-        out << oneLine(p.str()) << "\n";
+        out << printableLine(p.str()) << "\n";
         errors += p.warning ? 0 : 1;
     }
     const int warnings = static_cast<int>(problems.size()) - errors;

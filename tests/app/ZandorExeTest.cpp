@@ -249,3 +249,35 @@ TEST_F(ZandorExe, CheckReportsADamagedSignAndAValueWithALineBreakAsContentProble
                     line.find(" error") != std::string::npos)
             << line;
 }
+
+TEST_F(ZandorExe, ContentCommandGivesTheParsersWholeReasonInPrintableText)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"nan.json", "{\"a\": NaN}",
+         "not valid JSON at line 1, column 7: syntax error while parsing value - invalid literal; last read: '\"a\": N'"},
+        {"comment.json", "{\"a\": 1 // note\n}",
+         "not valid JSON at line 1, column 9: syntax error while parsing object - invalid literal; last read: '1 /'; "
+         "expected '}'"},
+        {"byte.json", "{\"a\": \"\xff\"}",
+         "not valid JSON at line 1, column 8: syntax error while parsing value - invalid string: ill-formed UTF-8 "
+         "byte; last read: '\"\\xff'"},
+        {"line\nbreak.json", "[]", "a description is a JSON object, found an array"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir_ / c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        Result r = zandor("content '" + file.string() + "'");
+        EXPECT_EQ(r.status, 1);
+        std::string shownName = file.string();
+        if (const auto at = shownName.find('\n'); at != std::string::npos)
+            shownName.replace(at, 1, "\\n");
+        EXPECT_EQ(r.output, shownName + ": " + c.said + "\n");
+    }
+}
