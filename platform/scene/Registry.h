@@ -24,6 +24,9 @@ struct FieldDesc
     std::function<void*(void* object)> address; // the field inside an object of the described type
     // Holds a secret (an API key, a password): dumps show REDACTED in place of a non-empty value.
     bool secret = false;
+    // Called on the object after a file wrote the field (whatever the value): for a field whose
+    // meaning depends on whether it was written at all.
+    std::function<void(void* object)> written;
 };
 
 // What a dump shows of a secret field's value.
@@ -81,6 +84,12 @@ public:
         f.codec = FieldTraits<F>::codec();
         f.address = [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
         d_.ownFields.push_back(std::move(f));
+        return *this;
+    }
+    // Calls m on the object once a file has written the field described last.
+    TypeInfo& onWritten(void (T::*m)())
+    {
+        d_.ownFields.back().written = [m](void* o) { (static_cast<T*>(o)->*m)(); };
         return *this;
     }
     // Marks the field described last as a secret (see FieldDesc::secret).

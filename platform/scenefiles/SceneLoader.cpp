@@ -375,6 +375,8 @@ void SceneLoader::fill(const PendingFields& p)
         fieldStack_.assign(1, p.type->name + "." + m.key);
         try {
             fd->codec->load(fd->address(self), m.value, *this);
+            if (fd->written)
+                fd->written(self);
         } catch (const ContentError& e) {
             for (auto& q : e.problems())
                 problemAt(q.pos, q.message);
