@@ -137,6 +137,82 @@ void addPointerCommands(ScriptCommands& c)
                   }});
 }
 
+// The finger a command names by its last word ("2" for the second; the first when left out).
+int fingerArg(const ScriptLine& l, size_t index)
+{
+    if (l.words.size() <= l.commandWords + index)
+        return 0;
+    const std::string& w = arg(l, index);
+    char* end = nullptr;
+    const long n = std::strtol(w.c_str(), &end, 10);
+    if (w.empty() || *end != '\0' || n < 1 || n > Input::kMaxFingers)
+        throw scriptError(l, "'" + w + "' is not a finger (1 to " + std::to_string(Input::kMaxFingers) + ")");
+    return static_cast<int>(n - 1);
+}
+
+void addFingerCommands(ScriptCommands& c)
+{
+    // A finger that stays down across other lines (waits, leave, a second finger): the down and up
+    // of `touch` and `longpress` as two lines.
+    c.add("finger down",
+          {"finger down X Y [FINGER] | finger down PATH|N|LABEL",
+           "a finger goes down on the screen at X, Y (pixels, origin lower left; FINGER 2 is a second "
+           "finger) or on a shown UI object, and stays down until `finger up`",
+           [](RunnerContext& cx, const ScriptLine& l) {
+               requireArgs(l, 1, 3, "finger down X Y [FINGER] | finger down PATH|N|LABEL");
+               requireRunning(cx, l);
+               Input& in = inputOf(cx);
+               if (l.words.size() == l.commandWords + 1) {
+                   GameObject& g = target(cx, l, &Input::whyNotPressable, kControls);
+                   if (in.pressedObject())
+                       throw scriptError(l, "a finger is down on " + in.pressedObject()->path() + " already");
+                   in.pointerDown(g);
+                   cx.runFrames(1);
+                   return;
+               }
+               if (l.words.size() < l.commandWords + 2)
+                   throw scriptError(l, "usage: finger down X Y [FINGER] | finger down PATH|N|LABEL");
+               const Vec2 p = screenPoint(cx, l, 0);
+               const int finger = fingerArg(l, 2);
+               if (in.fingerDown(finger))
+                   throw scriptError(l, "finger " + std::to_string(finger + 1) + " is down already");
+               in.beginTouch(p, finger);
+               cx.runFrames(in.pendingTouchChanges());
+           }});
+    c.add("finger move", {"finger move X Y [FINGER]", "a finger that is down moves to X, Y in the next frame",
+                          [](RunnerContext& cx, const ScriptLine& l) {
+                              requireArgs(l, 2, 3, "finger move X Y [FINGER]");
+                              requireRunning(cx, l);
+                              Input& in = inputOf(cx);
+                              const Vec2 p = screenPoint(cx, l, 0);
+                              const int finger = fingerArg(l, 2);
+                              if (!in.fingerDown(finger))
+                                  throw scriptError(l, "finger " + std::to_string(finger + 1) + " is not down");
+                              in.moveTouch(p, finger);
+                              cx.runFrames(in.pendingTouchChanges());
+                          }});
+    c.add("finger up",
+          {"finger up [FINGER]",
+           "the finger lifts where it is: from the screen, or from the UI object it went down on (which "
+           "is also a click there, if it is still shown)",
+           [](RunnerContext& cx, const ScriptLine& l) {
+               requireArgs(l, 0, 1, "finger up [FINGER]");
+               requireRunning(cx, l);
+               Input& in = inputOf(cx);
+               const int finger = fingerArg(l, 0);
+               if (in.fingerDown(finger)) {
+                   in.endTouch(in.fingerPosition(finger), finger);
+                   cx.runFrames(in.pendingTouchChanges());
+               } else if (GameObject* h = finger == 0 ? in.pressedObject() : nullptr) {
+                   in.pointerUp(*h);
+                   in.click(*h);
+                   cx.runFrames(1);
+               } else {
+                   throw scriptError(l, "finger " + std::to_string(finger + 1) + " is not down");
+               }
+           }});
+}
+
 void addTouchCommands(ScriptCommands& c)
 {
     c.add("touch", {"touch X Y",
@@ -212,6 +288,7 @@ void addUiCommands(ScriptCommands& c)
 {
     addPointerCommands(c);
     addTouchCommands(c);
+    addFingerCommands(c);
     addPictureChecks(c);
 }
 

@@ -204,7 +204,6 @@ void iQuestDataSendController::describe(TypeInfo<iQuestDataSendController>& t)
         .secret()
         .field("loadImg", &iQuestDataSendController::loadImg)
         .method("SendDataToWP", &iQuestDataSendController::SendDataToWP)
-        .method("StartCoroutine", &iQuestDataSendController::StartCoroutine)
         .routine("load", &iQuestDataSendController::load)
         .routine("UploadMultipleFImages", &iQuestDataSendController::UploadMultipleFImages);
 }

@@ -9,7 +9,8 @@ void registerEngineTypes(Registry& r)
     r.object<GameObject>("GameObject", [](TypeInfo<GameObject>& t) {
         t.method("SetActive", &GameObject::setActive).method("Show", &GameObject::show).method("Hide", &GameObject::hide);
     });
-    r.component<Component>("Component");
+    TypeDesc& component = r.component<Component>("Component");
+    TypeInfo<Component>(component, r).method("StartCoroutine", &Component::startRoutineNamed);
     r.component<Transform, Component>("Transform");
 }
 

@@ -21,12 +21,14 @@ namespace zq {
 //     interactable: setText (onValueChanged) and submit (onSubmit).
 //   a touch on an object with a Collider      ->  onTouchDown of the object's enabled components,
 //     when the collider is enabled and the object is shown.
-//   the first finger's touch                  ->  touchCount() and touch(0) during that frame: one
-//     queued change per frame (Began, Moved, Ended, Canceled); a frame without a change while the
-//     finger is down reads Stationary; the frame after Ended or Canceled has no touch.
+//   fingers on the screen                     ->  touchCount() and touch(i) during that frame, the
+//     fingers in the order they went down (touch(0) is the first): one queued change per frame
+//     (Began, Moved, Ended, Canceled, each for one finger); a frame without a change of a finger
+//     that is down reads Stationary for it; the frame after its Ended or Canceled it is gone.
+//     A finger is named by its number (0 the first, up to kMaxFingers - 1).
 //
-// A second finger is not modelled. The pointer position follows the touch, and a pointer press
-// on a UI object moves it to that object's world position (UI world units are screen pixels).
+// The pointer position follows the first finger down, and a pointer press on a UI object moves it
+// to that object's world position (UI world units are screen pixels).
 class Input : public EngineSystem
 {
 public:
@@ -41,14 +43,18 @@ public:
     void typeText(GameObject& g, std::string text) { queue(PointerKind::Type, g, std::move(text)); }
     void submit(GameObject& g) { queue(PointerKind::Submit, g); }
 
-    void beginTouch(Vec2 screenPos) { touchQueue_.push_back({TouchPhase::Began, screenPos}); }
-    void moveTouch(Vec2 screenPos) { touchQueue_.push_back({TouchPhase::Moved, screenPos}); }
-    void endTouch(Vec2 screenPos) { touchQueue_.push_back({TouchPhase::Ended, screenPos}); }
-    void cancelTouch() { touchQueue_.push_back({TouchPhase::Canceled, {}}); }
+    static constexpr int kMaxFingers = 10;
+    void beginTouch(Vec2 screenPos, int finger = 0) { queueTouch(TouchPhase::Began, screenPos, finger); }
+    void moveTouch(Vec2 screenPos, int finger = 0) { queueTouch(TouchPhase::Moved, screenPos, finger); }
+    void endTouch(Vec2 screenPos, int finger = 0) { queueTouch(TouchPhase::Ended, screenPos, finger); }
+    void cancelTouch(int finger = 0) { queueTouch(TouchPhase::Canceled, {}, finger); }
     // Touch changes still waiting for a frame (the host runs that many frames to see them all).
     int pendingTouchChanges() const { return static_cast<int>(touchQueue_.size()); }
+    // Whether that finger is down (as of the changes delivered so far), and where.
+    bool fingerDown(int finger) const;
+    Vec2 fingerPosition(int finger) const;
 
-    int touchCount() const { return touchActive_ ? 1 : 0; }
+    int touchCount() const;
     // Throws IndexOutOfRange unless 0 <= i < touchCount().
     const Touch& touch(int i) const;
 
@@ -87,7 +93,16 @@ private:
     {
         TouchPhase phase;
         Vec2 position;
+        int finger = 0;
     };
+    struct Finger
+    {
+        Touch touch;
+        bool active = false;
+        double changedAt = 0;
+        long downOrder = 0; // when it went down, for the order of touch(i)
+    };
+    void queueTouch(TouchPhase p, Vec2 pos, int finger);
 
     void queue(PointerKind k, GameObject& g, std::string text = {})
     {
@@ -98,9 +113,8 @@ private:
 
     std::vector<PointerEvent> pointerQueue_;
     std::deque<TouchChange> touchQueue_;
-    Touch touch_;
-    bool touchActive_ = false;
-    double touchChangedAt_ = 0;
+    Finger fingers_[kMaxFingers];
+    long downCount_ = 0;
     Vec2 pointerPosition_{};
     Ref<GameObject> pressed_;
     double pressedAt_ = 0;
