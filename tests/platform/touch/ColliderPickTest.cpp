@@ -1,6 +1,6 @@
 // Which 3D object a press on the screen touches: the nearest collider on the AR camera's ray.
 
-#include "platform/desktop/ColliderPick.h"
+#include "platform/touch/ScreenHit.h"
 #include "platform/ar/DataSet.h"
 #include "platform/ar/HeadlessAr.h"
 #include "platform/ar/ImageTargetBehaviour.h"
