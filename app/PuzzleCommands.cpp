@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "app/UiCommands.h"
 #include "platform/ui/Input.h"
 #include "puzzle/ST_PuzzleDisplay.h"
 #include "puzzle/ST_PuzzleTile.h"
@@ -75,9 +76,7 @@ void addPuzzleCommands(ScriptCommands& c)
                if (std::string why = Input::whyNotTouchable(tile->gameObject()); !why.empty())
                    throw scriptError(l, "cell " + cellName(column, row) +
                                             (tile->Active ? "" : " is the empty cell") + ": " + why);
-               installUi(cx.engine()); // a no-op when the host has installed it
-               Input::of(cx.engine()).touchObject(tile->gameObject());
-               cx.runFrames(1);
+               tapObject(cx, l, tile->gameObject());
            }});
 }
 

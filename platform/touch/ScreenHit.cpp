@@ -330,11 +330,17 @@ Aim aimAt(Engine& engine, const GameObject& g)
         return {std::nullopt, g.path() + " has no size on the screen (" + std::to_string(std::lround(b.width)) +
                                   " x " + std::to_string(std::lround(b.height)) + " px)"};
     const Screen& screen = Screen::of(engine);
-    const Vec2 c = place->centre;
-    if (c.x < 0 || c.y < 0 || c.x >= float(screen.width()) || c.y >= float(screen.height()))
+    const float w = float(screen.width()), h = float(screen.height());
+    Vec2 c = place->centre;
+    // Of an object partly off the screen a person presses the part that shows.
+    const float left = std::max(b.x, 0.0f), right = std::min(b.x + b.width, w);
+    const float bottom = std::max(b.y, 0.0f), top = std::min(b.y + b.height, h);
+    if (right - left < 1 || top - bottom < 1)
         return {std::nullopt, g.path() + " is off the screen: its centre " + pixelText(c) + " is outside the " +
                                   std::to_string(screen.width()) + " x " + std::to_string(screen.height()) +
                                   " screen"};
+    if (c.x < 0 || c.y < 0 || c.x >= w || c.y >= h)
+        c = {(left + right) / 2, (bottom + top) / 2};
     const ScreenHit hit = hitAt(engine, c);
     const bool ui = drawingCanvas(g) && rectOf(g);
     if (ui) {
@@ -342,19 +348,22 @@ Aim aimAt(Engine& engine, const GameObject& g)
         if (hit.target == expected)
             return {c, {}};
         if (hit.target)
-            return {std::nullopt, g.path() + " is covered by " + hit.target->path() + ", which would take a touch at " +
-                                      pixelText(c)};
+            return {std::nullopt,
+                    g.path() + " is covered by " + hit.target->path() + ", which would take a touch at " + pixelText(c),
+                    hit.target};
         return {std::nullopt, "nothing of " + g.path() + " takes a touch at its centre " + pixelText(c) +
                                   (hit.collider ? " (the touch goes to " + hit.collider->path() + ")" : "")};
     }
     if (hit.collider == &g)
         return {c, {}};
     if (hit.target)
-        return {std::nullopt, g.path() + " is covered by " + hit.target->path() + ", which would take a touch at " +
-                                  pixelText(c)};
+        return {std::nullopt,
+                g.path() + " is covered by " + hit.target->path() + ", which would take a touch at " + pixelText(c),
+                hit.target};
     if (hit.collider)
-        return {std::nullopt, g.path() + " is behind " + hit.collider->path() + ", which would take a touch at " +
-                                  pixelText(c)};
+        return {std::nullopt,
+                g.path() + " is behind " + hit.collider->path() + ", which would take a touch at " + pixelText(c),
+                hit.collider};
     return {std::nullopt, "the camera's ray through " + pixelText(c) + " misses " + g.path()};
 }
 

@@ -52,14 +52,16 @@ struct DrawnPlace
 // why says which.
 std::optional<DrawnPlace> drawnPlace(Engine& engine, const GameObject& g, std::string* why = nullptr);
 
-// Where a person would put a finger to press g (its drawn centre), or why they could not: it is
-// not drawn, has zero size, lies off the screen, or another object would take the touch there
+// Where a person would put a finger to press g (its drawn centre; of an object partly off the
+// screen, the middle of the part that shows), or why they could not: it is not drawn, has zero
+// size, lies off the screen, or another object would take the touch there
 // (named). Whether g does anything with the press (a button that is not interactable) is the
 // caller's question.
 struct Aim
 {
     std::optional<Vec2> point;
     std::string why;
+    GameObject* coveredBy = nullptr; // what would take the touch, when that is why
 };
 Aim aimAt(Engine& engine, const GameObject& g);
 

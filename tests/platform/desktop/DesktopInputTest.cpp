@@ -69,16 +69,6 @@ struct DesktopInput : ::testing::Test
         ts.trace().clear();
     }
 
-    static GameObject& place(GameObject& g, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size)
-    {
-        auto& r = static_cast<RectTransform&>(g.transform());
-        r.setAnchorMin(anchorMin);
-        r.setAnchorMax(anchorMax);
-        r.setAnchoredPosition(position);
-        r.setSizeDelta(size);
-        return g;
-    }
-
     // The pointer and touch hooks received, in order (the frame hooks left out).
     std::vector<std::string> presses()
     {
