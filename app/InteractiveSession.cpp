@@ -5,7 +5,7 @@
 #include "app/SceneDescription.h"
 #include "app/ScreenChanges.h"
 #include "app/ScriptParser.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 #include <array>
 #include <csignal>

@@ -2,7 +2,7 @@
 
 #include "platform/desktop/WindowEvent.h"
 #include "platform/desktop/WindowLayout.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/touch/TouchScreen.h"
 
 #include <string>

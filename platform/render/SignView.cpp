@@ -1,9 +1,9 @@
 #include "platform/render/SignView.h"
 
 #include "platform/ar/ImageTargetBehaviour.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "platform/touch/ScreenHit.h"
 
-#include "platform/engine/Collider.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Collider.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/render/CanvasPainter.h"
 #include "platform/render/SignView.h"
 #include "platform/ui/Canvas.h"

@@ -1,6 +1,6 @@
 #include "platform/touch/TouchScreen.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/touch/ScreenHit.h"
 #include "platform/ui/DragEvents.h"
 #include "platform/ui/Input.h"

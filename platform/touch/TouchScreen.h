@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/engine/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
