@@ -241,6 +241,32 @@ std::optional<std::string> pictureName(const GameObject& g)
 
 void addPictureChecks(ScriptCommands& c)
 {
+    c.add("expect drawn",
+          {"expect drawn PATH X Y [TOL]",
+           "the object's centre is drawn at pixel X, Y (origin lower left, as touch takes it), within TOL "
+           "pixels (default 1)",
+           [](RunnerContext& cx, const ScriptLine& l) {
+               requireArgs(l, 3, 4, "expect drawn PATH X Y [TOL]");
+               GameObject& g = cx.object(l, arg(l, 0));
+               std::string why;
+               const auto place = drawnPlace(cx.engine(), g, &why);
+               if (!place)
+                   throw expectationFailed(l, why);
+               float v[3] = {0, 0, 1};
+               for (size_t k = 0; k < 3 && l.words.size() > l.commandWords + 1 + k; ++k) {
+                   const std::string& w = arg(l, 1 + k);
+                   char* end = nullptr;
+                   const double d = std::strtod(w.c_str(), &end);
+                   if (w.empty() || *end != '\0' || !std::isfinite(d) || (k == 2 && d < 0))
+                       throw scriptError(l, "'" + w + "' is not a number of pixels");
+                   v[k] = static_cast<float>(d);
+               }
+               const Vec2 c = place->centre;
+               if (std::fabs(c.x - v[0]) > v[2] || std::fabs(c.y - v[1]) > v[2])
+                   throw expectationFailed(l, arg(l, 0) + " is drawn at (" + boundText(std::round(c.x * 10) / 10) +
+                                                  ", " + boundText(std::round(c.y * 10) / 10) + "), expected (" +
+                                                  arg(l, 1) + ", " + arg(l, 2) + ")");
+           }});
     c.add("expect picture",
           {"expect picture PATH NAME", "the object's image shows the picture NAME (its file name without extension)",
            [](RunnerContext& cx, const ScriptLine& l) {
