@@ -52,7 +52,7 @@ void addPuzzleCommands(ScriptCommands& c)
 {
     c.add("tap-tile",
           {"tap-tile PATH COLUMN ROW",
-           "touches the puzzle tile now in cell COLUMN, ROW (0, 0 lower left) of the board at or below PATH",
+           "taps the puzzle tile now in cell COLUMN, ROW (0, 0 lower left) of the board at or below PATH, at its drawn centre",
            [](RunnerContext& cx, const ScriptLine& l) {
                requireArgs(l, 3, 3, "tap-tile PATH COLUMN ROW");
                if (cx.engine().quitRequested())

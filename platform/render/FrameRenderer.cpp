@@ -202,18 +202,10 @@ private:
         auto* rt = dynamic_cast<const RectTransform*>(&g.transform());
         if (!rt)
             return;
-        const Rect r = rt->rect();
-        if (r.width <= 0 || r.height <= 0)
-            return;
-        const Vec3 local[4] = {{r.x, r.y, 0}, {r.x + r.width, r.y, 0}, {r.x + r.width, r.y + r.height, 0},
-                               {r.x, r.y + r.height, 0}};
         static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         Vec3 cam[4];
-        for (int i = 0; i < 4; ++i)
-            cam[i] = placement.toCamera(*rt, local[i]);
-        for (const Vec3& c : cam)
-            if (c.z <= 0.01f)
-                return;
+        if (!canvasCorners(placement, *rt, cam))
+            return;
         // Seen straight on (upright, square to the view, as a held-up sign is), it is drawn onto
         // the screen directly, later in depth order.
         const Painter::Corner a = project(cam[0], 0, 0), b = project(cam[1], 0, 0), d = project(cam[3], 0, 0);

@@ -5,6 +5,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 #include <cmath>
 
@@ -77,6 +78,21 @@ Vec3 ArPlacement::fromCamera(const Transform& t, Vec3 camera) const
         return t.inverseTransformPoint(camera);
     const Vec3 inTarget = pose_.rotation.inverse() * (camera - pose_.position) * (1 / pose_.scale);
     return t.inverseTransformPoint(target_->transformPoint(inTarget));
+}
+
+bool canvasCorners(const ArPlacement& placement, const RectTransform& canvas, Vec3 (&camera)[4])
+{
+    const Rect r = canvas.rect();
+    if (r.width <= 0 || r.height <= 0)
+        return false;
+    const Vec3 local[4] = {{r.x, r.y, 0}, {r.x + r.width, r.y, 0}, {r.x + r.width, r.y + r.height, 0},
+                           {r.x, r.y + r.height, 0}};
+    for (int i = 0; i < 4; ++i) {
+        camera[i] = placement.toCamera(canvas, local[i]);
+        if (camera[i].z <= 0.01f)
+            return false;
+    }
+    return true;
 }
 
 void forEachSeenContent(const Scene& scene, int screenWidth, int screenHeight,

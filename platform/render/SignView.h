@@ -72,6 +72,12 @@ private:
     SignPose pose_{};
 };
 
+class RectTransform;
+// The corners of a canvas's rectangle in the camera's space (lower left, lower right, upper right,
+// upper left); false when it has no size, or a corner is behind the camera or too close to see:
+// it is not drawn.
+bool canvasCorners(const ArPlacement& placement, const RectTransform& canvas, Vec3 (&camera)[4]);
+
 // The 3D content that the camera sees, each subtree with its placement, in the order the renderer
 // collects it: the children of every tracked image target, then every root object that is neither
 // an image target nor a screen canvas.

@@ -91,18 +91,12 @@ void collectWorldCanvases(const GameObject& g, const ArPlacement& placement, std
         const RectTransform* rt = rectOf(g);
         if (!g.getComponent<Canvas>()->isActiveAndEnabled() || !rt)
             return;
-        const Rect r = rt->rect();
-        if (r.width <= 0 || r.height <= 0)
-            return;
-        const Vec3 local[4] = {{r.x, r.y, 0}, {r.x + r.width, r.y, 0}, {r.x + r.width, r.y + r.height, 0},
-                               {r.x, r.y + r.height, 0}};
-        float depth = 0;
-        for (const Vec3& l : local) {
-            const Vec3 c = placement.toCamera(*rt, l);
-            if (c.z <= 0.01f)
-                return; // behind the camera, or too close to see: not drawn
+        Vec3 cam[4];
+        if (!canvasCorners(placement, *rt, cam))
+            return; // not drawn
+        float depth = 0; // summed as the renderer sums it, so that ties fall the same way
+        for (const Vec3& c : cam)
             depth += c.z / 4;
-        }
         const_cast<RectTransform*>(rt)->refreshLayout();
         out.push_back({const_cast<GameObject*>(&g), placement, depth});
         return; // what is below it is drawn in it

@@ -15,6 +15,7 @@
 #include "platform/ui/DragEvents.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/ui/Image.h"
+#include "tests/platform/touch/SignObjects.h"
 #include "tests/platform/ui/UiTestObjects.h"
 
 #include <gtest/gtest.h>
@@ -48,12 +49,7 @@ struct Scenery
         sheet = &place(makeUi(ts, "Sheet", top), {0, 0}, {300, 1750}, {200, 100});
         sheet->addComponent<Image>().setColor({0, 0, 1, 1});
 
-        ObjectTracker& tracker = ar.session.objectTracker();
-        DataSet& ds = tracker.createDataSet();
-        auto picture = std::make_shared<const Texture>("sign_a", 2, 2, std::vector<std::uint8_t>(16, 255));
-        tracker.runtimeImageSource().setFromTexture(picture, 0.2f, "sign_a");
-        GameObject& sign = ds.createTrackable(tracker.runtimeImageSource(), "sign_a").gameObject();
-        tracker.activateDataSet(ds);
+        GameObject& sign = makeSign(ar, "sign_a", 255);
         // A card on the sign, as the demo's: turned onto the sign's face, 500 units across 0.15 m.
         signCanvas = &ts.make("Card", &sign);
         RectTransform& card = makeRect(*signCanvas);
