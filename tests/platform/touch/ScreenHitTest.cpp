@@ -11,7 +11,10 @@
 #include "platform/scene/Collider.h"
 #include "platform/touch/ScreenHit.h"
 #include "platform/touch/TouchScreen.h"
+#include "platform/desktop/DesktopControls.h"
+#include "platform/desktop/SignTray.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/DragEvents.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/ui/Image.h"
@@ -248,6 +251,39 @@ TEST(TouchScreen, AFingerThatMovesDragsWhatTakesDragsAndGivesUpThePressOfAnother
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(listDrags.seen, (std::vector<std::string>{"begin 500,560", "drag 500,560", "drag 500,500", "end 500,500"}));
     EXPECT_EQ(Input::of(ts.engine()).pressedObject(), nullptr);
+}
+
+TEST(TouchScreen, TheWindowsMouseTypesIntoAFieldOnASignsCard)
+{
+    // The typed answer of a step sits on the sign: the mouse reaches it as a finger would.
+    Scenery t;
+    GameObject& field = place(makeUi(t.ts, "Field", *t.signCanvas), {0.5f, 0.5f}, {0, -150}, {300, 100});
+    field.addComponent<Image>();
+    auto& f = field.addComponent<InputField>();
+    int submitted = 0;
+    f.onSubmit.addListener([&] { ++submitted; });
+    t.ar.recogniser.showSign("sign_a");
+    t.ts.step();
+    const Aim aim = aimAt(t.ts.engine(), field);
+    ASSERT_TRUE(aim.point) << aim.why;
+
+    // The screen at half size over a 100 pixel tray: window y = (2000 - screen y) / 2.
+    const WindowLayout layout{500, 1100, 1000, 2000, 100};
+    SignTray tray{{}};
+    DesktopControls controls(t.ts.engine(), tray, nullptr);
+    const int x = int(aim.point->x / 2), y = int((2000 - aim.point->y) / 2);
+    controls.handle(WindowEvent(WindowEvent::Kind::MouseDown, x, y), layout);
+    controls.handle(WindowEvent(WindowEvent::Kind::MouseUp, x, y), layout);
+    ASSERT_TRUE(controls.typing());
+    WindowEvent text(WindowEvent::Kind::Text);
+    text.text = "Благовест";
+    controls.handle(text, layout);
+    WindowEvent enter(WindowEvent::Kind::Key);
+    enter.key = WindowKey::Enter;
+    controls.handle(enter, layout);
+    t.ts.step(3);
+    EXPECT_EQ(f.text(), "Благовест");
+    EXPECT_EQ(submitted, 1);
 }
 
 } // namespace
