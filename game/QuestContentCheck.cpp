@@ -7,6 +7,7 @@
 #include "platform/scenefiles/SceneFiles.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/scene/FieldCodec.h"
 #include "map/MapController.h"
 #include "puzzle/PuzzleQuest.h"
 #include "quest/GameflowController.h"
