@@ -76,13 +76,13 @@ void GameflowController::start()
     Application& app = Application::of(engine());
     app.setRunInBackground(true);
     app.setTargetFrameRate(30);
-    CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
+    CameraDevice::of(engine()).setFocusMode(FocusMode::ContinuousAuto);
 
     // A scene without the whole-quest countdown still starts.
     if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
         timer->setMinutesAvailable(TotalQuestTime);
 
-    if (engine().service<PreferencesStore>().hasKey("Savedquest")) {
+    if (PreferencesStore::of(engine()).hasKey("Savedquest")) {
         StartLoadPanel->setActive(true);
         return;
     }
@@ -104,7 +104,7 @@ void GameflowController::showScreensSequence()
 void GameflowController::ClearStart()
 {
     StartLoadPanel->setActive(false);
-    engine().service<PreferencesStore>().deleteAll();
+    PreferencesStore::of(engine()).deleteAll();
     showScreensSequence();
 }
 
@@ -126,7 +126,7 @@ void GameflowController::TimerOut()
 
 void GameflowController::SaveCurrentStep(std::string savedQuestName)
 {
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     store.setString("Savedquest", withoutClone(std::move(savedQuestName)));
     // A scene without the countdown or the goals strip still plays; it saves what it has.
     if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
@@ -155,7 +155,7 @@ iQuest* GameflowController::savedStep(const std::string& name)
         reason = "is not a bare resource name";
     } else {
         try {
-            GameObject* root = engine().service<ResourceStore>().load(name);
+            GameObject* root = ResourceStore::of(engine()).load(name);
             if (!root)
                 reason = "names no step template in the quest's resources";
             else if (!(step = root->getComponent<iQuest>()))
@@ -199,7 +199,7 @@ void GameflowController::restoreGoals(const std::string& savedGoals)
     }
     // The save made by CreateTrack came before the goals were back; without this, leaving the app
     // before the next step would lose them.
-    engine().service<PreferencesStore>().setString("CompleteGoals", joinedGoals(goals.completeGoals));
+    PreferencesStore::of(engine()).setString("CompleteGoals", joinedGoals(goals.completeGoals));
 }
 
 namespace {
@@ -221,7 +221,7 @@ const char* kindName(PreferencesStore::Kind k)
 
 std::string GameflowController::savedText(const std::string& key)
 {
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     if (auto kind = store.kindOf(key); kind && *kind != PreferencesStore::Kind::Text)
         engine().log().warning("Resume: saved " + key + " holds " + kindName(*kind) +
                                ", not text; read as empty");
@@ -230,7 +230,7 @@ std::string GameflowController::savedText(const std::string& key)
 
 int GameflowController::savedCount(const std::string& key)
 {
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     if (auto kind = store.kindOf(key); kind && *kind != PreferencesStore::Kind::Int)
         engine().log().warning("Resume: saved " + key + " holds " + kindName(*kind) +
                                ", not an integer; counting from 0");
@@ -269,7 +269,7 @@ void GameflowController::AddMessage(std::string message)
 
 void GameflowController::restartCamera()
 {
-    CameraDevice& camera = CameraDevice::instance();
+    CameraDevice& camera = CameraDevice::of(engine());
     camera.start();
     camera.setFocusMode(FocusMode::ContinuousAuto);
 }
@@ -277,7 +277,7 @@ void GameflowController::restartCamera()
 Routine GameflowController::questtimeout()
 {
     startQuestPanel->setActive(true);
-    CameraDevice::instance().stop();
+    CameraDevice::of(engine()).stop();
     auto panelClosed = [this] { return !startQuestPanel->activeInHierarchy(); };
 
     if (currentQuest->getComponent<QuestQuestion>()) {
@@ -307,7 +307,7 @@ Routine GameflowController::questtimeout()
 Routine GameflowController::timeout()
 {
     introPanel->setActive(true);
-    CameraDevice::instance().stop();
+    CameraDevice::of(engine()).stop();
     labelOf(*introPanel, "present").setText(timeOutMessage);
     co_await waitUntil([this] { return !introPanel->activeInHierarchy(); });
     Application::of(engine()).quit();

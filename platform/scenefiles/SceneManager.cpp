@@ -157,4 +157,6 @@ void SceneManager::frameEndPhase(Engine&)
     }
 }
 
+SceneManager& SceneManager::of(Engine& e) { return e.service<SceneManager>(); }
+
 } // namespace zq
