@@ -156,6 +156,8 @@ void QuestRunner::setUp()
     def.registerTypes = registerGameTypes;
     if (options_.online)
         def.http = [] { return std::unique_ptr<HttpBackend>(std::make_unique<CurlHttpBackend>()); };
+    if (options_.caFile)
+        def.caFile = options_.caFile->string();
     if (options_.location) {
         // Plain copies: clang 14 cannot capture structured bindings.
         const auto lat = options_.location->first, lon = options_.location->second;

@@ -149,6 +149,8 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         // The network, the desktop's location (gpsd, else none) and its share sheet; one copy of
         // the game per data folder.
         def.http = [] { return std::unique_ptr<HttpBackend>(std::make_unique<CurlHttpBackend>()); };
+        if (options.caFile)
+            def.caFile = options.caFile->string();
         def.location = [] {
             return std::unique_ptr<LocationBackend>(std::make_unique<DesktopLocationBackend>(std::nullopt));
         };

@@ -55,6 +55,9 @@ int main(int argc, char** argv)
     std::string location;
     runCmd->add_option("--location", location, "LAT,LON: the phone has this GPS fix from the start");
     runCmd->add_flag("--online", run.online, "send web requests to the network (default: a scripted one without)");
+    std::string caFile;
+    runCmd->add_option("--ca-file", caFile, "verify web servers against this CA file (PEM) instead of the system's")
+        ->check(CLI::ExistingFile);
     std::string camera;
     auto* cameraOpt = runCmd->add_option(
         "--camera", camera,
@@ -86,6 +89,9 @@ int main(int argc, char** argv)
         "--camera", playCamera,
         "what the camera sees instead of the simulated street: a folder of pictures, a video file or /dev/videoN");
     playCameraOpt->excludes("--simulated-camera");
+    std::string playCaFile;
+    playCmd->add_option("--ca-file", playCaFile, "verify web servers against this CA file (PEM) instead of the system's")
+        ->check(CLI::ExistingFile);
     auto* playSecondsOpt =
         playCmd->add_option("--seconds", playSeconds, "close the window after this many seconds of real time")
             ->check(CLI::NonNegativeNumber);
@@ -120,6 +126,8 @@ int main(int argc, char** argv)
                 run.dataDir = dataDir;
             if (!shotsDir.empty())
                 run.shotsDir = shotsDir;
+            if (!caFile.empty())
+                run.caFile = caFile;
             if (secondsOpt->count() > 0)
                 run.seconds = seconds;
             if (!location.empty()) {
@@ -140,6 +148,8 @@ int main(int argc, char** argv)
         if (*playCmd) {
             if (!playDataDir.empty())
                 play.dataDir = playDataDir;
+            if (!playCaFile.empty())
+                play.caFile = playCaFile;
             if (!windowSize.empty()) {
                 int w = 0, h = 0;
                 char x = 0;

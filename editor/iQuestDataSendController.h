@@ -14,6 +14,7 @@ namespace zq {
 template <class T> class TypeInfo;
 struct HttpRequest;
 struct HttpResponse;
+class HttpRequestHandle;
 } // namespace zq
 
 // Carries editor mode's results to the quest's website: on enable it makes the Basic credentials
@@ -60,10 +61,10 @@ public:
 
 private:
     void Init();
-    // The request to the media endpoint with the Authorization header; false, logged, when the
+    // The request to the media endpoint with the Basic credentials; false, logged, when the
     // website's address may not carry credentials.
     bool mediaRequest(zq::HttpRequest& r);
-    void report(const zq::HttpResponse& response);
+    void report(const zq::HttpRequestHandle& h);
 
     std::string autData;
 };
