@@ -8,7 +8,6 @@
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/backends/sdl/SdlAudio.h"
 #include "platform/backends/sdl/SdlWindow.h"
-#include "platform/desktop/ColliderPick.h"
 #include "platform/desktop/DesktopControls.h"
 #include "platform/desktop/HelpOverlay.h"
 #include "platform/desktop/SimulatedCamera.h"
@@ -173,12 +172,10 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         if (camera)
             camera->setRecogniser(host.scriptedRecogniser());
         FrameRenderer& renderer = *FrameRenderer::find(engine);
-        Engine* e = &engine;
         const int screenWidth = folder.screenWidth(), screenHeight = folder.screenHeight();
 
         SignTray tray(options.simulatedCamera ? questSigns(engine) : std::vector<SignTray::Sign>{});
         DesktopControls controls(engine, tray, options.simulatedCamera ? camera : nullptr);
-        controls.pointer().setPicker([e](Vec2 p) { return colliderAt(*e, p); });
         out << "Playing " << title << " in a window; press H in it for the keys.\n" << std::flush;
 
         TextPainter helpText(glyphs);

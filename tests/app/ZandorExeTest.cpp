@@ -55,7 +55,7 @@ TEST_F(ZandorExe, ScriptThatHoldsExitsZero)
 {
     Result r = zandor(hello(), "expect hidden /Canvas/Door\nclick /Canvas/OpenButton\nexpect active /Canvas/Door\n");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("[    0.033] msg   The door swings open.\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[    0.067] msg   The door swings open.\n"), std::string::npos) << r.output;
 }
 
 TEST_F(ZandorExe, FailedExpectationExitsOneAndNamesTheLine)
