@@ -4,6 +4,7 @@
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/render/CanvasPainter.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/Painter.h"
 #include "platform/render/SignView.h"
 #include "platform/render/TextPainter.h"
@@ -337,12 +338,22 @@ void FrameRenderer::drawPhase(Engine&)
 {
     if (!everyFrame_ && !requested_)
         return;
+    if (everyFrame_ && skipUnchanged_ && !requested_ && drawnFrame_ >= 0) {
+        signedPicture_ = cameraPicture();
+        if (frameSignature(engine_, *this) == drawnSignature_) {
+            ++framesSkipped_;
+            return;
+        }
+    }
     requested_ = false;
     draw();
 }
 
 void FrameRenderer::draw()
 {
+    signedPicture_ = cameraPicture();
+    drawnSignature_ = frameSignature(engine_, *this);
+    ++framesDrawn_;
     Screen& screen = Screen::of(engine_);
     fb_.resize(screen.width(), screen.height());
     fb_.clear(0, 0, 0);

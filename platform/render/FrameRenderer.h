@@ -46,6 +46,12 @@ public:
     // A window draws every frame; a headless host leaves this off.
     void setDrawEveryFrame(bool on) { everyFrame_ = on; }
     bool drawEveryFrame() const { return everyFrame_; }
+    // With drawing every frame on: a frame whose picture would be the same as the last one drawn
+    // (see FrameSignature.h) is not drawn again; the framebuffer keeps the last picture.
+    void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // Frames drawn, and frames skipped as unchanged, since the renderer was attached.
+    long framesDrawn() const { return framesDrawn_; }
+    long framesSkipped() const { return framesSkipped_; }
     // The next frame is drawn in its phase 9, once.
     void requestFrame() { requested_ = true; }
 
@@ -97,7 +103,13 @@ private:
     std::vector<std::unique_ptr<Framebuffer>> scratch_; // canvases in the world, drawn each frame
     long drawnFrame_ = -1;
     bool everyFrame_ = false;
+    bool skipUnchanged_ = false;
     bool requested_ = false;
+    std::uint64_t drawnSignature_ = 0;
+    // The camera picture of the last signature, kept so that a new picture cannot take its
+    // address and pass for it.
+    std::shared_ptr<const Texture> signedPicture_;
+    long framesDrawn_ = 0, framesSkipped_ = 0;
     HeldSigns heldSigns_ = HeldSigns::WhenNoPicture;
     CameraViewSource cameraSource_;
     struct Listener
