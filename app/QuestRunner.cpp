@@ -6,6 +6,7 @@
 #include "app/QuestLoading.h"
 #include "app/ScriptParser.h"
 #include "platform/engine/ContentError.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "app/RenderCommands.h"
@@ -103,6 +104,9 @@ void QuestRunner::oneFrame()
 {
     engine().frame();
     pollMessages();
+    // A scene that could not be loaded leaves the game nowhere to go on.
+    if (auto* scenes = engine().findService<SceneManager>(); scenes && !scenes->loadFailure().empty())
+        throw ContentError(scenes->loadFailure());
 }
 
 void QuestRunner::runFrames(int n)

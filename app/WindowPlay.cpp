@@ -192,6 +192,8 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         // What the window shows now, so that it is shown again only when something changed.
         long shownFrame = -1;
         bool shownHelp = false, exposed = true;
+        std::string failure, helpShownText;
+        int status = 0;
         using Steady = std::chrono::steady_clock;
         const auto started = Steady::now();
         auto next = started;
@@ -207,7 +209,17 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
                 break;
             controls.beforeFrame();
             window.setTextInput(controls.typing());
-            engine.frame();
+            if (failure.empty()) {
+                engine.frame();
+                // A scene that cannot be loaded: the error stays on the screen until the window is
+                // closed, and the game ends with the content status.
+                if (auto* scenes = engine.findService<SceneManager>(); scenes && !scenes->loadFailure().empty()) {
+                    failure = std::string("The quest cannot be loaded\n") + ContentError(scenes->loadFailure()).what() +
+                              "\n\nClose the window to end.";
+                    err << ContentError(scenes->loadFailure()).what() << "\n";
+                    status = 2;
+                }
+            }
             audio.setMasterVolume(AudioMixer::of(engine).volume());
 
             const WindowLayout layout = window.layout();
@@ -223,16 +235,18 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
                 changed = true;
             }
             const int ww = layout.tray().x + layout.tray().width, wh = layout.tray().height;
-            if (controls.helpShown() && (help.width() != ww || help.height() != wh)) {
-                help = drawHelpOverlay(ww, wh, windowHelpText(), helpText);
+            const std::string& overlayText = failure.empty() ? windowHelpText() : failure;
+            const bool overlay = controls.helpShown() || !failure.empty();
+            if (overlay && (help.width() != ww || help.height() != wh || overlayText != helpShownText)) {
+                help = drawHelpOverlay(ww, wh, overlayText, helpText);
+                helpShownText = overlayText;
                 changed = true;
             }
             if (changed) {
                 const Framebuffer& frame = renderer.framebuffer();
                 const bool newFrame = renderer.drawnFrame() != shownFrame && frame.width() == screenWidth &&
                                       frame.height() == screenHeight;
-                window.present(newFrame ? frame.data() : nullptr, trayPixels,
-                               controls.helpShown() ? &help.pixels() : nullptr);
+                window.present(newFrame ? frame.data() : nullptr, trayPixels, overlay ? &help.pixels() : nullptr);
                 shownFrame = renderer.drawnFrame();
                 shownHelp = controls.helpShown();
                 exposed = false;
@@ -253,7 +267,7 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
             << " unchanged ones not drawn\n";
         AvRecorder::of(engine).setListener(nullptr);
         engine.shutdown();
-        return 0;
+        return status;
     } catch (const NoWindow& ex) {
         err << ex.what() << "\n";
         return 3;
