@@ -6,6 +6,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/Require.h"
 #include "platform/engine/ResourceStore.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/services/Application.h"
 #include "platform/services/PreferencesStore.h"
 #include "platform/ui/Text.h"
@@ -84,6 +85,10 @@ void GameflowController::start()
     // A scene without the whole-quest countdown still starts.
     if (totalTimer* timer = findObjectOfType<totalTimer>())
         timer->QuestTimeAvailible = TotalQuestTime;
+    if (messageLogInDebugLog(engine()))
+        if (GameObject* info = find("info"))
+            if (Text* label = info->getComponent<Text>())
+                label->setEnabled(false);
 
     if (engine().service<PreferencesStore>().hasKey("Savedquest")) {
         StartLoadPanel->setActive(true);
@@ -268,6 +273,18 @@ void GameflowController::AddMessage(std::string message)
     Text& label = require(require(find("info"), "scene object \"info\"").getComponent<Text>(),
                           "the text label of \"info\"");
     label.setText(label.text() + "\n" + message);
+    // The quest's setting "messageLog" says where the log shows: on the player's screen (the
+    // default), or, as "debug", in the debug log only, its label kept but not drawn.
+    if (messageLogInDebugLog(engine())) {
+        label.setEnabled(false);
+        engine().log().info("message: " + message);
+    }
+}
+
+bool GameflowController::messageLogInDebugLog(Engine& e)
+{
+    auto* scenes = e.findService<SceneManager>();
+    return scenes && scenes->quest().textSetting("messageLog", "screen") == "debug";
 }
 
 void GameflowController::restartCamera()

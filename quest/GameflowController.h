@@ -50,6 +50,8 @@ public:
     void SaveCurrentStep(std::string savedQuestName);
     void StartFromSave();
     void AddMessage(std::string message);
+    // Whether the quest shows its message log in the debug log instead of on the screen.
+    static bool messageLogInDebugLog(zq::Engine& e);
 
     zq::Routine questtimeout();
     zq::Routine timeout();
