@@ -18,6 +18,7 @@
 #include "steps/iQuestTask.h"
 #include "timers/totalTimer.h"
 
+#include <algorithm>
 #include <charconv>
 
 using namespace zq;
@@ -91,6 +92,11 @@ void GameflowController::start()
                 label->setEnabled(false);
 
     if (engine().service<PreferencesStore>().hasKey("Savedquest")) {
+        // A finished quest shows how it ended; there is nothing to go on with.
+        if (engine().service<PreferencesStore>().getInt(kFinishedKey, 0) == 1) {
+            showFinished();
+            return;
+        }
         StartLoadPanel->setActive(true);
         return;
     }
@@ -118,8 +124,56 @@ void GameflowController::ClearStart()
 
 void GameflowController::FinishSequence()
 {
+    // Besides the saved progress (which keeps naming the last step): the quest is done, and in
+    // how much of its time, so that the next launch shows the end instead of offering to go on.
+    PreferencesStore& store = engine().service<PreferencesStore>();
+    store.setInt(kFinishedKey, 1);
+    if (totalTimer* timer = findObjectOfType<totalTimer>())
+        store.setInt(kFinishedTimeKey, timer->curTime);
     require(getComponent<InfoPanelsController>(), "the InfoPanelsController on " + gameObject().path())
         .ShowOutroScreen("End Quest");
+}
+
+std::string GameflowController::finishedSummary(int seconds, int goalsReached, int goals)
+{
+    seconds = std::max(0, seconds);
+    const int h = seconds / 3600, m = seconds / 60 % 60, sec = seconds % 60;
+    std::string time = h > 0 ? std::to_string(h) + " ч " + std::to_string(m) + " мин"
+                             : std::to_string(m) + " мин " + std::to_string(sec) + " с";
+    return "Квест пройден за " + time + ".\nЦели: " + std::to_string(goalsReached) + " из " +
+           std::to_string(goals) + ".";
+}
+
+void GameflowController::showFinished()
+{
+    PreferencesStore& store = engine().service<PreferencesStore>();
+    // The goals as saved, each counted once; the strip itself stays as a new game has it, so
+    // that starting afresh (F5) begins without them.
+    std::vector<std::string> distinct;
+    const std::string saved = savedText("CompleteGoals");
+    std::string_view rest = saved;
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        if (std::string piece(rest.substr(0, comma)); !piece.empty() &&
+                                                       std::find(distinct.begin(), distinct.end(), piece) == distinct.end())
+            distinct.push_back(piece);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    const int reached = static_cast<int>(distinct.size());
+    int goals = 0;
+    if (GoalsController* g = findObjectOfType<GoalsController>())
+        goals = static_cast<int>(g->goalsUIs.size());
+    auto& screens =
+        require(getComponent<InfoPanelsController>(), "the InfoPanelsController on " + gameObject().path());
+    screens.ShowOutroScreen("End Quest");
+    // The whole-quest countdown is not shown until a quest begins again.
+    if (totalTimer* timer = findObjectOfType<totalTimer>())
+        if (Text* t = timer->getComponent<Text>())
+            t->setEnabled(false);
+    GameObject& panel = require(screens.startPanel.get(), "the closing screen");
+    Text& label = require(require(panel.findChild("Text"), "child \"Text\" of " + panel.path()).getComponent<Text>(),
+                          "the label of " + panel.path() + "/Text");
+    label.setText(label.text() + "\n\n" + finishedSummary(store.getInt(kFinishedTimeKey, 0), reached, goals));
 }
 
 void GameflowController::QuestTimerOut()

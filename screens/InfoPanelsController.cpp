@@ -65,6 +65,10 @@ void InfoPanelsController::setSlide(float fromNew, float toNew, float fromOld, f
 void InfoPanelsController::ShowScreensSequence()
 {
     toPositionNew = static_cast<float>(screenWidth() / 2);
+    // After the closing screens (F5, or a start afresh from a finished quest) the introduction is
+    // the list in use again; it has the first screen.
+    if (introduction_)
+        introScreens = *introduction_;
     ShowScreen("Start Quest Screen");
 }
 
@@ -73,6 +77,8 @@ void InfoPanelsController::ShowOutroScreen(std::string name)
     GameObject& container = require(startPanel->parent(), "parent of the info panel");
     container.setActive(true);
     nextScreen = name;
+    if (!introduction_)
+        introduction_ = introScreens;
     introScreens = outroScreens;
     // After a resume no slide has set the positions: bring the first closing panel to the centre
     // rather than leave it at the screen's left edge.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/List.h"
 #include "platform/engine/Ref.h"
@@ -36,6 +38,8 @@ public:
     static void describe(zq::TypeInfo<InfoPanelsController>& t);
 
 private:
+    // The introduction, kept when the closing screens replace it as the list in use.
+    std::optional<zq::List<introScreen>> introduction_;
     void ShowScreen(const std::string& name);
     void destroyPanel(zq::GameObject& panel);
     // W/2 etc. for the current screen width.
