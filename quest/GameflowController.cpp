@@ -1,22 +1,19 @@
 #include "quest/GameflowController.h"
 
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/ContentError.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/ResourceStore.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/core/ContentError.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
+#include "platform/scenefiles/ResourceStore.h"
+#include "platform/scenefiles/SceneManager.h"
 #include "platform/services/Application.h"
 #include "platform/services/PreferencesStore.h"
 #include "platform/ui/Text.h"
 #include "quest/GoalsController.h"
 #include "quest/LoadIT.h"
 #include "quest/iQuest.h"
-#include "screens/InfoPanelsController.h"
-#include "steps/AnswerController.h"
-#include "steps/iQuestTask.h"
-#include "timers/totalTimer.h"
+#include "quest/QuestParts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -84,8 +81,8 @@ void GameflowController::start()
     CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
 
     // A scene without the whole-quest countdown still starts.
-    if (totalTimer* timer = findObjectOfType<totalTimer>())
-        timer->QuestTimeAvailible = TotalQuestTime;
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        timer->setMinutesAvailable(TotalQuestTime);
     if (messageLogInDebugLog(engine()))
         if (GameObject* info = find("info"))
             if (Text* label = info->getComponent<Text>())
@@ -111,8 +108,8 @@ void GameflowController::update()
 
 void GameflowController::showScreensSequence()
 {
-    require(getComponent<InfoPanelsController>(), "the InfoPanelsController on " + gameObject().path())
-        .ShowScreensSequence();
+    require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path())
+        .showScreensSequence();
 }
 
 void GameflowController::ClearStart()
@@ -128,10 +125,10 @@ void GameflowController::FinishSequence()
     // how much of its time, so that the next launch shows the end instead of offering to go on.
     PreferencesStore& store = engine().service<PreferencesStore>();
     store.setInt(kFinishedKey, 1);
-    if (totalTimer* timer = findObjectOfType<totalTimer>())
-        store.setInt(kFinishedTimeKey, timer->curTime);
-    require(getComponent<InfoPanelsController>(), "the InfoPanelsController on " + gameObject().path())
-        .ShowOutroScreen("End Quest");
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        store.setInt(kFinishedTimeKey, timer->secondsCounted());
+    require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path())
+        .showOutroScreen("End Quest");
 }
 
 std::string GameflowController::finishedSummary(int seconds, int goalsReached, int goals)
@@ -163,17 +160,12 @@ void GameflowController::showFinished()
     int goals = 0;
     if (GoalsController* g = findObjectOfType<GoalsController>())
         goals = static_cast<int>(g->goalsUIs.size());
-    auto& screens =
-        require(getComponent<InfoPanelsController>(), "the InfoPanelsController on " + gameObject().path());
-    screens.ShowOutroScreen("End Quest");
+    auto& screens = require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path());
+    screens.showOutroScreen("End Quest");
     // The whole-quest countdown is not shown until a quest begins again.
-    if (totalTimer* timer = findObjectOfType<totalTimer>())
-        if (Text* t = timer->getComponent<Text>())
-            t->setEnabled(false);
-    GameObject& panel = require(screens.startPanel.get(), "the closing screen");
-    Text& label = require(require(panel.findChild("Text"), "child \"Text\" of " + panel.path()).getComponent<Text>(),
-                          "the label of " + panel.path() + "/Text");
-    label.setText(label.text() + "\n\n" + finishedSummary(store.getInt(kFinishedTimeKey, 0), reached, goals));
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        timer->showLabel(false);
+    screens.addToScreenText("\n\n" + finishedSummary(store.getInt(kFinishedTimeKey, 0), reached, goals));
 }
 
 void GameflowController::QuestTimerOut()
@@ -191,8 +183,8 @@ void GameflowController::SaveCurrentStep(std::string savedQuestName)
     PreferencesStore& store = engine().service<PreferencesStore>();
     store.setString("Savedquest", withoutClone(std::move(savedQuestName)));
     // A scene without the countdown or the goals strip still plays; it saves what it has.
-    if (totalTimer* timer = findObjectOfType<totalTimer>())
-        store.setInt("Curtotaltimer", timer->curTime);
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        store.setInt("Curtotaltimer", timer->secondsCounted());
     if (GoalsController* goals = findObjectOfType<GoalsController>())
         store.setString("CompleteGoals", joinedGoals(goals->completeGoals));
 }
@@ -200,8 +192,8 @@ void GameflowController::SaveCurrentStep(std::string savedQuestName)
 void GameflowController::StartFromSave()
 {
     introPanel->setActive(false);
-    require(getComponent<InfoPanelsController>(), "the InfoPanelsController on " + gameObject().path())
-        .startPanel->setActive(false);
+    require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path())
+        .hideStartPanel();
     startRoutine("LoadData");
     StartLoadPanel->setActive(false);
 }
@@ -307,8 +299,8 @@ Routine GameflowController::LoadData()
         showScreensSequence();
         co_return;
     }
-    if (totalTimer* timer = findObjectOfType<totalTimer>())
-        timer->curTime = savedCount("Curtotaltimer");
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        timer->setSecondsCounted(savedCount("Curtotaltimer"));
     const Ref<iQuest> step = saved;
 
     co_await waitForSecondsRealtime(1);
@@ -354,20 +346,19 @@ Routine GameflowController::questtimeout()
     CameraDevice::instance().stop();
     auto panelClosed = [this] { return !startQuestPanel->activeInHierarchy(); };
 
-    if (currentQuest->getComponent<iQuestTask>()) {
+    if (currentQuest->getComponent<QuestQuestion>()) {
         labelOf(*startQuestPanel, "Text").setText(questTimeOutMessage);
-        AnswerController& answers =
-            require(getComponent<AnswerController>(), "the AnswerController on " + gameObject().path());
+        QuestAnswers& answers =
+            require(getComponent<QuestAnswers>(), "the AnswerController on " + gameObject().path());
         // Card 0 is the question's lead card and is never drawn. With fewer than two cards the
         // draw gives 1, and taking card 1 ends the routine here: nothing is judged.
-        int i = engine().random().range(1, answers.activeAnswersObjs.count());
-        answers.activeAnswerInx = i;
-        answers.activeAnswer = answers.activeAnswersObjs[i];
+        int i = engine().random().range(1, answers.answerCardCount());
+        answers.takeAnswerCard(i);
         AddMessage("random select answer " + std::to_string(i));
         AddMessage("start wait close start panel");
         co_await waitUntil(panelClosed);
         restartCamera();
-        answers.SelectAnswer();
+        answers.selectAnswer();
     } else {
         labelOf(*startQuestPanel, "Text").setText(distanceTimeOutMessage);
         co_await waitUntil(panelClosed);

@@ -1,11 +1,11 @@
 #include "screens/InfoPanelsController.h"
 
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/Scene.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/Application.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Image.h"
@@ -70,6 +70,16 @@ void InfoPanelsController::ShowScreensSequence()
     if (introduction_)
         introScreens = *introduction_;
     ShowScreen("Start Quest Screen");
+}
+
+void InfoPanelsController::hideStartPanel() { startPanel->setActive(false); }
+
+void InfoPanelsController::addToScreenText(const std::string& text)
+{
+    GameObject& panel = *startPanel;
+    Text& label = require(require(panel.findChild("Text"), "child \"Text\" of " + panel.path()).getComponent<Text>(),
+                          "the label of " + panel.path() + "/Text");
+    label.setText(label.text() + text);
 }
 
 void InfoPanelsController::ShowOutroScreen(std::string name)

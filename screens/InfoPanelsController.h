@@ -2,9 +2,10 @@
 
 #include <optional>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/List.h"
-#include "platform/engine/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/core/List.h"
+#include "platform/core/Ref.h"
+#include "quest/QuestParts.h"
 #include "screens/introScreen.h"
 
 #include <string>
@@ -19,7 +20,7 @@ namespace Zandor {
 // The introduction and closing screens, on the flow controller's scene object. Each screen is a
 // copy of the shown panel that slides in while the old one slides out; screens chain by name,
 // and the names "quest" and "Quit" start the quest and show the last panel.
-class InfoPanelsController : public zq::Component
+class InfoPanelsController : public zq::Component, public QuestScreens
 {
 public:
     zq::Ref<zq::GameObject> startPanel;
@@ -34,6 +35,11 @@ public:
     void NextScreen();
     void PrevScreen();
     void CloseApp();
+
+    void showScreensSequence() override { ShowScreensSequence(); }
+    void showOutroScreen(std::string name) override { ShowOutroScreen(std::move(name)); }
+    void hideStartPanel() override;
+    void addToScreenText(const std::string& text) override;
 
     static void describe(zq::TypeInfo<InfoPanelsController>& t);
 
