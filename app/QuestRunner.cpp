@@ -229,6 +229,8 @@ void QuestRunner::runLine(const ScriptLine& line)
         throw scriptError(l, "unknown command '" + (l.words.empty() ? std::string() : l.words[0]) +
                                  "' (help lists them)");
     cmd->run(*this, l);
+    if (options_.onLook && cmd == commands_.find("look"))
+        options_.onLook(engine(), l);
     if (options_.shotsDir && cmd == commands_.find("look")) {
         char name[32];
         std::snprintf(name, sizeof name, "look-%04d.png", ++shotsWritten_);

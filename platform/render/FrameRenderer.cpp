@@ -304,7 +304,10 @@ void FrameRenderer::drawSignContent(Painter& p)
     for (const Surface& s : surfaces) {
         if (s.straight) {
             const Painter::Corner &a = s.corners[0], &c = s.corners[2];
-            CanvasPainter(p, text_.get(), input, onFailure).drawCanvas(*s.straight, a.x, c.y, c.x, a.y);
+            CanvasPainter cp(p, text_.get(), input, onFailure);
+            cp.setObserver(observer_);
+            cp.setTextHidden(textHidden_);
+            cp.drawCanvas(*s.straight, a.x, c.y, c.x, a.y);
             continue;
         }
         try {
@@ -314,6 +317,21 @@ void FrameRenderer::drawSignContent(Painter& p)
             drawFailed(s.owner, e);
         }
     }
+}
+
+void FrameRenderer::drawObserved(const CanvasPainter::DrawObserver* observer, bool textHidden)
+{
+    observer_ = observer;
+    textHidden_ = textHidden;
+    try {
+        draw();
+    } catch (...) {
+        observer_ = nullptr;
+        textHidden_ = false;
+        throw;
+    }
+    observer_ = nullptr;
+    textHidden_ = false;
 }
 
 CanvasPainter::FailureHandler FrameRenderer::failureHandler()
@@ -370,8 +388,12 @@ void FrameRenderer::draw()
         });
         const Input* input = engine_.findService<Input>();
         CanvasPainter::FailureHandler onFailure = failureHandler();
-        for (const GameObject* c : canvases)
-            CanvasPainter(p, text_.get(), input, onFailure).drawCanvas(*c);
+        for (const GameObject* c : canvases) {
+            CanvasPainter cp(p, text_.get(), input, onFailure);
+            cp.setObserver(observer_);
+            cp.setTextHidden(textHidden_);
+            cp.drawCanvas(*c);
+        }
     }
     drawnFrame_ = engine_.frameCount();
     auto listeners = listeners_;

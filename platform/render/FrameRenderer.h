@@ -2,6 +2,7 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/assets/Texture.h"
+#include "platform/render/CanvasPainter.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/GlyphRasteriser.h"
 
@@ -85,6 +86,10 @@ public:
 
     // Draws the scene as it stands now, whatever was drawn before.
     void draw();
+    // The same, telling the observer of every UI object drawn onto the screen (screen canvases
+    // and canvases seen straight on), and, with textHidden, without the labels: what lies behind
+    // the text. For the checks of a screen's layout; the next frame draws as usual.
+    void drawObserved(const CanvasPainter::DrawObserver* observer, bool textHidden);
 
     void drawPhase(Engine&) override;
 
@@ -104,6 +109,8 @@ private:
     long drawnFrame_ = -1;
     bool everyFrame_ = false;
     bool skipUnchanged_ = false;
+    const CanvasPainter::DrawObserver* observer_ = nullptr;
+    bool textHidden_ = false;
     bool requested_ = false;
     std::uint64_t drawnSignature_ = 0;
     // The camera picture of the last signature, kept so that a new picture cannot take its
