@@ -1,4 +1,5 @@
 #include "app/ContentCommand.h"
+#include "app/LayoutCheck.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
 #include "app/ScriptCommands.h"
@@ -96,9 +97,19 @@ int main(int argc, char** argv)
         playCmd->add_option("--seconds", playSeconds, "close the window after this many seconds of real time")
             ->check(CLI::NonNegativeNumber);
 
-    std::string checkDir;
+    std::string checkDir, checkScript, checkPictures, checkData;
+    bool checkScreensFlag = false;
     auto* checkCmd = cli.add_subcommand("check", "report every problem of a quest folder");
     checkCmd->add_option("QUEST_DIR", checkDir, "the quest folder")->required();
+    checkCmd->add_flag("--screens", checkScreensFlag,
+                       "draw every screen a play script reaches (at each look) and report what a player could "
+                       "not read or press: text out of its rectangle, cut off or one word a line, text under "
+                       "28 px and touch targets under 120 x 120 px on 1080 x 1920, contrast under 4.5:1, "
+                       "overlapping controls, see-through panels over text");
+    checkCmd->add_option("--script", checkScript, "with --screens: the play script (default: the first screen)");
+    checkCmd->add_option("--pictures", checkPictures,
+                         "with --screens: where the cropped pictures of the problems go (default: layout-check)");
+    checkCmd->add_option("--data-dir", checkData, "with --screens: the preferences folder of the run");
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
 
@@ -163,6 +174,15 @@ int main(int argc, char** argv)
                 play.simulatedCamera = false;
             }
             return zq::app::playInWindow(play, std::cout, std::cerr);
+        }
+        if (*checkCmd && checkScreensFlag) {
+            return zq::app::checkScreens(checkDir,
+                                         checkScript.empty() ? std::nullopt
+                                                             : std::optional<std::filesystem::path>(checkScript),
+                                         checkData.empty() ? std::nullopt
+                                                           : std::optional<std::filesystem::path>(checkData),
+                                         checkPictures.empty() ? "layout-check" : checkPictures, std::cout,
+                                         std::cerr);
         }
         if (*checkCmd) {
             auto host = describingHost();
