@@ -9,9 +9,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "app/RenderCommands.h"
-#include "platform/backends/curl/CurlHttpBackend.h"
+#include "platform/backends/curl/CurlModule.h"
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/host/Host.h"
+#include "platform/host/Modules.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/ScriptedHttpBackend.h"
 #include "quest/GameTypes.h"
@@ -154,8 +155,10 @@ void QuestRunner::setUp()
         printAt(l.time, "log", std::string(logLevelName(l.level)) + ": " + l.text);
     };
     def.registerTypes = registerGameTypes;
-    if (options_.online)
-        def.http = [] { return std::unique_ptr<HttpBackend>(std::make_unique<CurlHttpBackend>()); };
+    if (options_.online) {
+        const CurlModule& curl = module<CurlModule>("--online");
+        def.http = [&curl] { return curl.makeHttp(); };
+    }
     if (options_.location) {
         // Plain copies: clang 14 cannot capture structured bindings.
         const auto lat = options_.location->first, lon = options_.location->second;

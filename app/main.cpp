@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 #include "platform/host/Host.h"
+#include "platform/host/Modules.h"
 #include "quest/GameTypes.h"
 
 #include <CLI/CLI.hpp>
@@ -93,6 +94,9 @@ int main(int argc, char** argv)
     std::string checkDir;
     auto* checkCmd = cli.add_subcommand("check", "report every problem of a quest folder");
     checkCmd->add_option("QUEST_DIR", checkDir, "the quest folder")->required();
+    bool checkSigns = false;
+    checkCmd->add_flag("--signs", checkSigns,
+                       "also rate the signs as zandor signs does, listing the doubtful ones as warnings");
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
 
@@ -152,12 +156,21 @@ int main(int argc, char** argv)
                 play.camera = playCamera;
                 play.simulatedCamera = false;
             }
-            return zq::app::playInWindow(play, std::cout, std::cerr);
+            const zq::app::WindowModule* window = nullptr;
+            try {
+                window = &zq::module<zq::app::WindowModule>("zandor play");
+            } catch (const zq::ModuleMissing& e) {
+                // As when no window can be opened: the play command goes on in the terminal.
+                std::cerr << e.what() << "\n";
+                return 3;
+            }
+            return window->play(play, std::cout, std::cerr);
         }
         if (*checkCmd) {
             auto host = describingHost();
             int problems = zq::app::checkQuestFolder(host->engine(), checkDir, std::cout);
-            zq::app::warnAboutSigns(host->engine(), checkDir, std::cout);
+            if (checkSigns)
+                zq::app::warnAboutSigns(host->engine(), checkDir, std::cout);
             return problems == 0 ? 0 : 1;
         }
         if (*signsCmd) {
