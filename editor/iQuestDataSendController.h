@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/BackgroundTask.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/List.h"
@@ -64,6 +65,8 @@ private:
     // website's address may not carry credentials.
     bool mediaRequest(zq::HttpRequest& r);
     void report(const zq::HttpResponse& response);
+    // The picture's PNG bytes, encoded on a thread of its own while the routine waits.
+    zq::BackgroundTask<std::vector<std::uint8_t>> encodedInBackground(std::shared_ptr<const zq::Texture> picture);
 
     std::string autData;
 };

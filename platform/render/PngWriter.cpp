@@ -125,7 +125,11 @@ std::vector<std::uint8_t> encodePng(const Texture& picture, const PngOptions& op
 
 void writePng(const Texture& picture, const std::filesystem::path& path, const PngOptions& options)
 {
-    std::vector<std::uint8_t> bytes = encodePng(picture, options);
+    writePngBytes(encodePng(picture, options), path);
+}
+
+void writePngBytes(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& path)
+{
     std::filesystem::path tmp = path;
     tmp += ".tmp" + std::to_string(::getpid());
     {

@@ -34,5 +34,7 @@ std::vector<std::uint8_t> encodePng(const Texture& picture, const PngOptions& op
 // Writes the PNG to path through a temporary file in the same folder renamed over it, so a
 // reader never sees half a file. Throws ContentError naming the file when it cannot be written.
 void writePng(const Texture& picture, const std::filesystem::path& path, const PngOptions& options = {});
+// The same for a picture already encoded (encodePng's bytes).
+void writePngBytes(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& path);
 
 } // namespace zq
