@@ -5,9 +5,9 @@
 #include "app/LabelText.h"
 #include "app/QuestLoading.h"
 #include "app/ScriptParser.h"
-#include "platform/engine/ContentError.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/core/ContentError.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "app/RenderCommands.h"
 #include "platform/backends/curl/CurlModule.h"
 #include "platform/backends/freetype/FreetypeRasteriser.h"
@@ -15,7 +15,7 @@
 #include "platform/host/Modules.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/ScriptedHttpBackend.h"
-#include "quest/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include <charconv>
 #include <cmath>
