@@ -1,4 +1,4 @@
-#include "platform/backends/curl/CurlHttpBackend.h"
+#include "platform/backends/curl/CurlModule.h"
 #include "platform/backends/gps/DesktopLocationBackend.h"
 #include "platform/services/ShareSheet.h"
 #include "app/WindowPlay.h"
@@ -20,6 +20,7 @@
 #include "platform/scenefiles/ResourceStore.h"
 #include "platform/scenefiles/SceneManager.h"
 #include "platform/host/Host.h"
+#include "platform/host/Modules.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/TextPainter.h"
 #include "platform/services/SystemLinkOpener.h"
@@ -144,7 +145,8 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         def.linkOpener = [] { return std::make_unique<SystemLinkOpener>(); };
         // The network, the desktop's location (gpsd, else none) and its share sheet; one copy of
         // the game per data folder.
-        def.http = [] { return std::unique_ptr<HttpBackend>(std::make_unique<CurlHttpBackend>()); };
+        const CurlModule& curl = module<CurlModule>("zandor play");
+        def.http = [&curl] { return curl.makeHttp(); };
         if (options.caFile)
             def.caFile = options.caFile->string();
         def.location = [] {
@@ -280,3 +282,20 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
 }
 
 } // namespace zq::app
+
+namespace zq::app {
+
+namespace {
+
+const WindowModule kWindow{WindowModule::kAbi, playInWindow};
+
+} // namespace
+
+const WindowModule& windowModule()
+{
+    return kWindow;
+}
+
+} // namespace zq::app
+
+ZQ_MODULE_ENTRY(window, zq::app::kWindow)

@@ -8,6 +8,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Registry.h"
 #include "platform/host/Host.h"
+#include "platform/host/Modules.h"
 #include "game/GameTypes.h"
 
 #include <CLI/CLI.hpp>
@@ -110,6 +111,9 @@ int main(int argc, char** argv)
     checkCmd->add_option("--pictures", checkPictures,
                          "with --screens: where the cropped pictures of the problems go (default: layout-check)");
     checkCmd->add_option("--data-dir", checkData, "with --screens: the preferences folder of the run");
+    bool checkSigns = false;
+    checkCmd->add_flag("--signs", checkSigns,
+                       "also rate the signs as zandor signs does, listing the doubtful ones as warnings");
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
 
@@ -173,7 +177,15 @@ int main(int argc, char** argv)
                 play.camera = playCamera;
                 play.simulatedCamera = false;
             }
-            return zq::app::playInWindow(play, std::cout, std::cerr);
+            const zq::app::WindowModule* window = nullptr;
+            try {
+                window = &zq::module<zq::app::WindowModule>("zandor play");
+            } catch (const zq::ModuleMissing& e) {
+                // As when no window can be opened: the play command goes on in the terminal.
+                std::cerr << e.what() << "\n";
+                return 3;
+            }
+            return window->play(play, std::cout, std::cerr);
         }
         if (*checkCmd && checkScreensFlag) {
             return zq::app::checkScreens(checkDir,
@@ -187,7 +199,8 @@ int main(int argc, char** argv)
         if (*checkCmd) {
             auto host = describingHost();
             int problems = zq::app::checkQuestFolder(host->engine(), checkDir, std::cout);
-            zq::app::warnAboutSigns(host->engine(), checkDir, std::cout);
+            if (checkSigns)
+                zq::app::warnAboutSigns(host->engine(), checkDir, std::cout);
             return problems == 0 ? 0 : 1;
         }
         if (*signsCmd) {
