@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/NearestName.h"
 #include "platform/engine/Transform.h"
 
 #include <stdexcept>
@@ -19,6 +20,14 @@ std::vector<const FieldDesc*> TypeDesc::fields() const
     for (auto& f : ownFields)
         out.push_back(&f);
     return out;
+}
+
+std::string TypeDesc::unknownFieldHint(std::string_view n) const
+{
+    std::vector<std::string> names;
+    for (const FieldDesc* f : fields())
+        names.push_back(f->name);
+    return names.empty() ? std::string(" (it has no fields)") : nameHint(n, names, "fields");
 }
 
 const FieldDesc* TypeDesc::field(std::string_view n) const
