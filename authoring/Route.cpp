@@ -126,14 +126,6 @@ std::vector<std::string> keysOf(const std::vector<Field>& fields)
     return keys;
 }
 
-std::string joined(const std::vector<std::string>& names)
-{
-    std::string s;
-    for (const auto& n : names)
-        s += (s.empty() ? "" : ", ") + n;
-    return s;
-}
-
 // ---- reading values: every problem is collected, the reader goes on with what it has.
 
 class Reader
@@ -160,8 +152,7 @@ public:
         for (const JsonMember& m : node.members())
             if (std::find(keys.begin(), keys.end(), m.key) == keys.end())
                 problem(m.keyPos, {},
-                        "unknown field '" + m.key + "' of " + what + didYouMean(m.key, keys) + " (fields: " +
-                            joined(keys) + ")");
+                        "unknown field '" + m.key + "' of " + what + nameHint(m.key, keys, "fields"));
         return true;
     }
 
@@ -321,11 +312,12 @@ RouteStep readStep(Reader& r, const JsonValue& s)
                   "'" + step.name + "' cannot name a step: it names the step's file (no '/', no leading '.')");
     const std::string kind = r.text(s, "kind", true);
     const auto& kinds = stepKindNames();
-    if (auto it = std::find(kinds.begin(), kinds.end(), kind); it != kinds.end())
+    if (auto it = std::find(kinds.begin(), kinds.end(), kind); it != kinds.end()) {
         step.kind = static_cast<StepKind>(it - kinds.begin());
-    else if (!kind.empty())
+        step.kindKnown = true;
+    } else if (!kind.empty())
         r.problem(positionOf(&s, "kind"), "kind",
-                  "unknown kind '" + kind + "'" + didYouMean(kind, kinds) + " (kinds: " + joined(kinds) + ")");
+                  "unknown kind '" + kind + "'" + nameHint(kind, kinds, "kinds"));
     step.sign = r.picture(s, "sign", true);
 
     step.question = r.text(s, "question");
@@ -456,8 +448,7 @@ void checkWays(Reader& r, const Route& route)
         way(s.node, "next", s.next);
         if (!s.goal.empty() && route.goalIndex(s.goal) < 0)
             r.problem(positionOf(s.node, "goal"), "goal",
-                      "no goal named '" + s.goal + "'" + didYouMean(s.goal, route.goals) + " (goals: " +
-                          joined(route.goals) + ")");
+                      "no goal named '" + s.goal + "'" + nameHint(s.goal, route.goals, "goals"));
     }
     way(route.document.get(), "start", route.start);
     if (std::none_of(route.steps.begin(), route.steps.end(), [](const RouteStep& s) { return s.kind == StepKind::Final; }))
@@ -643,8 +634,10 @@ Route readRoute(const std::filesystem::path& file, const std::filesystem::path& 
                 route.steps.push_back(readStep(r, s));
     if (route.steps.empty())
         r.problem(positionOf(&doc, "steps"), "steps", "a route has at least one step");
+    // A step of an unknown kind would only bring complaints that follow from the kind.
     for (const RouteStep& s : route.steps)
-        checkStepKind(r, s);
+        if (s.kindKnown)
+            checkStepKind(r, s);
     checkWays(r, route);
     if (!problems.empty())
         throw ContentError(problems);

@@ -82,6 +82,7 @@ struct RouteStep
     const JsonValue* node = nullptr;
     std::string name;
     StepKind kind = StepKind::Waypoint;
+    bool kindKnown = false; // false when the file names no kind the reader knows
     std::string sign; // the picture the camera looks for, also shown on the start panel
 
     std::string question; // the start panel's text after the sign is found (question kinds)
