@@ -2,7 +2,7 @@
 
 #include "authoring/QuestBuilder.h"
 #include "platform/backends/opencv/SignRating.h"
-#include "platform/engine/QuestFolder.h"
+#include "platform/scenefiles/QuestFolder.h"
 #include "tools/demo_assets/Signs.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 // The organiser's commands: building a quest from its route file and starting a new one.
 
-#include "platform/engine/ContentError.h"
+#include "platform/core/ContentError.h"
 
 #include <filesystem>
 #include <iosfwd>

@@ -1,11 +1,11 @@
 #include "authoring/QuestBuilder.h"
 
 #include "authoring/EmbeddedFile.h"
-#include "platform/engine/ContentFile.h"
-#include "platform/engine/FloatText.h"
-#include "platform/engine/JsonValue.h"
-#include "platform/engine/QuestFolder.h"
-#include "platform/engine/ReadableJson.h"
+#include "platform/core/ContentFile.h"
+#include "platform/core/FloatText.h"
+#include "platform/core/JsonValue.h"
+#include "platform/scenefiles/QuestFolder.h"
+#include "platform/core/ReadableJson.h"
 
 #include <algorithm>
 #include <cstdio>

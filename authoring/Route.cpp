@@ -1,8 +1,8 @@
 #include "authoring/Route.h"
 
-#include "platform/engine/ContentFile.h"
-#include "platform/engine/NearestName.h"
-#include "platform/engine/QuestFolder.h"
+#include "platform/core/ContentFile.h"
+#include "platform/core/NearestName.h"
+#include "platform/scenefiles/QuestFolder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 // Every value keeps its place in the file, so problems found here or later, in the scenes made
 // from it, point at the route file's line.
 
-#include "platform/engine/ContentError.h"
-#include "platform/engine/JsonValue.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/JsonValue.h"
 
 #include <filesystem>
 #include <map>
