@@ -1,3 +1,4 @@
+#include "app/AuthoringCommands.h"
 #include "app/ContentCommand.h"
 #include "app/LayoutCheck.h"
 #include "app/QuestLoading.h"
@@ -5,6 +6,7 @@
 #include "app/ScriptCommands.h"
 #include "app/SignsCommand.h"
 #include "app/WindowPlay.h"
+#include "authoring/Route.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Registry.h"
 #include "platform/host/Host.h"
@@ -116,6 +118,18 @@ int main(int argc, char** argv)
                        "also rate the signs as zandor signs does, listing the doubtful ones as warnings");
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
+    bool routeSchema = false;
+    schemaCmd->add_flag("--route", routeSchema, "print the JSON Schema of route files instead");
+
+    std::string buildDir;
+    bool force = false;
+    auto* buildCmd = cli.add_subcommand("build", "make a quest's scenes and templates from its route.json");
+    buildCmd->add_option("QUEST_DIR", buildDir, "the quest folder, holding route.json")->required();
+    buildCmd->add_flag("--force", force, "overwrite generated files even when they were changed by hand");
+
+    std::string newDir;
+    auto* newCmd = cli.add_subcommand("new", "make a new quest of two steps, ready to play, from a route file");
+    newCmd->add_option("DIR", newDir, "the new quest's folder (new or empty)")->required();
 
     std::string signsDir;
     auto* signsCmd = cli.add_subcommand(
@@ -209,7 +223,15 @@ int main(int argc, char** argv)
         }
         if (*contentCmd)
             return zq::app::checkContentFiles(contentFiles, std::cout) == 0 ? 0 : 1;
+        if (*buildCmd)
+            return zq::app::buildFromRoute(buildDir, force, std::cout, std::cerr);
+        if (*newCmd)
+            return zq::app::newQuest(newDir, std::cout, std::cerr);
         if (*schemaCmd) {
+            if (routeSchema) {
+                std::cout << zq::authoring::routeSchema().dump(2) << "\n";
+                return 0;
+            }
             auto host = describingHost();
             std::cout << zq::app::sceneSchemaText(host->engine().registry()) << "\n";
             return 0;
