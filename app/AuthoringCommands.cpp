@@ -83,7 +83,7 @@ wait 1.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 show sign_1
-wait 3.5
+wait 4.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 click /MainCanvas/AnswerQuestPanel/NextButton
@@ -93,7 +93,7 @@ click /MainCanvas/AnswerQuestPanel/SelectButton
 hide sign_1
 
 # Step 2: the final find.
-wait 1.5
+wait 2.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 show sign_2

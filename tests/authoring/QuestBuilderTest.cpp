@@ -122,7 +122,7 @@ wait 1.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 show sign_01
-wait 3.5
+wait 4.5
 expect text /MainCanvas/StartQuestPanel/Text "Вопрос?"
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
@@ -131,17 +131,17 @@ click /MainCanvas/AnswerQuestPanel/NextButton
 expect text /sign_01/Q1(Clone)/Answer2/Text "да"
 click /MainCanvas/AnswerQuestPanel/SelectButton
 hide sign_01
-wait 1.5
+wait 2.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 show sign_03
 click /MainCanvas/ContinueButton
-wait 1.5
+wait 2.5
 expect text /MainCanvas/StartQuestPanel/Text "Нашли!"
 expect sound "goal_1"
 click /MainCanvas/StartQuestPanel/CloseButton
 hide sign_03
-wait 1.5
+wait 2.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 show sign_10

@@ -109,7 +109,8 @@ TEST(ScreenShotShare, ACacheFolderThatLinksOutOfTheDataFolderIsNotWrittenThrough
         std::filesystem::create_directory_symlink(c.target, w.dir / "cache");
         w.ts.clearLog();
         w.share->Share();
-        w.ts.step();
+        // Captured at the frame's end, encoded beside the game, written and shared the next frame.
+        w.ts.step(2);
         EXPECT_EQ(std::filesystem::exists(c.target / "ZandorScreenshot.png"), c.shared);
         EXPECT_EQ(w.sheet->shared().size(), c.shared ? 1u : 0u);
         if (!c.shared) {
