@@ -400,6 +400,9 @@ void SceneDescription::describeMessageLog()
     auto text = info ? labelText(engine_.registry(), *info) : std::nullopt;
     if (!text)
         return;
+    // A log the quest keeps off the player's screen (its label not drawn) is not described.
+    if (const Text* label = info->getComponent<Text>(); label && !label->isActiveAndEnabled())
+        return;
     std::vector<std::string> lines;
     for (const std::string& l : splitLines(*text))
         if (!l.empty())

@@ -73,6 +73,8 @@ void DesktopControls::handle(const WindowEvent& e, const WindowLayout& layout)
     case K::Key:
         key(e.key);
         return;
+    case K::Exposed:
+        return; // the window shows its picture again; nothing for the game
     case K::Text:
         if (std::string* t = typedText(); t && !help_) {
             *t += e.text;

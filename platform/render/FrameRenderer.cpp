@@ -4,6 +4,7 @@
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/render/CanvasPainter.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/Painter.h"
 #include "platform/render/SignView.h"
 #include "platform/render/TextPainter.h"
@@ -259,7 +260,10 @@ void FrameRenderer::drawSignContent(Painter& p)
     for (const Surface& s : surfaces) {
         if (s.straight) {
             const Painter::Corner &a = s.corners[0], &c = s.corners[2];
-            CanvasPainter(p, text_.get(), input, onFailure).drawCanvas(*s.straight, a.x, c.y, c.x, a.y);
+            CanvasPainter cp(p, text_.get(), input, onFailure);
+            cp.setObserver(observer_);
+            cp.setTextHidden(textHidden_);
+            cp.drawCanvas(*s.straight, a.x, c.y, c.x, a.y);
             continue;
         }
         try {
@@ -269,6 +273,21 @@ void FrameRenderer::drawSignContent(Painter& p)
             drawFailed(s.owner, e);
         }
     }
+}
+
+void FrameRenderer::drawObserved(const CanvasPainter::DrawObserver* observer, bool textHidden)
+{
+    observer_ = observer;
+    textHidden_ = textHidden;
+    try {
+        draw();
+    } catch (...) {
+        observer_ = nullptr;
+        textHidden_ = false;
+        throw;
+    }
+    observer_ = nullptr;
+    textHidden_ = false;
 }
 
 CanvasPainter::FailureHandler FrameRenderer::failureHandler()
@@ -293,12 +312,22 @@ void FrameRenderer::drawPhase(Engine&)
 {
     if (!everyFrame_ && !requested_)
         return;
+    if (everyFrame_ && skipUnchanged_ && !requested_ && drawnFrame_ >= 0) {
+        signedPicture_ = cameraPicture();
+        if (frameSignature(engine_, *this) == drawnSignature_) {
+            ++framesSkipped_;
+            return;
+        }
+    }
     requested_ = false;
     draw();
 }
 
 void FrameRenderer::draw()
 {
+    signedPicture_ = cameraPicture();
+    drawnSignature_ = frameSignature(engine_, *this);
+    ++framesDrawn_;
     Screen& screen = Screen::of(engine_);
     fb_.resize(screen.width(), screen.height());
     fb_.clear(0, 0, 0);
@@ -309,8 +338,12 @@ void FrameRenderer::draw()
         const std::vector<const GameObject*> canvases = screenCanvasesInDrawingOrder(*scene);
         const Input* input = engine_.findService<Input>();
         CanvasPainter::FailureHandler onFailure = failureHandler();
-        for (const GameObject* c : canvases)
-            CanvasPainter(p, text_.get(), input, onFailure).drawCanvas(*c);
+        for (const GameObject* c : canvases) {
+            CanvasPainter cp(p, text_.get(), input, onFailure);
+            cp.setObserver(observer_);
+            cp.setTextHidden(textHidden_);
+            cp.drawCanvas(*c);
+        }
     }
     drawnFrame_ = engine_.frameCount();
     auto listeners = listeners_;
