@@ -43,6 +43,18 @@ struct PlayOptions
 // cannot be loaded, 3 when no window can be opened here.
 int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
+// The module zandor-window.so (SDL2 and gpsd), which holds playInWindow; see Modules.h.
+struct WindowModule
+{
+    static constexpr const char* kName = "window";
+    static constexpr int kAbi = 1;
+    int abi;
+    int (*play)(const PlayOptions& options, std::ostream& out, std::ostream& err);
+};
+
+// The module's struct, for a program that links the window statically.
+const WindowModule& windowModule();
+
 // The user's data folder for the window's saves: $XDG_DATA_HOME/zandor, else
 // $HOME/.local/share/zandor; the current folder's .zandor when neither is set.
 std::filesystem::path defaultDataDir();

@@ -5,6 +5,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Require.h"
+#include "platform/scene/BackgroundTask.h"
 #include "platform/render/PngWriter.h"
 #include "platform/services/Application.h"
 #include "platform/services/HttpClient.h"
@@ -142,6 +143,14 @@ void iQuestDataSendController::report(const HttpRequestHandle& h)
     log(line);
 }
 
+BackgroundTask<std::vector<std::uint8_t>> iQuestDataSendController::encodedInBackground(
+    std::shared_ptr<const Texture> picture)
+{
+    require(picture.get(), "the picture's texture");
+    // A picture the size of a screen takes longer than a frame to encode.
+    return inBackground(engine(), [picture] { return encodePng(*picture); });
+}
+
 Routine iQuestDataSendController::load()
 {
     // The site takes a picture as the raw body with its type and file name in the headers; a
@@ -151,7 +160,7 @@ Routine iQuestDataSendController::load()
         co_return;
     r.headers.emplace_back("Content-Type", "image/png");
     r.headers.emplace_back("Content-Disposition", "attachment; filename=imageFromKestro.png");
-    r.body = bytesOf(encodePng(*require(loadImg.get(), "loadImg").texture()));
+    r.body = bytesOf(co_await encodedInBackground(require(loadImg.get(), "loadImg").texture()));
     HttpRequestHandle h = HttpClient::of(engine()).send(std::move(r));
     co_await h;
     report(h);
@@ -170,7 +179,8 @@ Routine iQuestDataSendController::UploadMultipleFImages()
         if (!mediaRequest(r))
             co_return;
         MultipartForm form;
-        form.file("file", uploadFileName(d.targetName, i + 1), "image/png", bytesOf(encodePng(*d.targetImage->texture())));
+        form.file("file", uploadFileName(d.targetName, i + 1), "image/png",
+                  bytesOf(co_await encodedInBackground(d.targetImage->texture())));
         form.field("title", d.targetName);
         form.field("caption", d.gpsData);
         form.applyTo(r);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/BackgroundTask.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/core/List.h"
@@ -63,6 +64,8 @@ private:
     // website's address may not carry credentials.
     bool mediaRequest(zq::HttpRequest& r);
     void report(const zq::HttpRequestHandle& h);
+    // The picture's PNG bytes, encoded on a thread of its own while the routine waits.
+    zq::BackgroundTask<std::vector<std::uint8_t>> encodedInBackground(std::shared_ptr<const zq::Texture> picture);
 
     std::string autData;
 };

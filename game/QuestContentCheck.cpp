@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/scene/FieldCodec.h"
 #include "map/MapController.h"
 #include "puzzle/PuzzleQuest.h"
 #include "puzzle/ST_PuzzleDisplay.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTraits.h"
 #include "platform/scene/Routine.h"
 
 #include <functional>
@@ -28,9 +28,6 @@ struct FieldDesc
     // meaning depends on whether it was written at all.
     std::function<void(void* object)> written;
 };
-
-// What a dump shows of a secret field's value.
-nlohmann::json redactedIfSecret(const FieldDesc& f, nlohmann::json value);
 
 // A method that scene events may call, with at most one fixed argument.
 struct MethodDesc
@@ -65,6 +62,8 @@ struct TypeDesc
 
     // Fields of the base classes first, in declaration order.
     std::vector<const FieldDesc*> fields() const;
+    // The hint after an unknown field name: the nearest field, or the list of them all.
+    std::string unknownFieldHint(std::string_view n) const;
     const FieldDesc* field(std::string_view n) const;
     const MethodDesc* method(std::string_view n) const;
     const RoutineDesc* routine(std::string_view n) const;

@@ -2,10 +2,12 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <stdexcept>
 
 namespace zq {
 
@@ -17,20 +19,59 @@ std::string lower(std::string s)
     return s;
 }
 
+// libcurl's URL functions, bound the first time an address is read: the engine does not link
+// libcurl, so that commands that never read an address (schema, content, check) start without it.
+struct CurlUrlApi
+{
+    decltype(&::curl_url) url = nullptr;
+    decltype(&::curl_url_cleanup) cleanup = nullptr;
+    decltype(&::curl_url_set) set = nullptr;
+    decltype(&::curl_url_get) get = nullptr;
+    decltype(&::curl_url_strerror) strerror = nullptr;
+    decltype(&::curl_free) free = nullptr;
+    decltype(&::curl_easy_escape) escape = nullptr;
+};
+
+const CurlUrlApi& curlApi()
+{
+    static const CurlUrlApi api = [] {
+        CurlUrlApi a;
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib)
+            throw std::runtime_error(std::string("web addresses are read by libcurl, which cannot be loaded "
+                                                 "(package libcurl4): ") +
+                                     dlerror());
+        auto bind = [lib](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            if (!fn)
+                throw std::runtime_error(std::string("libcurl lacks ") + name);
+        };
+        bind(a.url, "curl_url");
+        bind(a.cleanup, "curl_url_cleanup");
+        bind(a.set, "curl_url_set");
+        bind(a.get, "curl_url_get");
+        bind(a.strerror, "curl_url_strerror");
+        bind(a.free, "curl_free");
+        bind(a.escape, "curl_easy_escape");
+        return a;
+    }();
+    return api;
+}
+
 struct UrlDeleter
 {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+    void operator()(CURLU* u) const { curlApi().cleanup(u); }
 };
 
 // The part, or empty when the address has none.
 std::string part(CURLU* u, CURLUPart which, bool* present = nullptr)
 {
     char* text = nullptr;
-    const CURLUcode rc = curl_url_get(u, which, &text, 0);
+    const CURLUcode rc = curlApi().get(u, which, &text, 0);
     if (present)
         *present = rc == CURLUE_OK;
     std::string out = rc == CURLUE_OK && text ? text : "";
-    curl_free(text);
+    curlApi().free(text);
     return out;
 }
 
@@ -42,14 +83,14 @@ std::optional<WebAddress> WebAddress::parse(std::string_view url, std::string& w
         whyNot = "the address holds a NUL byte";
         return std::nullopt;
     }
-    std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+    std::unique_ptr<CURLU, UrlDeleter> u(curlApi().url());
     if (!u) {
         whyNot = "libcurl cannot make a URL handle";
         return std::nullopt;
     }
     const std::string text(url);
-    if (const CURLUcode rc = curl_url_set(u.get(), CURLUPART_URL, text.c_str(), 0); rc != CURLUE_OK) {
-        whyNot = "the address does not read as a URL: " + std::string(curl_url_strerror(rc));
+    if (const CURLUcode rc = curlApi().set(u.get(), CURLUPART_URL, text.c_str(), 0); rc != CURLUE_OK) {
+        whyNot = "the address does not read as a URL: " + std::string(curlApi().strerror(rc));
         return std::nullopt;
     }
     WebAddress a;
@@ -109,8 +150,9 @@ bool maySendSecrets(std::string_view url, std::string& whyNot)
 
 std::string percentEncode(std::string_view text, std::string_view keep)
 {
-    std::unique_ptr<char, decltype(&curl_free)> escaped(
-        curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())), &curl_free);
+    const CurlUrlApi& curl = curlApi();
+    std::unique_ptr<char, decltype(curl.free)> escaped(
+        curl.escape(nullptr, text.data(), static_cast<int>(text.size())), curl.free);
     if (!escaped)
         throw std::bad_alloc();
     std::string out = escaped.get();

@@ -3,6 +3,7 @@
 #include "platform/scene/Collider.h"
 #include "platform/core/List.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DragEvents.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
@@ -26,12 +27,12 @@ const char* touchPhaseName(TouchPhase p)
     return "?";
 }
 
-void Input::queueTouch(TouchPhase p, Vec2 pos, int finger)
+void Input::touchChange(TouchPhase phase, Vec2 screenPos, std::vector<PointerEvent> events, int finger)
 {
     if (finger < 0 || finger >= kMaxFingers)
         throw IndexOutOfRange("finger " + std::to_string(finger) + " is not one of 0 to " +
                               std::to_string(kMaxFingers - 1));
-    touchQueue_.push_back({p, pos, finger});
+    touchQueue_.push_back({phase, screenPos, std::move(events), finger});
 }
 
 int Input::touchCount() const
@@ -78,15 +79,16 @@ double Input::pressDuration(const Engine& e) const
 
 void Input::inputPhase(Engine& e)
 {
-    advanceTouch(e);
     // Hooks may queue more input; that waits for the next frame.
-    std::vector<PointerEvent> events;
-    events.swap(pointerQueue_);
+    std::vector<PointerEvent> events = advanceTouch(e);
+    for (auto& ev : pointerQueue_)
+        events.push_back(std::move(ev));
+    pointerQueue_.clear();
     for (auto& ev : events)
         deliver(e, ev);
 }
 
-void Input::advanceTouch(Engine& e)
+std::vector<Input::PointerEvent> Input::advanceTouch(Engine& e)
 {
     for (Finger& f : fingers_) {
         if (!f.active)
@@ -99,8 +101,8 @@ void Input::advanceTouch(Engine& e)
         }
     }
     if (touchQueue_.empty())
-        return;
-    TouchChange c = touchQueue_.front();
+        return {};
+    TouchChange c = std::move(touchQueue_.front());
     touchQueue_.pop_front();
     Finger& f = fingers_[c.finger];
     const double now = e.time();
@@ -120,12 +122,12 @@ void Input::advanceTouch(Engine& e)
             f.changedAt = now;
             if (first())
                 pointerPosition_ = c.position;
-            return;
+            return std::move(c.events);
         }
         c.phase = TouchPhase::Moved;
     }
     if (!f.active)
-        return; // a move or end without a touch down: nothing a screen would report
+        return std::move(c.events); // a move or end without a touch down: nothing a screen would report
     if (c.phase == TouchPhase::Canceled)
         c.position = f.touch.position;
     f.touch.phase = c.phase;
@@ -135,6 +137,7 @@ void Input::advanceTouch(Engine& e)
     f.changedAt = now;
     if (first())
         pointerPosition_ = c.position;
+    return std::move(c.events);
 }
 
 void Input::deliver(Engine& e, const PointerEvent& ev)
@@ -157,8 +160,12 @@ void Input::deliver(Engine& e, const PointerEvent& ev)
         if (!col || !col->touchable())
             return;
     } else {
-        Vec3 p = g->transform().position();
-        pointerPosition_ = {p.x, p.y};
+        if (ev.position) {
+            pointerPosition_ = *ev.position;
+        } else {
+            Vec3 p = g->transform().position();
+            pointerPosition_ = {p.x, p.y};
+        }
         if (ev.kind == PointerKind::Down) {
             pressed_ = Ref<GameObject>(g);
             pressedAt_ = e.time();
@@ -186,6 +193,18 @@ void Input::deliver(Engine& e, const PointerEvent& ev)
             break;
         case PointerKind::TouchDown:
             e.dispatch("onTouchDown", c, [c] { c->onTouchDown(); });
+            break;
+        case PointerKind::BeginDrag:
+            if (auto* d = dynamic_cast<DragHandler*>(c))
+                e.dispatch("onBeginDrag", c, [d] { d->onBeginDrag(); });
+            break;
+        case PointerKind::Drag:
+            if (auto* d = dynamic_cast<DragHandler*>(c))
+                e.dispatch("onDrag", c, [d] { d->onDrag(); });
+            break;
+        case PointerKind::EndDrag:
+            if (auto* d = dynamic_cast<DragHandler*>(c))
+                e.dispatch("onEndDrag", c, [d] { d->onEndDrag(); });
             break;
         default:
             break;

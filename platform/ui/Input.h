@@ -5,6 +5,7 @@
 #include "platform/ui/Touch.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,23 +18,49 @@ namespace zq {
 //     the object's enabled components, in component order (a Button raises onClick from its
 //     click hook while interactable). An object that is not shown when the input is delivered
 //     receives nothing.
+//   drag begin, drag and drag end on a UI object -> onBeginDrag / onDrag / onEndDrag of the
+//     object's enabled components that take drags (DragHandler), in component order.
 //   typing and submitting                     ->  the object's InputField, when it is enabled and
 //     interactable: setText (onValueChanged) and submit (onSubmit).
 //   a touch on an object with a Collider      ->  onTouchDown of the object's enabled components,
 //     when the collider is enabled and the object is shown.
 //   fingers on the screen                     ->  touchCount() and touch(i) during that frame, the
 //     fingers in the order they went down (touch(0) is the first): one queued change per frame
-//     (Began, Moved, Ended, Canceled, each for one finger); a frame without a change of a finger
-//     that is down reads Stationary for it; the frame after its Ended or Canceled it is gone.
-//     A finger is named by its number (0 the first, up to kMaxFingers - 1).
+//     (Began, Moved, Ended, Canceled, each for one finger, named by its number from 0 up to
+//     kMaxFingers - 1); a frame without a change of a finger that is down reads Stationary for
+//     it; the frame after its Ended or Canceled it is gone. A change may carry the pointer events
+//     it causes (touchChange); they are delivered in its frame, after the touch is updated, so a
+//     hook reads the touch and the pointer where the finger is.
 //
-// The pointer position follows the first finger down, and a pointer press on a UI object moves it
+// A person's finger goes through TouchScreen (platform/touch), which hit-tests the pixel as drawn
+// and queues the change with its pointer events here. The pointer position follows the first
+// finger down; a pointer event queued for an object alone (pointerDown(g), as tests do) moves it
 // to that object's world position (UI world units are screen pixels).
 class Input : public EngineSystem
 {
 public:
     // The engine's input, installed by installUi.
     static Input& of(Engine& e) { return e.service<Input>(); }
+
+    enum class PointerKind
+    {
+        Down,
+        Up,
+        Click,
+        TouchDown,
+        BeginDrag,
+        Drag,
+        EndDrag,
+        Type,
+        Submit
+    };
+    struct PointerEvent
+    {
+        PointerKind kind;
+        Ref<GameObject> target;
+        std::optional<Vec2> position = std::nullopt; // screen pixels; none: the object's position
+        std::string text = {};
+    };
 
     void pointerDown(GameObject& g) { queue(PointerKind::Down, g); }
     void pointerUp(GameObject& g) { queue(PointerKind::Up, g); }
@@ -44,10 +71,13 @@ public:
     void submit(GameObject& g) { queue(PointerKind::Submit, g); }
 
     static constexpr int kMaxFingers = 10;
-    void beginTouch(Vec2 screenPos, int finger = 0) { queueTouch(TouchPhase::Began, screenPos, finger); }
-    void moveTouch(Vec2 screenPos, int finger = 0) { queueTouch(TouchPhase::Moved, screenPos, finger); }
-    void endTouch(Vec2 screenPos, int finger = 0) { queueTouch(TouchPhase::Ended, screenPos, finger); }
-    void cancelTouch(int finger = 0) { queueTouch(TouchPhase::Canceled, {}, finger); }
+    void beginTouch(Vec2 screenPos, int finger = 0) { touchChange(TouchPhase::Began, screenPos, {}, finger); }
+    void moveTouch(Vec2 screenPos, int finger = 0) { touchChange(TouchPhase::Moved, screenPos, {}, finger); }
+    void endTouch(Vec2 screenPos, int finger = 0) { touchChange(TouchPhase::Ended, screenPos, {}, finger); }
+    void cancelTouch(int finger = 0) { touchChange(TouchPhase::Canceled, {}, {}, finger); }
+    // A change of a finger with the pointer events it causes, delivered together in one frame.
+    // Throws IndexOutOfRange for a finger outside 0 to kMaxFingers - 1.
+    void touchChange(TouchPhase phase, Vec2 screenPos, std::vector<PointerEvent> events, int finger = 0);
     // Touch changes still waiting for a frame (the host runs that many frames to see them all).
     int pendingTouchChanges() const { return static_cast<int>(touchQueue_.size()); }
     // Whether that finger is down (as of the changes delivered so far), and where.
@@ -74,25 +104,11 @@ public:
     void onSceneUnload(Engine& e, Scene& s) override;
 
 private:
-    enum class PointerKind
-    {
-        Down,
-        Up,
-        Click,
-        TouchDown,
-        Type,
-        Submit
-    };
-    struct PointerEvent
-    {
-        PointerKind kind;
-        Ref<GameObject> target;
-        std::string text;
-    };
     struct TouchChange
     {
         TouchPhase phase;
         Vec2 position;
+        std::vector<PointerEvent> events;
         int finger = 0;
     };
     struct Finger
@@ -102,14 +118,14 @@ private:
         double changedAt = 0;
         long downOrder = 0; // when it went down, for the order of touch(i)
     };
-    void queueTouch(TouchPhase p, Vec2 pos, int finger);
 
     void queue(PointerKind k, GameObject& g, std::string text = {})
     {
-        pointerQueue_.push_back({k, Ref<GameObject>(g), std::move(text)});
+        pointerQueue_.push_back({k, Ref<GameObject>(g), std::nullopt, std::move(text)});
     }
     void deliver(Engine& e, const PointerEvent& ev);
-    void advanceTouch(Engine& e);
+    // The next queued change of the finger; returns the pointer events it carries.
+    std::vector<PointerEvent> advanceTouch(Engine& e);
 
     std::vector<PointerEvent> pointerQueue_;
     std::deque<TouchChange> touchQueue_;

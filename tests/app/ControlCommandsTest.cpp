@@ -147,7 +147,7 @@ TEST_F(ControlCommands, TheLootEffectsStopSequenceIsStartedByName)
     RunOptions o = demo();
     o.dataDir = dir_;
     const std::string loot = "\"/sign_10/F_TownHall(Clone)/LootDrop";
-    Played p = play(o, "wait 3 frames\nwait 1\nclick /MainCanvas/StartLoadPanel/StartFromSave\nwait 1.5\n"
+    Played p = play(o, "wait 3 frames\nwait 1\nclick /MainCanvas/StartLoadPanel/StartFromSave\nwait 2.5\n"
                        "click /MainCanvas/StartQuestPanel/CloseButton\nwait 1.5\nshow sign_10\nwait 2\n"
                        "expect active " + loot + "/Key\"\nexpect hidden " + loot + "/EndFX\"\n"
                        "start " + loot + "\" Loot_Drop_FX LootStop\n"

@@ -55,7 +55,7 @@ TEST_F(ZandorExe, ScriptThatHoldsExitsZero)
 {
     Result r = zandor(hello(), "expect hidden /Canvas/Door\nclick /Canvas/OpenButton\nexpect active /Canvas/Door\n");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("[    0.033] msg   The door swings open.\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[    0.067] msg   The door swings open.\n"), std::string::npos) << r.output;
 }
 
 TEST_F(ZandorExe, FailedExpectationExitsOneAndNamesTheLine)
@@ -79,6 +79,20 @@ TEST_F(ZandorExe, ScriptAndContentErrorsExitTwo)
     EXPECT_NE(content.output.find("Main.json:1:"), std::string::npos) << content.output;
 
     EXPECT_EQ(zandor("run").status, 2);
+
+    // A scene loaded later (the loading screen hands over to it) that cannot be loaded ends the
+    // run there with the content status, whatever the script still had to do.
+    std::ofstream(dir_ / "q/quest.json") << "{\"name\": \"Q\", \"id\": \"q\", \"scenes\": [\"First.json\", \"Main.json\"]}";
+    std::ofstream(dir_ / "q/First.json") << R"({"objects": [
+        {"name": "L", "components": [{"type": "LoadManager", "fields":
+            {"loadingPanel": "/C/P", "loadingBar": "/C/P/B", "loadingText": "/C/P/T"}}]},
+        {"name": "C", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+            {"name": "P", "components": [{"type": "RectTransform"}], "children": [
+                {"name": "B", "components": [{"type": "RectTransform"}, {"type": "Slider"}]},
+                {"name": "T", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]}]})";
+    Result later = zandor("run '" + (dir_ / "q").string() + "'", "wait 2\nwait 2\n");
+    EXPECT_EQ(later.status, 2) << later.output;
+    EXPECT_NE(later.output.find("Main.json:1:"), std::string::npos) << later.output;
 }
 
 TEST_F(ZandorExe, WithoutAScriptCommandsComeFromStandardInput)

@@ -6,6 +6,7 @@
 #include "platform/core/ContentFile.h"
 #include "platform/scenefiles/SceneFiles.h"
 #include "platform/services/HttpClient.h"
+#include "platform/scene/RoutineScheduler.h"
 
 #include <gtest/gtest.h>
 

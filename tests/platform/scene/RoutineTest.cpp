@@ -5,6 +5,7 @@
 #include "platform/scene/Event.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/RoutineScheduler.h"
 
 #include <gtest/gtest.h>
 
