@@ -19,21 +19,10 @@ namespace zq::app {
 
 namespace {
 
-const std::string& arg(const ScriptLine& l, size_t i)
-{
-    return l.words.at(l.commandWords + i);
-}
-
 Input& inputOf(RunnerContext& cx)
 {
     installUi(cx.engine()); // a no-op when the host has installed it
     return Input::of(cx.engine());
-}
-
-void requireRunning(RunnerContext& cx, const ScriptLine& l)
-{
-    if (cx.engine().quitRequested())
-        throw scriptError(l, "the app has quit");
 }
 
 const std::vector<std::string> kButtons{"Button"}, kFields{"Input field"}, kControls{"Button", "Input field"};
@@ -98,13 +87,7 @@ void addPointerCommands(ScriptCommands& c)
                in.pointerDown(g);
                cx.runFrames(1);
                if (s > 0) {
-                   try {
-                       cx.runSeconds(s);
-                   } catch (const ExpectationFailed&) {
-                       throw;
-                   } catch (const ScriptError& e) {
-                       throw scriptError(l, e.what());
-                   }
+                   runSecondsOf(cx, l, s);
                }
                // Lifting the finger always happens; it reaches the object only if it
                // is still there and shown.

@@ -10,7 +10,7 @@ using namespace zq;
 
 void doBlink::awake()
 {
-    tweensOf(engine()).gradient(requireComponent<Image>(gameObject(), "the image"), gradient, 1.0f);
+    TweenEngine::of(engine()).gradient(requireComponent<Image>(gameObject(), "the image"), gradient, 1.0f);
 }
 
 void doBlink::describe(TypeInfo<doBlink>& t)

@@ -21,7 +21,7 @@ Routine doTweenFloat::floating()
         Vec3 p = transform().position();
         float dx = random.range(-distance, distance);
         float dy = random.range(-distance, distance);
-        tweensOf(engine()).moveWorld(transform(), Vec3{p.x + dx, p.y + dy, 0}, time);
+        TweenEngine::of(engine()).moveWorld(transform(), Vec3{p.x + dx, p.y + dy, 0}, time);
         co_await waitForSecondsRealtime(pause);
     }
 }

@@ -8,7 +8,7 @@ using namespace zq;
 
 void doTweenPunch::awake()
 {
-    tweensOf(engine()).rotateWorld(transform(), Vec3{0, 0, 180}, 100.0f);
+    TweenEngine::of(engine()).rotateWorld(transform(), Vec3{0, 0, 180}, 100.0f);
     startRoutine("punching");
 }
 

@@ -7,7 +7,7 @@ using namespace zq;
 
 void doTweenRotate::awake()
 {
-    tweensOf(engine()).rotateWorld(transform(), angle, time);
+    TweenEngine::of(engine()).rotateWorld(transform(), angle, time);
 }
 
 void doTweenRotate::describe(TypeInfo<doTweenRotate>& t)

@@ -140,7 +140,7 @@ void InfoPanelsController::ShowScreen(const std::string& name)
     Ref<InfoPanelsController> self(this);
     RectTransform& rect = rectOf(panel);
     rect.setAnchoredPosition({fromPositionNew, rect.anchoredPosition().y});
-    tweensOf(engine()).moveAnchoredX(rect, toPositionNew, kSlideSeconds).onComplete([self] {
+    TweenEngine::of(engine()).moveAnchoredX(rect, toPositionNew, kSlideSeconds).onComplete([self] {
         if (self)
             self->slideInprogress = false;
     });
@@ -181,7 +181,7 @@ void InfoPanelsController::destroyPanel(GameObject& panel)
     Ref<InfoPanelsController> self(this);
     RectTransform& rect = rectOf(panel);
     rect.setAnchoredPosition({fromPositionOld, rect.anchoredPosition().y});
-    tweensOf(engine()).moveAnchoredX(rect, toPositionOld, kSlideSeconds).onComplete([self] {
+    TweenEngine::of(engine()).moveAnchoredX(rect, toPositionOld, kSlideSeconds).onComplete([self] {
         if (self)
             self->slideInprogress = false;
     });

@@ -85,7 +85,7 @@ void PanelAnimation::arrive(int axis, float from)
     Vec2 p = r.anchoredPosition();
     (axis == 0 ? p.x : p.y) = from;
     r.setAnchoredPosition(p);
-    TweenEngine& tweens = tweensOf(engine());
+    TweenEngine& tweens = TweenEngine::of(engine());
     if (axis == 0)
         tweens.moveAnchoredX(r, 0, time);
     else
@@ -111,7 +111,7 @@ void PanelAnimation::Right()
 
 void PanelAnimation::leaveVertically(float y)
 {
-    tweensOf(engine()).moveAnchoredY(rect(), y, time).onComplete([this] { gameObject().setActive(false); });
+    TweenEngine::of(engine()).moveAnchoredY(rect(), y, time).onComplete([this] { gameObject().setActive(false); });
 }
 
 void PanelAnimation::toTop()
@@ -125,7 +125,7 @@ void PanelAnimation::toBottom()
 
 void PanelAnimation::Fade()
 {
-    tweensOf(engine()).rotateLocal(transform(), Vec3{0, 90, 0}, time).onComplete([this] {
+    TweenEngine::of(engine()).rotateLocal(transform(), Vec3{0, 90, 0}, time).onComplete([this] {
         gameObject().setActive(false);
         transform().setLocalRotation(Quat::identity());
     });

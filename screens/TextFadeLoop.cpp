@@ -12,7 +12,7 @@ void TextFadeLoop::start()
 {
     Text& label = requireComponent<Text>(gameObject(), "the text label");
     label.setColor(Color{1, 1, 1, 1});
-    fade_ = tweensOf(engine()).fade(label, minColor, time).setLoops(100, LoopKind::Yoyo);
+    fade_ = TweenEngine::of(engine()).fade(label, minColor, time).setLoops(100, LoopKind::Yoyo);
 }
 
 void TextFadeLoop::describe(TypeInfo<TextFadeLoop>& t)

@@ -26,16 +26,9 @@ void totalTimer::start()
 Routine totalTimer::StartCounter()
 {
     co_await waitForSeconds(1);
-    curTime = addSeconds(curTime, 1);
-    leftSec = secondsLeft(QuestTimeAvailible, curTime);
-    tTimer->setText(countdownText(leftSec));
-    if (leftSec <= 0) {
-        engine().log().info("Time end");
-        require(findObjectOfType<GameflowController>(), "GameflowController").TimerOut();
-        tTimer->setText("--:--");
-        co_return;
-    }
-    startRoutine("StartCounter");
+    const auto timeUp = [this] { require(findObjectOfType<GameflowController>(), "GameflowController").TimerOut(); };
+    if (countSecond(engine(), QuestTimeAvailible, curTime, leftSec, tTimer, timeUp, "--:--"))
+        startRoutine("StartCounter");
 }
 
 void totalTimer::onApplicationFocus(bool focus)

@@ -10,9 +10,6 @@
 
 namespace zq {
 
-// Frame times are sums of steps: a sound due to end at this frame's time has ended.
-constexpr double kTimeSlack = 1e-9;
-
 void AudioSource::describe(TypeInfo<AudioSource>& t)
 {
     t.field("clip", &AudioSource::clip_)

@@ -7,9 +7,6 @@
 
 namespace zq {
 
-// Frame times are sums of steps: an effect due to end at this frame's time has ended.
-constexpr double kTimeSlack = 1e-9;
-
 void ParticleSystem::describe(TypeInfo<ParticleSystem>& t)
 {
     t.field("duration", &ParticleSystem::duration_)
