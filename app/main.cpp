@@ -1,13 +1,14 @@
 #include "app/ContentCommand.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
+#include "app/Reference.h"
 #include "app/ScriptCommands.h"
 #include "app/SignsCommand.h"
 #include "app/WindowPlay.h"
+#include "game/GameTypes.h"
+#include "platform/host/Host.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Registry.h"
-#include "platform/host/Host.h"
-#include "game/GameTypes.h"
 
 #include <CLI/CLI.hpp>
 
@@ -95,6 +96,8 @@ int main(int argc, char** argv)
     checkCmd->add_option("QUEST_DIR", checkDir, "the quest folder")->required();
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
+    auto* referenceCmd = cli.add_subcommand(
+        "reference", "print the reference of every scene type: fields, defaults, meanings (Markdown)");
 
     std::string signsDir;
     auto* signsCmd = cli.add_subcommand(
@@ -166,6 +169,11 @@ int main(int argc, char** argv)
         }
         if (*contentCmd)
             return zq::app::checkContentFiles(contentFiles, std::cout) == 0 ? 0 : 1;
+        if (*referenceCmd) {
+            auto host = describingHost();
+            std::cout << zq::app::referenceMarkdown(host->engine().registry());
+            return 0;
+        }
         if (*schemaCmd) {
             auto host = describingHost();
             std::cout << zq::app::sceneSchemaText(host->engine().registry()) << "\n";

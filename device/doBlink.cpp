@@ -15,5 +15,7 @@ void doBlink::awake()
 
 void doBlink::describe(TypeInfo<doBlink>& t)
 {
-    t.field("gradient", &doBlink::gradient);
+    t.doc("Runs the colour of the image on its object through a gradient once, over a second, from its "
+          "creation.");
+    t.field("gradient", &doBlink::gradient).doc("The colours the image runs through.");
 }

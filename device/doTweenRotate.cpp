@@ -12,5 +12,10 @@ void doTweenRotate::awake()
 
 void doTweenRotate::describe(TypeInfo<doTweenRotate>& t)
 {
-    t.field("angle", &doTweenRotate::angle).field("time", &doTweenRotate::time);
+    t.doc("One turn of its object's world rotation to angle (Euler degrees) over time seconds, the shortest "
+          "way, from its creation.");
+    t.field("angle", &doTweenRotate::angle)
+        .doc("The world rotation to turn to, in Euler degrees.")
+        .field("time", &doTweenRotate::time)
+        .doc("Seconds the turn lasts.");
 }

@@ -190,12 +190,22 @@ void InfoPanelsController::destroyPanel(GameObject& panel)
 
 void InfoPanelsController::describe(TypeInfo<InfoPanelsController>& t)
 {
+    t.doc("The introduction and closing screens, on the flow controller's scene object.");
     t.field("startPanel", &InfoPanelsController::startPanel)
+        .doc("The panel currently shown. In the scene it is the panel that the first screen copies; after "
+             "each change of screen it is the newest copy.")
         .field("introScreens", &InfoPanelsController::introScreens)
+        .doc("The list in use. It holds the introduction screens until the closing sequence replaces it with "
+             "`outroScreens`.")
         .field("outroScreens", &InfoPanelsController::outroScreens)
+        .doc("The closing screens.")
         .field("LastPanel", &InfoPanelsController::LastPanel)
-        .field("currentScreenInx", &InfoPanelsController::currentScreenInx)
+        .doc("The panel shown for the next-screen name \"Quit\".")
+        .field("currentScreenInx", &InfoPanelsController::currentScreenInx).state()
+        .doc("Index in the list in use of the first record whose `Title` equals the name last shown; −1 if "
+             "none.")
         .field("nextScreen", &InfoPanelsController::nextScreen)
+        .doc("The name that `NextScreen` goes to.")
         .method("ShowScreensSequence", &InfoPanelsController::ShowScreensSequence)
         .method("ShowOutroScreen", &InfoPanelsController::ShowOutroScreen)
         .method("NextScreen", &InfoPanelsController::NextScreen)

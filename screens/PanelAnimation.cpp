@@ -133,9 +133,15 @@ void PanelAnimation::Fade()
 
 void PanelAnimation::describe(TypeInfo<PanelAnimation>& t)
 {
+    t.doc("Flies a panel in from an edge of the screen whenever it is shown; Hide (bound to a button) starts "
+          "the camera again and sends the panel away, then hides it.");
     t.field("selectAnimAwake", &PanelAnimation::selectAnimAwake)
+        .doc("How the panel arrives.")
         .field("selectAnimDisable", &PanelAnimation::selectAnimDisable)
+        .doc("How the panel leaves. Overwritten each time the panel is shown, so the scene value "
+             "only matters before the first showing.")
         .field("time", &PanelAnimation::time)
+        .doc("Duration of every arrival and departure.")
         .method("Hide", &PanelAnimation::Hide)
         .method("Top", &PanelAnimation::Top)
         .method("Bottom", &PanelAnimation::Bottom)

@@ -17,5 +17,10 @@ void TextFadeLoop::start()
 
 void TextFadeLoop::describe(TypeInfo<TextFadeLoop>& t)
 {
-    t.field("time", &TextFadeLoop::time).field("minColor", &TextFadeLoop::minColor);
+    t.doc("Makes the text label on its object pulse: opaque white, then 100 back-and-forth fades of its "
+          "opacity between 1 and minColor, time seconds each, ending opaque.");
+    t.field("time", &TextFadeLoop::time)
+        .doc("Duration of one fade.")
+        .field("minColor", &TextFadeLoop::minColor)
+        .doc("The lowest opacity reached.");
 }

@@ -68,10 +68,16 @@ void LeftTimer::onApplicationFocus(bool focus)
 
 void LeftTimer::describe(TypeInfo<LeftTimer>& t)
 {
+    t.doc("The countdown of one timed step, added by the step itself.");
     t.field("QuestTimeAvailible", &LeftTimer::QuestTimeAvailible)
+        .doc("The step's time limit in minutes. Set by the step right after it adds the component, before "
+             "the component's start hook runs.")
         .field("tTimer", &LeftTimer::tTimer)
+        .doc("The label that shows the time left; looked up in the start hook.")
         .field("curTime", &LeftTimer::curTime)
+        .doc("Seconds counted so far: one per tick plus the time spent out of focus. Starts at 0.").state()
         .field("leftSec", &LeftTimer::leftSec)
+        .doc("Seconds left, recomputed at every tick. 0 until the first tick.").state()
         .method("Punching", &LeftTimer::Punching)
         .routine("StartCounter", &LeftTimer::StartCounter);
 }

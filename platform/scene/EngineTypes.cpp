@@ -7,9 +7,10 @@ namespace zq {
 void registerEngineTypes(Registry& r)
 {
     r.object<GameObject>("GameObject", [](TypeInfo<GameObject>& t) {
+        t.doc("A node of the scene tree: a named object with its components and children.");
         t.method("SetActive", &GameObject::setActive).method("Show", &GameObject::show).method("Hide", &GameObject::hide);
     });
-    r.component<Component>("Component");
+    r.component<Component>("Component").doc = "Base of every component.";
     r.component<Transform, Component>("Transform");
 }
 
