@@ -45,11 +45,11 @@ const char* kindName(TypeKind k)
 {
     switch (k) {
     case TypeKind::Component:
-        return "component";
+        return "Component";
     case TypeKind::Record:
-        return "record";
+        return "Record";
     case TypeKind::Object:
-        return "scene object";
+        return "Scene object";
     }
     return "?";
 }

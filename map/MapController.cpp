@@ -179,7 +179,8 @@ void MapController::TargetPoints::describe(TypeInfo<TargetPoints>& t)
     t.doc("One quest step and the place of its sign.");
     t.field("questTarget", &TargetPoints::questTarget)
         .doc("The step whose sign marks this point. The name of the step's scene object is the point's name; "
-             "the step's `signImage` is the point's list picture;")
+             "the step's `signImage` is the point's list picture; its `recognitionImage` is shown when the "
+             "point is selected.")
         .field("coordinates", &TargetPoints::coordinates)
         .doc("The placement's position as text: latitude, \" / \", longitude. Written at each placement.")
         .field("status", &TargetPoints::status)
@@ -208,8 +209,8 @@ void MapController::describe(TypeInfo<MapController>& t)
         .field("questListScrool", &MapController::questListScrool)
         .doc("The content object of the scrolling list; list entries are created as its children.")
         .field("qImagePlate", &MapController::qImagePlate)
-        .doc("The list entry template: an image, a button, a text label on it or a child, and the selector "
-             "component")
+        .doc("The list entry template: an image, a button, a text label on it or a child, and the "
+             "editoriquestSelector component.")
         .field("currentQuestImage", &MapController::currentQuestImage)
         .doc("Shows the picture of the selected point.")
         .field("longitude", &MapController::longitude).state()

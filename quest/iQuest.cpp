@@ -111,7 +111,7 @@ void iQuest::describe(TypeInfo<iQuest>& t)
 {
     t.doc("One stage of the route, on the root of a step template.");
     t.field("recognitionImage", &iQuest::recognitionImage)
-        .doc("The sign as the tracker must recognise it. makes the runtime image target from it; the "
+        .doc("The sign as the tracker must recognise it. LoadIT makes the runtime image target from it; the "
              "texture's name becomes the target's name. Set in the scene.")
         .field("signImage", &iQuest::signImage)
         .doc("The sign as shown to the player on the start panel, so that the player knows what to look for. "
