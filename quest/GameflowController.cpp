@@ -6,6 +6,7 @@
 #include "platform/scene/Registry.h"
 #include "platform/scene/Require.h"
 #include "platform/scenefiles/ResourceStore.h"
+#include "platform/scenefiles/SceneManager.h"
 #include "platform/services/Application.h"
 #include "platform/services/PreferencesStore.h"
 #include "platform/ui/Text.h"
@@ -14,6 +15,7 @@
 #include "quest/iQuest.h"
 #include "quest/QuestParts.h"
 
+#include <algorithm>
 #include <charconv>
 
 using namespace zq;
@@ -81,8 +83,17 @@ void GameflowController::start()
     // A scene without the whole-quest countdown still starts.
     if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
         timer->setMinutesAvailable(TotalQuestTime);
+    if (messageLogInDebugLog(engine()))
+        if (GameObject* info = find("info"))
+            if (Text* label = info->getComponent<Text>())
+                label->setEnabled(false);
 
     if (PreferencesStore::of(engine()).hasKey("Savedquest")) {
+        // A finished quest shows how it ended; there is nothing to go on with.
+        if (PreferencesStore::of(engine()).getInt(kFinishedKey, 0) == 1) {
+            showFinished();
+            return;
+        }
         StartLoadPanel->setActive(true);
         return;
     }
@@ -110,8 +121,51 @@ void GameflowController::ClearStart()
 
 void GameflowController::FinishSequence()
 {
+    // Besides the saved progress (which keeps naming the last step): the quest is done, and in
+    // how much of its time, so that the next launch shows the end instead of offering to go on.
+    PreferencesStore& store = PreferencesStore::of(engine());
+    store.setInt(kFinishedKey, 1);
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        store.setInt(kFinishedTimeKey, timer->secondsCounted());
     require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path())
         .showOutroScreen("End Quest");
+}
+
+std::string GameflowController::finishedSummary(int seconds, int goalsReached, int goals)
+{
+    seconds = std::max(0, seconds);
+    const int h = seconds / 3600, m = seconds / 60 % 60, sec = seconds % 60;
+    std::string time = h > 0 ? std::to_string(h) + " ч " + std::to_string(m) + " мин"
+                             : std::to_string(m) + " мин " + std::to_string(sec) + " с";
+    return "Квест пройден за " + time + ".\nЦели: " + std::to_string(goalsReached) + " из " +
+           std::to_string(goals) + ".";
+}
+
+void GameflowController::showFinished()
+{
+    PreferencesStore& store = PreferencesStore::of(engine());
+    // The goals as saved, each counted once; the strip itself stays as a new game has it, so
+    // that starting afresh (F5) begins without them.
+    std::vector<std::string> distinct;
+    const std::string saved = savedText("CompleteGoals");
+    std::string_view rest = saved;
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        if (std::string piece(rest.substr(0, comma)); !piece.empty() &&
+                                                       std::find(distinct.begin(), distinct.end(), piece) == distinct.end())
+            distinct.push_back(piece);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    const int reached = static_cast<int>(distinct.size());
+    int goals = 0;
+    if (GoalsController* g = findObjectOfType<GoalsController>())
+        goals = static_cast<int>(g->goalsUIs.size());
+    auto& screens = require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path());
+    screens.showOutroScreen("End Quest");
+    // The whole-quest countdown is not shown until a quest begins again.
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        timer->showLabel(false);
+    screens.addToScreenText("\n\n" + finishedSummary(store.getInt(kFinishedTimeKey, 0), reached, goals));
 }
 
 void GameflowController::QuestTimerOut()
@@ -265,6 +319,18 @@ void GameflowController::AddMessage(std::string message)
     Text& label = require(require(find("info"), "scene object \"info\"").getComponent<Text>(),
                           "the text label of \"info\"");
     label.setText(label.text() + "\n" + message);
+    // The quest's setting "messageLog" says where the log shows: on the player's screen (the
+    // default), or, as "debug", in the debug log only, its label kept but not drawn.
+    if (messageLogInDebugLog(engine())) {
+        label.setEnabled(false);
+        engine().log().info("message: " + message);
+    }
+}
+
+bool GameflowController::messageLogInDebugLog(Engine& e)
+{
+    auto* scenes = e.findService<SceneManager>();
+    return scenes && scenes->quest().textSetting("messageLog", "screen") == "debug";
 }
 
 void GameflowController::restartCamera()

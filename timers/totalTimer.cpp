@@ -55,3 +55,9 @@ void totalTimer::describe(TypeInfo<totalTimer>& t)
 }
 
 } // namespace Zandor
+
+void Zandor::totalTimer::showLabel(bool on)
+{
+    if (zq::Text* label = getComponent<zq::Text>())
+        label->setEnabled(on);
+}

@@ -66,6 +66,8 @@ struct TypeDesc
 
     // Fields of the base classes first, in declaration order.
     std::vector<const FieldDesc*> fields() const;
+    // The hint after an unknown field name: the nearest field, or the list of them all.
+    std::string unknownFieldHint(std::string_view n) const;
     const FieldDesc* field(std::string_view n) const;
     const MethodDesc* method(std::string_view n) const;
     const RoutineDesc* routine(std::string_view n) const;

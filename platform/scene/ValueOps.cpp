@@ -570,13 +570,6 @@ const TypeDesc* recordDesc(Registry& r, std::type_index t)
     const TypeDesc* d = r.find(t);
     return d && d->kind == TypeKind::Record ? d : nullptr;
 }
-std::string fieldList(const TypeDesc& d)
-{
-    std::string s;
-    for (const FieldDesc* f : d.fields())
-        s += (s.empty() ? "" : ", ") + f->name;
-    return s.empty() ? "none" : s;
-}
 } // namespace
 
 void loadRecord(void* record, std::type_index t, const JsonValue& v, LoadContext& cx)
@@ -593,7 +586,7 @@ void loadRecord(void* record, std::type_index t, const JsonValue& v, LoadContext
     for (const auto& m : v.members()) {
         const FieldDesc* f = d->field(m.key);
         if (!f) {
-            cx.problem(at(m.keyPos), "unknown field '" + m.key + "' of " + d->name + " (fields: " + fieldList(*d) + ")");
+            cx.problem(at(m.keyPos), "unknown field '" + m.key + "' of " + d->name + d->unknownFieldHint(m.key));
             continue;
         }
         FieldScope scope(cx, "." + m.key);

@@ -51,6 +51,10 @@ public:
 
     void frameEndPhase(Engine&) override;
 
+    // The problems of the first scene that could not be loaded (empty while every load worked). A
+    // game cannot go on without its scene: the hosts show them and end with the content status.
+    const std::vector<ContentProblem>& loadFailure() const { return loadFailure_; }
+
 private:
     struct AsyncLoad
     {
@@ -66,6 +70,8 @@ private:
     Scene& activate(int buildIndex, std::vector<std::unique_ptr<GameObject>> roots);
     std::unique_ptr<Scene> onEngineLoad(int buildIndex);
     void fail(SceneLoadOperation& op, std::vector<ContentProblem> problems);
+    void remember(const std::vector<ContentProblem>& problems);
+    std::vector<ContentProblem> loadFailure_;
 
     Engine& engine_;
     QuestFolder quest_;
