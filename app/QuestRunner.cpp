@@ -1,4 +1,6 @@
 #include "app/QuestRunner.h"
+#include <thread>
+#include <chrono>
 
 #include "app/CameraSource.h"
 #include "app/InteractiveSession.h"
@@ -129,6 +131,21 @@ void QuestRunner::runSeconds(double s)
         if (stalled > stallLimit)
             throw ScriptError("game time has stopped (time scale 0) during a wait of " + std::to_string(s) +
                               " s");
+    }
+}
+
+void QuestRunner::runRealSeconds(double s)
+{
+    // Online, the answers come from the network on the wall clock: each frame waits for its share
+    // of it, so that a request has had that long when the wait ends.
+    const auto start = std::chrono::steady_clock::now();
+    const double from = engine().realtimeSinceStartup();
+    const double end = from + s - 1e-9;
+    while (engine().realtimeSinceStartup() < end && !engine().quitRequested()) {
+        oneFrame();
+        if (options_.online)
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(engine().realtimeSinceStartup() - from)));
     }
 }
 

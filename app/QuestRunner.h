@@ -88,6 +88,7 @@ public:
     std::ostream& out() override { return out_; }
     void runFrames(int n) override;
     void runSeconds(double s) override;
+    void runRealSeconds(double s) override;
     GameObject& object(const ScriptLine& line, const std::string& path) override;
     GameObject& visibleObject(const ScriptLine& line, const std::string& path) override;
     bool verbose() const override { return options_.verbose; }
