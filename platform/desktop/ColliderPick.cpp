@@ -5,12 +5,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/render/SignView.h"
+#include "platform/ar/ArView.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Screen.h"
 
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace zq {
@@ -50,9 +49,10 @@ GameObject* colliderAt(Engine& engine, Vec2 screenPoint)
         return nullptr;
     const Screen& screen = Screen::of(engine);
     const int w = screen.width(), h = screen.height();
-    const float f = arFocalLength(h);
-    // The ray in camera space: from the origin through the pixel (y up on both).
-    const Vec3 dir{(screenPoint.x - w * 0.5f) / f, (screenPoint.y - h * 0.5f) / f, 1};
+    // Through the camera model the picture is drawn with, so a tap meets what is drawn there.
+    const ArView view = currentArView(engine, w, h);
+    // The ray in camera space through the pixel (the touch's y runs up, the screen's down).
+    const Vec3 dir = view.rayThrough({screenPoint.x, float(h) - screenPoint.y});
 
     GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
@@ -60,23 +60,11 @@ GameObject* colliderAt(Engine& engine, Vec2 screenPoint)
         GameObject& g = c->gameObject();
         if (!c->touchable() || underCanvas(g))
             continue;
-        const Transform& t = g.transform();
-        // Camera space back to the collider's own space.
-        std::function<Vec3(Vec3)> toLocal;
-        if (auto* target = g.getComponentInParent<ImageTargetBehaviour>()) {
-            if (!isTracked(target->status()))
-                continue;
-            const SignPose pose = heldSignPose(w, h, target->width());
-            const Transform& tt = target->gameObject().transform();
-            toLocal = [&, pose](Vec3 cam) {
-                Vec3 inTarget = pose.rotation.inverse() * (cam - pose.position) * (1 / pose.scale);
-                return t.inverseTransformPoint(tt.transformPoint(inTarget));
-            };
-        } else {
-            toLocal = [&](Vec3 cam) { return t.inverseTransformPoint(cam); };
-        }
-        const Vec3 o = toLocal({0, 0, 0});
-        const Vec3 d = toLocal(dir) - o;
+        const auto at = placementOf(view, g.transform());
+        if (!at)
+            continue; // on a sign that is not seen
+        const Vec3 o = at->toLocal({0, 0, 0});
+        const Vec3 d = at->toLocal(dir) - o;
         const Vec3 half = c->size() * 0.5f;
         const float enter = enterBox(o, d, c->center() - half, c->center() + half);
         if (enter < 0)

@@ -5,7 +5,6 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/render/CanvasPainter.h"
 #include "platform/render/Painter.h"
-#include "platform/render/SignView.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
@@ -47,12 +46,10 @@ bool FrameRenderer::removeFrameDrawnListener(std::uint64_t id)
 
 std::shared_ptr<const Texture> FrameRenderer::cameraPicture()
 {
-    if (cameraSource_)
-        return cameraSource_(engine_);
     auto* camera = engine_.findService<CameraDevice>();
     if (!camera || !camera->isRunning())
         return nullptr;
-    return camera->backend().grab();
+    return camera->frame().picture;
 }
 
 namespace {
@@ -64,23 +61,35 @@ bool isScreenCanvas(const GameObject& g)
     return c && !g.parent() && g.activeInHierarchy() && c->isActiveAndEnabled();
 }
 
+// The four corners of a sign's face in its target's space (x across, z up the picture), from the
+// top left, clockwise as seen.
+void signCorners(float widthMetres, const Texture& picture, Vec3 (&out)[4])
+{
+    const float w = widthMetres > 0 ? widthMetres : 0.2f;
+    const float h = picture.width() > 0 ? w * float(picture.height()) / float(picture.width()) : w;
+    out[0] = {-w / 2, 0, h / 2};
+    out[1] = {w / 2, 0, h / 2};
+    out[2] = {w / 2, 0, -h / 2};
+    out[3] = {-w / 2, 0, -h / 2};
+}
+
 } // namespace
 
 void FrameRenderer::drawCameraView(Painter& p)
 {
     auto* camera = engine_.findService<CameraDevice>();
     const bool running = camera && camera->isRunning();
-    std::shared_ptr<const Texture> picture = running || cameraSource_ ? cameraPicture() : nullptr;
+    const int w = fb_.width(), h = fb_.height();
+    std::shared_ptr<const Texture> picture = running ? camera->frame().picture : nullptr;
     if (picture && picture->empty())
         picture = nullptr;
-    const int w = fb_.width(), h = fb_.height();
+    // The camera model of this frame, which taps are cast back through too (currentArView).
+    view_ = currentArView(engine_, w, h);
     if (picture) {
         // Fills the screen, cropping the picture's longer side, as a phone's camera preview does.
-        const float sw = float(picture->width()), sh = float(picture->height());
-        const float k = std::max(w / sw, h / sh);
-        const float cw = w / k, ch = h / k;
+        const float cw = w / view_.scale, ch = h / view_.scale;
         try {
-            p.blit(*picture, 0, 0, float(w), float(h), (sw - cw) / 2, (sh - ch) / 2, cw, ch, Color::white());
+            p.blit(*picture, 0, 0, float(w), float(h), view_.cropX, view_.cropY, cw, ch, Color::white());
         } catch (const std::exception& e) {
             drawFailed(nullptr, e);
         }
@@ -97,12 +106,28 @@ void FrameRenderer::drawCameraView(Painter& p)
         if (!isTracked(t->status()) || !t->description().picture)
             continue;
         const Texture& sign = *t->description().picture;
-        const Rect r = signScreenRect(w, h, sign.width(), sign.height());
-        // A printed sign: the picture on a white card.
-        p.fill(r.x - 12, h - (r.y + r.height) - 12, r.x + r.width + 12, h - r.y + 12, Color{0.95f, 0.95f, 0.95f, 1});
+        // A printed sign at its held pose: the picture on a white card, both seen through the view.
+        const TargetPose pose = heldSignPose(view_, t->width());
+        Vec3 local[4];
+        signCorners(t->width(), sign, local);
+        Painter::Corner q[4];
+        bool visible = true;
+        for (int i = 0; i < 4; ++i) {
+            const auto s = view_.project(pose.rotation * local[i] + pose.position);
+            if (!s) {
+                visible = false;
+                break;
+            }
+            static constexpr float kUv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}}; // v upwards
+            q[i] = {s->x, s->y, s->z, kUv[i][0], kUv[i][1]};
+        }
+        if (!visible)
+            continue;
+        const float minX = std::min(q[0].x, q[3].x), maxX = std::max(q[1].x, q[2].x);
+        const float minY = std::min(q[0].y, q[1].y), maxY = std::max(q[2].y, q[3].y);
+        p.fill(minX - 12, minY - 12, maxX + 12, maxY + 12, Color{0.95f, 0.95f, 0.95f, 1});
         try {
-            p.blit(sign, r.x, h - (r.y + r.height), r.x + r.width, h - r.y, 0, 0, float(sign.width()),
-                   float(sign.height()), Color::white());
+            p.texturedQuad(Painter::Pixels::of(sign), q, Color::white());
         } catch (const std::exception& e) {
             drawFailed(t, e);
         }
@@ -138,36 +163,35 @@ bool isWorldCanvas(const GameObject& g)
 class SurfaceCollector
 {
 public:
-    using ToCamera = std::function<Vec3(const Transform&, Vec3)>;
-
     // Canvases are drawn into the scratch framebuffers, which are kept from frame to frame.
-    SurfaceCollector(int width, int height, TextPainter* text, const Input* input,
+    SurfaceCollector(const ArView& view, TextPainter* text, const Input* input,
                      std::vector<std::unique_ptr<Framebuffer>>& scratch, CanvasPainter::FailureHandler onFailure)
-        : w_(width), h_(height), f_(arFocalLength(height)), text_(text), input_(input), scratch_(scratch),
-          onFailure_(std::move(onFailure))
+        : view_(view), text_(text), input_(input), scratch_(scratch), onFailure_(std::move(onFailure))
     {
     }
 
-    void collect(const GameObject& g, const ToCamera& toCamera, std::vector<Surface>& out)
+    void collect(const GameObject& g, std::vector<Surface>& out)
     {
         if (!g.activeInHierarchy())
             return;
         if (isWorldCanvas(g)) {
             if (g.getComponent<Canvas>()->isActiveAndEnabled())
-                addCanvas(g, toCamera, out);
+                if (auto at = placementOf(view_, g.transform()))
+                    addCanvas(g, *at, out);
             return; // what is below it is drawn in it
         }
         if (const MeshRenderer* m = g.getComponent<MeshRenderer>(); m && m->isActiveAndEnabled())
-            addMesh(*m, toCamera, out);
+            if (auto at = placementOf(view_, g.transform()))
+                addMesh(*m, *at, out);
         for (const auto& ch : g.children())
-            collect(*ch, toCamera, out);
+            collect(*ch, out);
     }
 
 private:
     Painter::Corner project(Vec3 c, float u, float v) const
     {
-        const float z = std::max(c.z, 1e-4f);
-        return {w_ * 0.5f + f_ * c.x / z, h_ * 0.5f - f_ * c.y / z, c.z, u, v};
+        const Vec3 s = view_.project(c, 0).value_or(Vec3{0, 0, c.z});
+        return {s.x, s.y, c.z, u, v};
     }
 
     bool add(const Vec3 (&cam)[4], const float (&uv)[4][2], std::shared_ptr<const Texture> tex,
@@ -189,7 +213,7 @@ private:
         return true;
     }
 
-    void addMesh(const MeshRenderer& m, const ToCamera& toCamera, std::vector<Surface>& out)
+    void addMesh(const MeshRenderer& m, const ArPlacement& at, std::vector<Surface>& out)
     {
         const auto& mat = m.material();
         if (m.mesh() == BuiltInMesh::None || !mat)
@@ -205,9 +229,8 @@ private:
         static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         float uv[4][2];
         Vec3 cam[4];
-        const Transform& t = m.gameObject().transform();
         for (int i = 0; i < 4; ++i) {
-            cam[i] = toCamera(t, local[i]);
+            cam[i] = at.toCamera(local[i]);
             uv[i][0] = kUv[i][0] * mat->mainTextureScale.x + mat->mainTextureOffset.x;
             uv[i][1] = kUv[i][1] * mat->mainTextureScale.y + mat->mainTextureOffset.y;
         }
@@ -216,7 +239,7 @@ private:
             out.back().owner = &m;
     }
 
-    void addCanvas(const GameObject& g, const ToCamera& toCamera, std::vector<Surface>& out)
+    void addCanvas(const GameObject& g, const ArPlacement& at, std::vector<Surface>& out)
     {
         auto* rt = dynamic_cast<const RectTransform*>(&g.transform());
         if (!rt)
@@ -229,7 +252,7 @@ private:
         static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         Vec3 cam[4];
         for (int i = 0; i < 4; ++i)
-            cam[i] = toCamera(*rt, local[i]);
+            cam[i] = at.toCamera(local[i]);
         for (const Vec3& c : cam)
             if (c.z <= 0.01f)
                 return;
@@ -260,8 +283,7 @@ private:
         add(cam, kUv, nullptr, &fb, Color::white(), out);
     }
 
-    int w_, h_;
-    float f_;
+    const ArView& view_;
     TextPainter* text_;
     const Input* input_;
     std::vector<std::unique_ptr<Framebuffer>>& scratch_;
@@ -274,29 +296,14 @@ private:
 void FrameRenderer::drawSignContent(Painter& p)
 {
     Scene& scene = engine_.scene();
-    const int w = fb_.width(), h = fb_.height();
     CanvasPainter::FailureHandler onFailure = failureHandler();
-    SurfaceCollector collector(w, h, text_.get(), engine_.findService<Input>(), scratch_, onFailure);
+    SurfaceCollector collector(view_, text_.get(), engine_.findService<Input>(), scratch_, onFailure);
     std::vector<Surface> surfaces;
-    // The content of every tracked sign sits on the sign; the target object's own place in the
-    // scene does not matter, only the pose the camera sees.
-    for (ImageTargetBehaviour* target : scene.findObjectsOfType<ImageTargetBehaviour>()) {
-        if (!isTracked(target->status()))
-            continue;
-        const SignPose pose = heldSignPose(w, h, target->width());
-        const Transform& tt = target->gameObject().transform();
-        auto toCamera = [&](const Transform& t, Vec3 local) {
-            Vec3 inTarget = tt.inverseTransformPoint(t.transformPoint(local));
-            return pose.rotation * (inTarget * pose.scale) + pose.position;
-        };
-        for (const auto& ch : target->gameObject().children())
-            collector.collect(*ch, toCamera, surfaces);
-    }
-    // Other 3D content is seen from the AR camera at the world's origin, looking along +z.
-    auto world = [](const Transform& t, Vec3 local) { return t.transformPoint(local); };
+    // The content of every tracked sign sits on the sign where the camera sees it (placementOf);
+    // other 3D content is seen from the AR camera at the world's origin.
     for (const auto& root : scene.roots())
-        if (!root->getComponent<ImageTargetBehaviour>() && !isScreenCanvas(*root))
-            collector.collect(*root, world, surfaces);
+        if (!isScreenCanvas(*root))
+            collector.collect(*root, surfaces);
     std::stable_sort(surfaces.begin(), surfaces.end(),
                      [](const Surface& a, const Surface& b) { return a.depth > b.depth; });
     const Input* input = engine_.findService<Input>();

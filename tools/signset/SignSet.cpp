@@ -156,6 +156,59 @@ cv::Mat streetBackground(cv::Size size, std::uint64_t seed)
     return img;
 }
 
+void placeSign(Frame& f, const cv::Mat& sign, const std::vector<cv::Point2f>& quad)
+{
+    std::vector<cv::Point2f> src{{0, 0},
+                                 {static_cast<float>(sign.cols), 0},
+                                 {static_cast<float>(sign.cols), static_cast<float>(sign.rows)},
+                                 {0, static_cast<float>(sign.rows)}};
+    cv::Mat h = cv::getPerspectiveTransform(src, quad);
+    cv::Mat warped, mask;
+    cv::warpPerspective(sign, warped, h, f.bgr.size(), cv::INTER_AREA);
+    cv::warpPerspective(cv::Mat(sign.size(), CV_8U, cv::Scalar(255)), mask, h, f.bgr.size(), cv::INTER_LINEAR);
+    warped.copyTo(f.bgr, mask > 128);
+    f.corners = quad;
+}
+
+std::vector<std::filesystem::path> photographs()
+{
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (const char* name : kPhotographs)
+        if (auto p = kPhotographFolder / name; std::filesystem::is_regular_file(p, ec))
+            out.push_back(p);
+    return out;
+}
+
+cv::Mat photoBackground(cv::Size size, std::uint64_t seed)
+{
+    static const std::vector<cv::Mat> photos = [] {
+        std::vector<cv::Mat> m;
+        for (const auto& p : photographs()) {
+            cv::Mat img = cv::imread(p.string(), cv::IMREAD_COLOR);
+            if (img.empty())
+                continue;
+            // Kept at about twice the frame's size, so that a crop of it looks like a camera's view.
+            const double k = 1280.0 / img.cols;
+            cv::resize(img, img, cv::Size(), k, k, cv::INTER_AREA);
+            m.push_back(img);
+        }
+        return m;
+    }();
+    if (photos.empty())
+        throw std::runtime_error("no photographs in " + kPhotographFolder.string() +
+                                 " (Debian's mate-backgrounds package; scripts/packages.txt)");
+    cv::RNG rng(seed * 48271 + 11);
+    const cv::Mat& photo = photos[static_cast<size_t>(rng.uniform(0, static_cast<int>(photos.size())))];
+    // A crop between the frame's size and twice it, scaled to the frame.
+    const double k = rng.uniform(1.0, std::min(2.0, std::min(photo.cols / double(size.width), photo.rows / double(size.height))));
+    const int cw = static_cast<int>(size.width * k), ch = static_cast<int>(size.height * k);
+    const int x = rng.uniform(0, photo.cols - cw + 1), y = rng.uniform(0, photo.rows - ch + 1);
+    cv::Mat out;
+    cv::resize(photo(cv::Rect(x, y, cw, ch)), out, size, 0, 0, cv::INTER_AREA);
+    return out;
+}
+
 Frame makeFrame(const cv::Mat& sign, int signIndex, const Condition& c, std::uint64_t seed, cv::Size size)
 {
     cv::RNG rng(seed * 7919 + static_cast<std::uint64_t>(signIndex + 2) * 104729);
@@ -190,16 +243,7 @@ Frame makeFrame(const cv::Mat& sign, int signIndex, const Condition& c, std::uin
             if (inside)
                 break;
         }
-        std::vector<cv::Point2f> src{{0, 0},
-                                     {static_cast<float>(sign.cols), 0},
-                                     {static_cast<float>(sign.cols), static_cast<float>(sign.rows)},
-                                     {0, static_cast<float>(sign.rows)}};
-        cv::Mat h = cv::getPerspectiveTransform(src, quad);
-        cv::Mat warped, mask;
-        cv::warpPerspective(sign, warped, h, size, cv::INTER_AREA);
-        cv::warpPerspective(cv::Mat(sign.size(), CV_8U, cv::Scalar(255)), mask, h, size, cv::INTER_LINEAR);
-        warped.copyTo(f.bgr, mask > 128);
-        f.corners = quad;
+        placeSign(f, sign, quad);
         if (c.cover > 0) {
             cv::Rect box = cv::boundingRect(quad);
             int w = static_cast<int>(std::lround(box.width * c.cover));

@@ -44,6 +44,18 @@ inline const cv::Size kFrameSize{640, 480};
 
 // A street: sky, house fronts with windows and shop boards, posters, posts, a road.
 cv::Mat streetBackground(cv::Size size, std::uint64_t seed);
+// Real photographs to put signs into (Debian's mate-backgrounds: leaves, rain drops, wood, sand,
+// flowers), so that the test set is no easier than real footage. Those that are there.
+inline const std::filesystem::path kPhotographFolder = "/usr/share/backgrounds/mate/nature";
+inline constexpr const char* kPhotographs[] = {"RainDrops.jpg", "Storm.jpg", "Wood.jpg", "Dune.jpg",
+                                               "Blinds.jpg", "TwoWings.jpg", "LadyBird.jpg"};
+std::vector<std::filesystem::path> photographs();
+// A frame-sized view of one of them, chosen and cropped by seed; throws when there is none.
+cv::Mat photoBackground(cv::Size size, std::uint64_t seed);
+// Warps sign (BGR) into f's picture so that its corners (from the top left, clockwise) land on
+// quad, and records them as f's corners.
+void placeSign(Frame& f, const cv::Mat& sign, const std::vector<cv::Point2f>& quad);
+
 // One frame of a condition: sign (BGR) seen in a street, or the street alone.
 Frame makeFrame(const cv::Mat& signBgr, int signIndex, const Condition& c, std::uint64_t seed,
                 cv::Size size = kFrameSize);

@@ -1,12 +1,16 @@
 #include "platform/backends/opencv/SignDetector.h"
 
+#include "platform/ar/ArView.h"
 #include "platform/backends/opencv/HammingMatcher.h"
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zq::cvb {
 
@@ -21,6 +25,13 @@ constexpr int kSmallSignSide = 200;
 constexpr int kThumb = 96;
 constexpr int kCells = 6;
 constexpr int kThumbMargin = 12; // the shared frame of a sign set lies outside this
+// The sign's picture kept for alignment, and the sizes it is aligned at (about its size in the frame).
+constexpr int kAlignSide = 256;
+constexpr int kAlignMin = 48, kAlignMax = 160;
+// A correlation from which the aligned sign is trusted over its features.
+constexpr double kAlignTrusted = 0.7;
+// Pixels (plus 2% of the quad's longest side) that a pose may miss the seen corners by.
+constexpr double kMaxCornerReprojection = 3.0;
 
 cv::Mat resizedTo(const cv::Mat& grey, int side, double& scale)
 {
@@ -91,6 +102,8 @@ SignFeatures SignDetector::describeSign(const cv::Mat& grey) const
         signOrbSlanted_->detectAndCompute(img, cv::noArray(), kps, desc);
         append(f, kps, desc, cv::Vec2d(scale * squeeze[0], scale * squeeze[1]));
     }
+    double gs = 1;
+    f.grey = std::max(grey.cols, grey.rows) > kAlignSide ? resizedTo(grey, kAlignSide, gs) : grey.clone();
     cv::Mat thumb;
     cv::resize(grey, thumb, cv::Size(kThumb, kThumb), 0, 0, cv::INTER_AREA);
     cv::GaussianBlur(thumb, thumb, cv::Size(), 1.0);
@@ -130,6 +143,8 @@ std::optional<Detection> SignDetector::detect(const SignFeatures& sign, const Fr
     auto d = fit(sign, std::move(signPts), std::move(framePts), frame.size, options_.minInliers);
     if (d && !looksLike(sign, frame.grey, *d))
         return std::nullopt;
+    if (d)
+        align(sign, frame.grey, *d);
     return d;
 }
 
@@ -192,12 +207,57 @@ std::optional<Detection> SignDetector::fit(const SignFeatures& sign, std::vector
     d.corners = cornersOf(d.homography, sign.size);
     if (!saneQuad(d.corners, options_.minCornerSide))
         return std::nullopt;
-    // A sign has to overlap the frame.
+    // A sign has to overlap the frame, and no corner may lie far outside it: a fit that throws a
+    // corner a frame's width away is chance, not a sign seen from close by.
     cv::Rect2f box = cv::boundingRect(d.corners);
-    if ((box & cv::Rect2f(0, 0, static_cast<float>(frameSize.width), static_cast<float>(frameSize.height)))
-            .area() <= 0)
+    const cv::Rect2f frameBox(0, 0, static_cast<float>(frameSize.width), static_cast<float>(frameSize.height));
+    if ((box & frameBox).area() <= 0)
         return std::nullopt;
+    const float mx = 0.5f * frameBox.width, my = 0.5f * frameBox.height;
+    for (const cv::Point2f& c : d.corners)
+        if (c.x < -mx || c.y < -my || c.x > frameBox.width + mx || c.y > frameBox.height + my)
+            return std::nullopt;
     return d;
+}
+
+double SignDetector::align(const SignFeatures& sign, const cv::Mat& frameGrey, Detection& d) const
+{
+    if (sign.grey.empty() || frameGrey.empty() || d.corners.size() != 4)
+        return 0;
+    double longest = 0;
+    for (size_t i = 0; i < 4; ++i)
+        longest = std::max(longest, static_cast<double>(cv::norm(d.corners[i] - d.corners[(i + 1) % 4])));
+    const int side = std::clamp(static_cast<int>(longest), kAlignMin, kAlignMax);
+    double k = 1;
+    cv::Mat templ = resizedTo(sign.grey, side, k);
+    // Template pixels to sign pixels, then the homography to the frame.
+    const cv::Matx33d toSign(static_cast<double>(sign.size.width) / templ.cols, 0, 0, 0,
+                             static_cast<double>(sign.size.height) / templ.rows, 0, 0, 0, 1);
+    cv::Mat warp = cv::Mat(d.homography * toSign);
+    warp.convertTo(warp, CV_32F);
+    double rho = 0;
+    try {
+        rho = cv::findTransformECC(templ, frameGrey, warp, cv::MOTION_HOMOGRAPHY,
+                                   cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 30, 1e-4),
+                                   cv::noArray(), 3);
+    } catch (const cv::Exception&) {
+        return 0; // did not converge
+    }
+    cv::Matx33d w;
+    cv::Mat(warp).convertTo(cv::Mat(3, 3, CV_64F, w.val), CV_64F);
+    const cv::Matx33d h = w * toSign.inv();
+    std::vector<cv::Point2f> corners = cornersOf(h, sign.size);
+    // A weak correlation may have slid onto something else: then only a small correction is taken.
+    const double reach = rho >= kAlignTrusted ? 0.25 : 0.05;
+    for (size_t i = 0; i < 4; ++i)
+        if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y) ||
+            cv::norm(corners[i] - d.corners[i]) > reach * longest)
+            return 0;
+    if (!saneQuad(corners, options_.minCornerSide))
+        return 0;
+    d.homography = h;
+    d.corners = std::move(corners);
+    return rho;
 }
 
 bool saneQuad(const std::vector<cv::Point2f>& c, double minSide)
@@ -221,16 +281,23 @@ bool saneQuad(const std::vector<cv::Point2f>& c, double minSide)
             return false;
     }
     double area = std::fabs(cv::contourArea(c));
-    return area >= 0.05 * longest * longest;
+    if (area < 0.05 * longest * longest)
+        return false;
+    // No extreme skew: opposite sides of a sign seen at up to about 70 degrees differ by less than
+    // four times.
+    for (int i = 0; i < 2; ++i) {
+        const double s1 = cv::norm(c[static_cast<size_t>(i)] - c[static_cast<size_t>(i + 1)]);
+        const double s2 = cv::norm(c[static_cast<size_t>(i + 2)] - c[static_cast<size_t>((i + 3) % 4)]);
+        if (std::max(s1, s2) > 4 * std::min(s1, s2))
+            return false;
+    }
+    return true;
 }
 
 CameraIntrinsics intrinsicsFor(const std::optional<CameraIntrinsics>& given, cv::Size frame)
 {
-    if (given && given->fx > 0 && given->fy > 0)
-        return *given;
-    constexpr double kFovDegrees = 60;
-    float f = static_cast<float>(frame.width * 0.5 / std::tan(kFovDegrees * 0.5 * CV_PI / 180));
-    return {f, f, frame.width * 0.5f, frame.height * 0.5f};
+    // The renderer's camera model assumes the same lens, so poses land where the picture shows them.
+    return lensFor(given, frame.width, frame.height);
 }
 
 namespace {
@@ -306,7 +373,48 @@ std::optional<TargetPose> poseFromCorners(const std::vector<cv::Point2f>& corner
     cv::Matx33d rOrtho = cv::Matx33d(cv::Mat(svd.u * svd.vt));
     cv::Vec3d rvec, tvec = t0;
     cv::Rodrigues(rOrtho, rvec);
-    cv::solvePnP(object, image, cam, cv::noArray(), rvec, tvec, true, cv::SOLVEPNP_ITERATIVE);
+    // Near face on a flat sign's pose has two readings that fit its corners almost alike, and an
+    // iterative polish may slide into the wrong one: of the homography's pose, its polish and the
+    // planar solver's two, the one that puts the corners back best is taken.
+    auto error = [&](const cv::Vec3d& rv, const cv::Vec3d& tv) {
+        std::vector<cv::Point2d> back;
+        cv::projectPoints(object, rv, tv, cam, cv::noArray(), back);
+        double worst = 0;
+        for (size_t i = 0; i < 4; ++i)
+            worst = std::max(worst, cv::norm(back[i] - image[i]));
+        return worst;
+    };
+    std::vector<std::pair<cv::Vec3d, cv::Vec3d>> candidates{{rvec, tvec}};
+    {
+        cv::Vec3d rv = rvec, tv = tvec;
+        cv::solvePnP(object, image, cam, cv::noArray(), rv, tv, true, cv::SOLVEPNP_ITERATIVE);
+        candidates.emplace_back(rv, tv);
+    }
+    try {
+        std::vector<cv::Mat> rvs, tvs;
+        cv::solvePnPGeneric(object, image, cam, cv::noArray(), rvs, tvs, false, cv::SOLVEPNP_IPPE);
+        for (size_t i = 0; i < rvs.size() && i < tvs.size(); ++i) {
+            cv::Vec3d rv(rvs[i]), tv(tvs[i]);
+            cv::solvePnP(object, image, cam, cv::noArray(), rv, tv, true, cv::SOLVEPNP_ITERATIVE);
+            candidates.emplace_back(rv, tv);
+        }
+    } catch (const cv::Exception&) {
+        // a degenerate quad: the others stand
+    }
+    double best = std::numeric_limits<double>::max();
+    for (const auto& [rv, tv] : candidates)
+        if (double e = error(rv, tv); e < best && tv[2] > 0) {
+            best = e;
+            rvec = rv;
+            tvec = tv;
+        }
+    // A pose that cannot put the corners back near where they were seen is not this sign's.
+    double longest = 0;
+    for (size_t i = 0; i < 4; ++i)
+        longest = std::max(longest, cv::norm(image[i] - image[(i + 1) % 4]));
+    if (!(best <= kMaxCornerReprojection + 0.02 * longest)) {
+        return std::nullopt;
+    }
     cv::Matx33d r;
     cv::Rodrigues(rvec, r);
     // OpenCV's camera looks along z with y down; ours has y up: flip y (S). The sign's own axes
@@ -316,8 +424,12 @@ std::optional<TargetPose> poseFromCorners(const std::vector<cv::Point2f>& corner
     const cv::Matx33d m(1, 0, 0, 0, 0, -1, 0, -1, 0);
     cv::Matx33d re = s * r * m;
     cv::Vec3d t = s * tvec;
-    if (!(t[2] > 0))
-        return std::nullopt; // behind the camera
+    // Every corner in front of the camera, not only the middle.
+    for (const cv::Point3d& c : object) {
+        const cv::Vec3d p = r * cv::Vec3d(c.x, c.y, c.z) + tvec;
+        if (!(p[2] > 0))
+            return std::nullopt; // behind the camera
+    }
     return TargetPose{Vec3{static_cast<float>(t[0]), static_cast<float>(t[1]), static_cast<float>(t[2])},
                       quatFromMatrix(re)};
 }

@@ -20,6 +20,7 @@ struct SignFeatures
     std::vector<cv::Point2f> points;
     cv::Mat descriptors; // CV_8U, one 32-byte row per point
     cv::Mat thumbnail;   // the picture small and soft, to check a found sign against (CV_32F)
+    cv::Mat grey;        // the picture in grey, longer side at most 256, to align found signs on
 };
 
 // Features of one camera frame.
@@ -65,6 +66,12 @@ public:
     // its inner part correlate with the sign's picture. Signs of one set share a frame and corner
     // marks, so matches on those alone must not pass as the sign.
     bool looksLike(const SignFeatures& sign, const cv::Mat& frameGrey, const Detection& d) const;
+    // Aligns the detection on the frame's pixels (the sign's own picture against the frame, by the
+    // enhanced correlation coefficient): corners to a fraction of a pixel where features put them
+    // some pixels off, and no drift when they came from flow. Keeps d when the alignment fails or
+    // would move the sign too far (a quarter of its size at a strong correlation, a twentieth at a
+    // weak one). Returns the correlation reached (0 when not aligned).
+    double align(const SignFeatures& sign, const cv::Mat& frameGrey, Detection& d) const;
     // Fits the homography to pairs found some other way (tracked points) and checks it the same way.
     std::optional<Detection> fit(const SignFeatures& sign, std::vector<cv::Point2f> signPts,
                                  std::vector<cv::Point2f> framePts, cv::Size frameSize, int minInliers) const;
@@ -80,7 +87,7 @@ private:
 // shorter than minSide, no angle too sharp, not tiny beside its own sides.
 bool saneQuad(const std::vector<cv::Point2f>& corners, double minSide);
 
-// The camera's lens: the backend's when given, else a 60-degree horizontal field of view.
+// The camera's lens: the backend's when given, else the default one (lensFor).
 CameraIntrinsics intrinsicsFor(const std::optional<CameraIntrinsics>& given, cv::Size frame);
 // The sign's pose in the camera's frame from its corners in the frame and its printed width.
 std::optional<TargetPose> poseFromCorners(const std::vector<cv::Point2f>& corners, cv::Size signSize,
