@@ -1,5 +1,6 @@
 #include "app/CameraSource.h"
 
+#include "platform/ar/LensFile.h"
 #include "platform/backends/opencv/FeatureRecogniser.h"
 #include "platform/backends/opencv/VideoFileCamera.h"
 #include "platform/backends/v4l2/V4l2Camera.h"
@@ -11,7 +12,9 @@
 
 namespace zq::app {
 
-std::unique_ptr<CameraBackend> makeCameraSource(const std::string& argument)
+namespace {
+
+std::unique_ptr<CameraBackend> openSource(const std::string& argument)
 {
     namespace fs = std::filesystem;
     fs::path p(argument);
@@ -25,9 +28,24 @@ std::unique_ptr<CameraBackend> makeCameraSource(const std::string& argument)
     return std::make_unique<cvb::VideoFileCamera>(p);
 }
 
-void useCameraSource(HostDef& def, const std::string& argument)
+} // namespace
+
+std::unique_ptr<CameraBackend> makeCameraSource(const std::string& argument,
+                                                const std::optional<std::filesystem::path>& lensFile)
 {
-    def.camera = [argument] { return makeCameraSource(argument); };
+    // The lens file is read first: a bad one is reported before a device is opened.
+    std::optional<LensCalibration> lens;
+    if (lensFile)
+        lens = readLensFile(*lensFile);
+    auto camera = openSource(argument);
+    if (!lens)
+        return camera;
+    return std::make_unique<CalibratedCamera>(std::move(camera), std::move(*lens));
+}
+
+void useCameraSource(HostDef& def, const std::string& argument, const std::optional<std::filesystem::path>& lensFile)
+{
+    def.camera = [argument, lensFile] { return makeCameraSource(argument, lensFile); };
     def.recogniser = [] { return std::make_shared<cvb::FeatureRecogniser>(); };
 }
 

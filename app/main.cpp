@@ -1,3 +1,4 @@
+#include "app/CalibrateCommand.h"
 #include "app/ContentCommand.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv)
     auto* cameraOpt = runCmd->add_option(
         "--camera", camera,
         "what the camera sees: a folder of pictures (one a frame), a video file or /dev/videoN");
+    std::string lensFile;
+    auto* lensOpt = runCmd->add_option("--lens", lensFile, "a lens file for that camera (zandor calibrate)");
+    lensOpt->needs(cameraOpt);
     std::string shotsDir;
     runCmd->add_option("--shots", shotsDir, "write a PNG of the screen into this folder at every look");
 
@@ -86,6 +90,8 @@ int main(int argc, char** argv)
         "--camera", playCamera,
         "what the camera sees instead of the simulated street: a folder of pictures, a video file or /dev/videoN");
     playCameraOpt->excludes("--simulated-camera");
+    std::string playLens;
+    playCmd->add_option("--lens", playLens, "a lens file for that camera (zandor calibrate)")->needs(playCameraOpt);
     auto* playSecondsOpt =
         playCmd->add_option("--seconds", playSeconds, "close the window after this many seconds of real time")
             ->check(CLI::NonNegativeNumber);
@@ -100,6 +106,13 @@ int main(int argc, char** argv)
     auto* signsCmd = cli.add_subcommand(
         "signs", "rate every step's recognition picture and find signs that could be confused");
     signsCmd->add_option("QUEST_DIR", signsDir, "the quest folder")->required();
+    std::string calibrateDir, calibrateBoard = "9x6", calibrateOut = "lens.json";
+    auto* calibrateCmd =
+        cli.add_subcommand("calibrate", "measure a camera's lens from pictures of a printed chessboard");
+    calibrateCmd->add_option("FOLDER", calibrateDir, "a folder of pictures of the chessboard, from several angles")
+        ->required();
+    calibrateCmd->add_option("--board", calibrateBoard, "inner corners of the board, COLSxROWS")->capture_default_str();
+    calibrateCmd->add_option("--out", calibrateOut, "the lens file to write")->capture_default_str();
     std::vector<std::string> contentFiles;
     auto* contentCmd =
         cli.add_subcommand("content", "read and check augmentation and quest content descriptions");
@@ -131,6 +144,8 @@ int main(int argc, char** argv)
             }
             if (cameraOpt->count() > 0)
                 run.camera = camera;
+            if (lensOpt->count() > 0)
+                run.lens = lensFile;
             // Without a script the commands come from standard input: typed at a prompt when it
             // is a terminal, else read to the end as a script.
             run.interactive = isatty(STDIN_FILENO) != 0;
@@ -151,6 +166,8 @@ int main(int argc, char** argv)
             if (playCameraOpt->count() > 0) {
                 play.camera = playCamera;
                 play.simulatedCamera = false;
+                if (!playLens.empty())
+                    play.lens = playLens;
             }
             return zq::app::playInWindow(play, std::cout, std::cerr);
         }
@@ -164,6 +181,8 @@ int main(int argc, char** argv)
             auto host = describingHost();
             return zq::app::rateQuestSigns(host->engine(), signsDir, std::cout) == 0 ? 0 : 1;
         }
+        if (*calibrateCmd)
+            return zq::app::calibrateCamera(calibrateDir, calibrateBoard, calibrateOut, std::cout, std::cerr);
         if (*contentCmd)
             return zq::app::checkContentFiles(contentFiles, std::cout) == 0 ? 0 : 1;
         if (*schemaCmd) {
