@@ -106,6 +106,15 @@ std::vector<Condition> conditions()
          .blur = 1,
          .noise = 8});
     add({.name = "no sign", .noSign = true});
+    // In real photographs (leaves, rain drops, wood, sand, a storm): no easier than real footage.
+    add({.name = "photo: face on, 20%", .area = 0.2, .tilt = 15, .photo = true});
+    add({.name = "photo: a quarter of the frame's height", .area = 0.047, .tilt = 15, .photo = true});
+    add({.name = "photo: blur sigma 2", .area = 0.2, .tilt = 15, .blur = 2, .photo = true});
+    add({.name = "photo: blur sigma 3", .area = 0.2, .tilt = 15, .blur = 3, .photo = true, .easy = false});
+    add({.name = "photo: JPEG quality 20", .area = 0.15, .tilt = 20, .photo = true, .jpeg = 20});
+    add({.name = "photo: low light (x0.3), noise 6", .area = 0.15, .tilt = 20, .gain = 0.3, .noise = 6, .photo = true});
+    add({.name = "photo: glare", .area = 0.2, .tilt = 20, .photo = true, .glare = 0.8});
+    add({.name = "photo: no sign", .noSign = true, .photo = true});
     return c;
 }
 
@@ -213,7 +222,8 @@ Frame makeFrame(const cv::Mat& sign, int signIndex, const Condition& c, std::uin
 {
     cv::RNG rng(seed * 7919 + static_cast<std::uint64_t>(signIndex + 2) * 104729);
     Frame f;
-    f.bgr = streetBackground(size, seed * 31 + static_cast<std::uint64_t>(signIndex + 1));
+    const std::uint64_t backgroundSeed = seed * 31 + static_cast<std::uint64_t>(signIndex + 1);
+    f.bgr = c.photo ? photoBackground(size, backgroundSeed) : streetBackground(size, backgroundSeed);
     if (!c.noSign) {
         f.sign = signIndex;
         const double focal = size.width * 0.5 / std::tan(30 * CV_PI / 180);
@@ -251,6 +261,20 @@ Frame makeFrame(const cv::Mat& sign, int signIndex, const Condition& c, std::uin
                           cv::FILLED);
         }
     }
+    if (c.glare > 0 && !f.corners.empty()) {
+        // A soft bright patch over a third of the sign, as a lamp or the sky on its surface.
+        const cv::Rect box = cv::boundingRect(f.corners);
+        cv::Mat light(size, CV_32F, cv::Scalar(0));
+        const cv::Point centre(box.x + box.width * 2 / 3, box.y + box.height / 3);
+        cv::circle(light, centre, std::max(4, box.width / 4), cv::Scalar(c.glare), cv::FILLED);
+        cv::GaussianBlur(light, light, cv::Size(), std::max(2, box.width / 8));
+        cv::Mat img;
+        f.bgr.convertTo(img, CV_32FC3);
+        cv::Mat light3;
+        cv::merge(std::vector<cv::Mat>{light, light, light}, light3);
+        img = img.mul(cv::Scalar(1, 1, 1) - light3) + light3 * 255;
+        img.convertTo(f.bgr, CV_8UC3);
+    }
     if (c.gain != 1)
         f.bgr.convertTo(f.bgr, CV_8UC3, c.gain);
     if (c.blur > 0)
@@ -261,6 +285,11 @@ Frame makeFrame(const cv::Mat& sign, int signIndex, const Condition& c, std::uin
         f.bgr.convertTo(img, CV_16SC3);
         img += n;
         img.convertTo(f.bgr, CV_8UC3);
+    }
+    if (c.jpeg > 0) {
+        std::vector<unsigned char> bytes;
+        cv::imencode(".jpg", f.bgr, bytes, {cv::IMWRITE_JPEG_QUALITY, c.jpeg});
+        f.bgr = cv::imdecode(bytes, cv::IMREAD_COLOR);
     }
     return f;
 }

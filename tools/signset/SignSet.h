@@ -26,6 +26,9 @@ struct Condition
     double noise = 0;    // sensor noise sigma, grey levels
     double cover = 0;    // share of the sign's width hidden behind a post
     bool noSign = false; // a street with no sign at all
+    bool photo = false;  // in a real photograph (photoBackground) in place of a generated street
+    int jpeg = 0;        // stored as JPEG of this quality (1..100); 0 for not
+    double glare = 0;    // a bright reflection over part of the sign, 0..1
     // Whether a person sees the sign easily here: the test holds these to a strong recall.
     bool easy = true;
 };
