@@ -2,7 +2,7 @@
 
 #include "platform/backends/opencv/CvImage.h"
 #include "platform/backends/opencv/LensCalibrator.h"
-#include "platform/engine/Texture.h"
+#include "platform/assets/Texture.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "app/ContentCommand.h"
 
 #include "content/ContentReader.h"
-#include "platform/engine/ContentError.h"
-#include "platform/engine/ContentFile.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/ContentFile.h"
 
 #include <ostream>
 

@@ -2,7 +2,7 @@
 
 #include "app/QuestRunner.h"
 #include "app/ScriptParser.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 #include <array>
 #include <csignal>

@@ -1,7 +1,7 @@
 #include "app/PrefCommands.h"
 
 #include "app/ScriptCommands.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/PreferencesStore.h"
 
 #include <charconv>

@@ -1,11 +1,11 @@
 #include "app/QuestLoading.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/QuestFolder.h"
-#include "platform/engine/SceneFiles.h"
-#include "platform/engine/SceneManager.h"
-#include "quest/QuestContentCheck.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scenefiles/QuestFolder.h"
+#include "platform/scenefiles/SceneFiles.h"
+#include "platform/scenefiles/SceneManager.h"
+#include "game/QuestContentCheck.h"
 
 #include <ostream>
 

@@ -5,16 +5,16 @@
 #include "app/LabelText.h"
 #include "app/QuestLoading.h"
 #include "app/ScriptParser.h"
-#include "platform/engine/ContentError.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/core/ContentError.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "app/RenderCommands.h"
 #include "platform/backends/curl/CurlHttpBackend.h"
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/host/Host.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/ScriptedHttpBackend.h"
-#include "quest/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "app/SignsCommand.h"
 
 #include "platform/backends/opencv/SignRating.h"
-#include "platform/engine/AssetCache.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/ResourceStore.h"
+#include "platform/assets/AssetCache.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scenefiles/ResourceStore.h"
 #include "quest/iQuest.h"
 
 #include <algorithm>

@@ -5,10 +5,10 @@
 #include "app/ScriptCommands.h"
 #include "app/SignsCommand.h"
 #include "app/WindowPlay.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
 #include "platform/host/Host.h"
-#include "quest/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include <CLI/CLI.hpp>
 

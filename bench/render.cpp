@@ -12,7 +12,7 @@
 #include "app/QuestRunner.h"
 #include "platform/ar/CameraDevice.h"
 #include "platform/ar/HeadlessCamera.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/PngWriter.h"

@@ -1,8 +1,8 @@
 #include "device/FlashLigh.h"
 
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
 
 using namespace zq;
 

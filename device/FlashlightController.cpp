@@ -1,7 +1,7 @@
 #include "device/FlashlightController.h"
 
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 #include "platform/ui/Image.h"
 
 using namespace zq;

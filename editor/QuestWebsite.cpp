@@ -1,8 +1,8 @@
 #include "editor/QuestWebsite.h"
 
 #include "map/MapService.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/scenefiles/SceneManager.h"
 
 using namespace zq;
 

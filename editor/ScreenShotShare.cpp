@@ -1,8 +1,8 @@
 #include "editor/ScreenShotShare.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/QuestFolder.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scenefiles/QuestFolder.h"
+#include "platform/scene/Registry.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/PngWriter.h"
 #include "platform/services/AppFolders.h"

@@ -2,9 +2,9 @@
 
 #include "editor/QuestWebsite.h"
 #include "map/MapController.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
 #include "platform/render/PngWriter.h"
 #include "platform/services/Application.h"
 #include "platform/services/HttpClient.h"

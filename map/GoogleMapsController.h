@@ -3,11 +3,11 @@
 #include "map/GoogleMapLocation.h"
 #include "map/GoogleMapMarker.h"
 #include "map/GoogleMapPath.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/List.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/List.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Routine.h"
 
 #include <string>
 #include <utility>

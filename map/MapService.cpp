@@ -1,7 +1,7 @@
 #include "map/MapService.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/scenefiles/SceneManager.h"
 
 #include <cstdlib>
 

@@ -1,21 +1,18 @@
 #include "quest/GameflowController.h"
 
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/ContentError.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/ResourceStore.h"
+#include "platform/core/ContentError.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
+#include "platform/scenefiles/ResourceStore.h"
 #include "platform/services/Application.h"
 #include "platform/services/PreferencesStore.h"
 #include "platform/ui/Text.h"
 #include "quest/GoalsController.h"
 #include "quest/LoadIT.h"
 #include "quest/iQuest.h"
-#include "screens/InfoPanelsController.h"
-#include "steps/AnswerController.h"
-#include "steps/iQuestTask.h"
-#include "timers/totalTimer.h"
+#include "quest/QuestParts.h"
 
 #include <charconv>
 
@@ -82,8 +79,8 @@ void GameflowController::start()
     CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
 
     // A scene without the whole-quest countdown still starts.
-    if (totalTimer* timer = findObjectOfType<totalTimer>())
-        timer->QuestTimeAvailible = TotalQuestTime;
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        timer->setMinutesAvailable(TotalQuestTime);
 
     if (engine().service<PreferencesStore>().hasKey("Savedquest")) {
         StartLoadPanel->setActive(true);
@@ -100,8 +97,8 @@ void GameflowController::update()
 
 void GameflowController::showScreensSequence()
 {
-    require(getComponent<InfoPanelsController>(), "the InfoPanelsController on " + gameObject().path())
-        .ShowScreensSequence();
+    require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path())
+        .showScreensSequence();
 }
 
 void GameflowController::ClearStart()
@@ -113,8 +110,8 @@ void GameflowController::ClearStart()
 
 void GameflowController::FinishSequence()
 {
-    require(getComponent<InfoPanelsController>(), "the InfoPanelsController on " + gameObject().path())
-        .ShowOutroScreen("End Quest");
+    require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path())
+        .showOutroScreen("End Quest");
 }
 
 void GameflowController::QuestTimerOut()
@@ -132,8 +129,8 @@ void GameflowController::SaveCurrentStep(std::string savedQuestName)
     PreferencesStore& store = engine().service<PreferencesStore>();
     store.setString("Savedquest", withoutClone(std::move(savedQuestName)));
     // A scene without the countdown or the goals strip still plays; it saves what it has.
-    if (totalTimer* timer = findObjectOfType<totalTimer>())
-        store.setInt("Curtotaltimer", timer->curTime);
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        store.setInt("Curtotaltimer", timer->secondsCounted());
     if (GoalsController* goals = findObjectOfType<GoalsController>())
         store.setString("CompleteGoals", joinedGoals(goals->completeGoals));
 }
@@ -141,8 +138,8 @@ void GameflowController::SaveCurrentStep(std::string savedQuestName)
 void GameflowController::StartFromSave()
 {
     introPanel->setActive(false);
-    require(getComponent<InfoPanelsController>(), "the InfoPanelsController on " + gameObject().path())
-        .startPanel->setActive(false);
+    require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path())
+        .hideStartPanel();
     startRoutine("LoadData");
     StartLoadPanel->setActive(false);
 }
@@ -248,8 +245,8 @@ Routine GameflowController::LoadData()
         showScreensSequence();
         co_return;
     }
-    if (totalTimer* timer = findObjectOfType<totalTimer>())
-        timer->curTime = savedCount("Curtotaltimer");
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        timer->setSecondsCounted(savedCount("Curtotaltimer"));
     const Ref<iQuest> step = saved;
 
     co_await waitForSecondsRealtime(1);
@@ -283,20 +280,19 @@ Routine GameflowController::questtimeout()
     CameraDevice::instance().stop();
     auto panelClosed = [this] { return !startQuestPanel->activeInHierarchy(); };
 
-    if (currentQuest->getComponent<iQuestTask>()) {
+    if (currentQuest->getComponent<QuestQuestion>()) {
         labelOf(*startQuestPanel, "Text").setText(questTimeOutMessage);
-        AnswerController& answers =
-            require(getComponent<AnswerController>(), "the AnswerController on " + gameObject().path());
+        QuestAnswers& answers =
+            require(getComponent<QuestAnswers>(), "the AnswerController on " + gameObject().path());
         // Card 0 is the question's lead card and is never drawn. With fewer than two cards the
         // draw gives 1, and taking card 1 ends the routine here: nothing is judged.
-        int i = engine().random().range(1, answers.activeAnswersObjs.count());
-        answers.activeAnswerInx = i;
-        answers.activeAnswer = answers.activeAnswersObjs[i];
+        int i = engine().random().range(1, answers.answerCardCount());
+        answers.takeAnswerCard(i);
         AddMessage("random select answer " + std::to_string(i));
         AddMessage("start wait close start panel");
         co_await waitUntil(panelClosed);
         restartCamera();
-        answers.SelectAnswer();
+        answers.selectAnswer();
     } else {
         labelOf(*startQuestPanel, "Text").setText(distanceTimeOutMessage);
         co_await waitUntil(panelClosed);

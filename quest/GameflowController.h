@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/TemplateRef.h"
+#include "platform/assets/AudioClip.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/TemplateRef.h"
 
 #include <memory>
 #include <string>

@@ -3,8 +3,8 @@
 #include "platform/ar/ArSession.h"
 #include "platform/ar/CameraDevice.h"
 #include "platform/ar/ImageTargetBehaviour.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Require.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Require.h"
 #include "quest/GameflowController.h"
 #include "quest/iQuest.h"
 

@@ -1,11 +1,11 @@
 #include "screens/InfoPanelsController.h"
 
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/Scene.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/Application.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Image.h"
@@ -67,6 +67,8 @@ void InfoPanelsController::ShowScreensSequence()
     toPositionNew = static_cast<float>(screenWidth() / 2);
     ShowScreen("Start Quest Screen");
 }
+
+void InfoPanelsController::hideStartPanel() { startPanel->setActive(false); }
 
 void InfoPanelsController::ShowOutroScreen(std::string name)
 {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/List.h"
-#include "platform/engine/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/core/List.h"
+#include "platform/core/Ref.h"
+#include "quest/QuestParts.h"
 #include "screens/introScreen.h"
 
 #include <string>
@@ -17,7 +18,7 @@ namespace Zandor {
 // The introduction and closing screens, on the flow controller's scene object. Each screen is a
 // copy of the shown panel that slides in while the old one slides out; screens chain by name,
 // and the names "quest" and "Quit" start the quest and show the last panel.
-class InfoPanelsController : public zq::Component
+class InfoPanelsController : public zq::Component, public QuestScreens
 {
 public:
     zq::Ref<zq::GameObject> startPanel;
@@ -32,6 +33,10 @@ public:
     void NextScreen();
     void PrevScreen();
     void CloseApp();
+
+    void showScreensSequence() override { ShowScreensSequence(); }
+    void showOutroScreen(std::string name) override { ShowOutroScreen(std::move(name)); }
+    void hideStartPanel() override;
 
     static void describe(zq::TypeInfo<InfoPanelsController>& t);
 

@@ -1,6 +1,6 @@
 #include "screens/PlayerPrefCleaner.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/PreferencesStore.h"
 
 using namespace zq;

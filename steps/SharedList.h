@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/FieldCodec.h"
-#include "platform/engine/List.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/core/List.h"
 
 #include <initializer_list>
 #include <memory>

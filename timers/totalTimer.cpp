@@ -1,9 +1,9 @@
 #include "timers/totalTimer.h"
 
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Text.h"
 #include "quest/GameflowController.h"

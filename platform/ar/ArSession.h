@@ -2,7 +2,7 @@
 
 #include "platform/ar/HandlerList.h"
 #include "platform/ar/ObjectTracker.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 #include <functional>
 #include <memory>

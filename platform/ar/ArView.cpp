@@ -2,9 +2,9 @@
 
 #include "platform/ar/CameraDevice.h"
 #include "platform/ar/ImageTargetBehaviour.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>

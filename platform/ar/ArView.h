@@ -3,7 +3,7 @@
 #include "platform/ar/CameraFrame.h"
 #include "platform/ar/TargetObservation.h"
 #include "platform/ar/TrackingStatus.h"
-#include "platform/engine/Math.h"
+#include "platform/core/Math.h"
 
 #include <optional>
 

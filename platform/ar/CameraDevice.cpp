@@ -1,6 +1,6 @@
 #include "platform/ar/CameraDevice.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace zq {
 

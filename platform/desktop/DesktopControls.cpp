@@ -2,7 +2,7 @@
 
 #include "platform/desktop/SignTray.h"
 #include "platform/desktop/SimulatedCamera.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputField.h"
 

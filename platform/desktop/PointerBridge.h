@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 #include <functional>
 #include <optional>

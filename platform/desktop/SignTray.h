@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/desktop/WindowLayout.h"
-#include "platform/engine/Texture.h"
+#include "platform/assets/Texture.h"
 
 #include <cstdint>
 #include <memory>

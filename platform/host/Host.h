@@ -9,7 +9,7 @@
 // in Host::Host that installs it (see Host.cpp, "the services").
 
 #include "platform/ar/ArSession.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 
 #include <cstdint>
 #include <filesystem>

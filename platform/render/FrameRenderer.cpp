@@ -2,7 +2,7 @@
 
 #include "platform/ar/CameraDevice.h"
 #include "platform/ar/ImageTargetBehaviour.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/media/MeshRenderer.h"
 #include "platform/render/CanvasPainter.h"
 #include "platform/render/Painter.h"
 #include "platform/render/TextPainter.h"

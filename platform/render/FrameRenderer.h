@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/ar/ArView.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Texture.h"
+#include "platform/scene/Engine.h"
+#include "platform/assets/Texture.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/GlyphRasteriser.h"
 

@@ -1,6 +1,6 @@
 #include "platform/render/PngWriter.h"
 
-#include "platform/engine/ContentFile.h"
+#include "platform/core/ContentFile.h"
 
 #include <png.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/core/Math.h"
 #include "platform/render/GlyphRasteriser.h"
 #include "platform/render/Painter.h"
 #include "platform/ui/TextAlignment.h"

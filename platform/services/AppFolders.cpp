@@ -1,6 +1,6 @@
 #include "platform/services/AppFolders.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 #include <stdexcept>
 

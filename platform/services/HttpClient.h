@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Routine.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Routine.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/services/PictureFetch.h"
 
-#include "platform/engine/ContentError.h"
+#include "platform/core/ContentError.h"
 
 #include <span>
 

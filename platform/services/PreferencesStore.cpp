@@ -1,6 +1,6 @@
 #include "platform/services/PreferencesStore.h"
 
-#include "platform/engine/FileRead.h"
+#include "platform/core/FileRead.h"
 
 #include <nlohmann/json.hpp>
 

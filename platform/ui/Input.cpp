@@ -1,7 +1,7 @@
 #include "platform/ui/Input.h"
 
-#include "platform/engine/Collider.h"
-#include "platform/engine/List.h"
+#include "platform/scene/Collider.h"
+#include "platform/core/List.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Touch.h"
 
 #include <deque>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace zq {

@@ -1,7 +1,7 @@
 #include "platform/ui/UiTypes.h"
 
-#include "platform/engine/Collider.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Collider.h"
+#include "platform/scene/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

@@ -1,7 +1,7 @@
 // zandor signs: the table of the demo's signs, a sign that cannot be used, and check's warnings.
 
 #include "helpers/RunCommand.h"
-#include "platform/engine/Texture.h"
+#include "platform/assets/Texture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -3,8 +3,8 @@
 #include "platform/backends/curl/CurlHttpBackend.h"
 #include "tests/helpers/LocalHttpServer.h"
 
-#include "platform/engine/ContentFile.h"
-#include "platform/engine/SceneFiles.h"
+#include "platform/core/ContentFile.h"
+#include "platform/scenefiles/SceneFiles.h"
 #include "platform/services/HttpClient.h"
 
 #include <gtest/gtest.h>

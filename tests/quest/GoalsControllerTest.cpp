@@ -1,5 +1,5 @@
 #include "quest/GoalsController.h"
-#include "platform/engine/List.h"
+#include "platform/core/List.h"
 #include "platform/ui/Image.h"
 #include "tests/helpers/TestScene.h"
 

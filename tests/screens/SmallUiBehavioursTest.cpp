@@ -1,4 +1,4 @@
-#include "platform/engine/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/services/Application.h"
 #include "platform/services/PreferencesStore.h"
 #include "platform/services/RecordingLinkOpener.h"

@@ -6,7 +6,7 @@
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/ar/ObjectTracker.h"
 #include "platform/ar/ScriptedRecogniser.h"
-#include "platform/engine/Collider.h"
+#include "platform/scene/Collider.h"
 #include "platform/ui/Screen.h"
 #include "tests/helpers/TestScene.h"
 

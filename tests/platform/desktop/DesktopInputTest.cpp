@@ -6,7 +6,7 @@
 #include "platform/desktop/DesktopControls.h"
 #include "platform/desktop/SignTray.h"
 #include "platform/desktop/SimulatedCamera.h"
-#include "platform/engine/Collider.h"
+#include "platform/scene/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"

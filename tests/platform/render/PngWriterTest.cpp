@@ -1,4 +1,4 @@
-#include "platform/engine/ContentError.h"
+#include "platform/core/ContentError.h"
 #include "platform/render/PngWriter.h"
 
 #include <gtest/gtest.h>

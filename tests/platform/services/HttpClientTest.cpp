@@ -1,5 +1,5 @@
 #include "platform/backends/curl/CurlHttpBackend.h"
-#include "platform/engine/FloatText.h"
+#include "platform/core/FloatText.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/PictureFetch.h"
 #include "platform/services/ScriptedHttpBackend.h"

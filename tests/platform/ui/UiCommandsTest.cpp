@@ -1,6 +1,6 @@
 #include "app/UiCommands.h"
 #include "app/ScriptCommands.h"
-#include "platform/engine/Collider.h"
+#include "platform/scene/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"

@@ -2,7 +2,7 @@
 
 // Small builders for UI tests: a screen-covering canvas and UI objects below it.
 
-#include "platform/engine/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"

@@ -14,7 +14,7 @@
 #include "platform/backends/opencv/CvImage.h"
 #include "platform/backends/opencv/FeatureRecogniser.h"
 #include "platform/desktop/ColliderPick.h"
-#include "platform/engine/Collider.h"
+#include "platform/scene/Collider.h"
 #include "platform/render/PngWriter.h"
 #include "tests/platform/render/RenderFixture.h"
 #include "tools/signset/SignSet.h"

@@ -1,0 +1,33 @@
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+#include <charconv>
+#include <cxxabi.h>
+#include <cstdlib>
+
+namespace zq {
+
+std::string demangle(const char* mangledName)
+{
+    int status = 0;
+    char* s = abi::__cxa_demangle(mangledName, nullptr, nullptr, &status);
+    std::string out = status == 0 && s ? s : mangledName;
+    std::free(s);
+    for (const char* prefix : {"zq::", "Zandor::"}) {
+        std::string p = prefix;
+        for (size_t at; (at = out.find(p)) != std::string::npos;)
+            out.erase(at, p.size());
+    }
+    return out;
+}
+
+std::string formatNumber(double v)
+{
+    if (v == static_cast<long long>(v) && std::fabs(v) < 1e15)
+        return std::to_string(static_cast<long long>(v));
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
+    return std::string(buf, r.ptr);
+}
+
+} // namespace zq
