@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ar/ArView.h"
 #include "platform/scene/Engine.h"
 #include "platform/assets/Texture.h"
 #include "platform/render/Framebuffer.h"
