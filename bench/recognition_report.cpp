@@ -9,6 +9,7 @@
 #include "platform/ar/ArView.h"
 #include "platform/backends/opencv/CvImage.h"
 #include "platform/backends/opencv/FeatureRecogniser.h"
+#include "platform/backends/opencv/HammingMatcher.h"
 #include "tools/signset/SignSet.h"
 
 #include <opencv2/calib3d.hpp>
@@ -26,6 +27,9 @@ namespace {
 
 using namespace zq;
 using Clock = std::chrono::steady_clock;
+
+volatile std::size_t kept = 0;
+void benchmark_keep(std::size_t n) { kept = kept + n; }
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -160,20 +164,44 @@ int main(int argc, char** argv)
         for (const auto& c : signset::conditions())
             if (!c.noSign)
                 conds.push_back(c);
-        double oursMs = 0, stockMs = 0, oursErr = 0, stockErr = 0;
+        double oursMs = 0, stockMs = 0, oursErr = 0, stockErr = 0, describeMs = 0, alignMs = 0, matchMs = 0;
         int frames = 0, oursFound = 0, stockFound = 0;
         for (size_t ci = 0; ci < conds.size(); ci += 2)
             for (size_t si = 0; si < signs.size(); si += 3) {
                 const signset::Frame f = signset::makeFrame(signs[si], int(si), conds[ci], 7);
                 const cv::Mat g = grey(f.bgr);
                 const double side = sideOf(f.corners);
-                auto t0 = Clock::now();
-                auto d = detector.detect(models[si], detector.describeFrame(g));
-                auto t1 = Clock::now();
-                auto s = stock[si].detect(g);
-                auto t2 = Clock::now();
-                oursMs += ms(t1 - t0);
-                stockMs += ms(t2 - t1);
+                // Each pipeline three times, interleaved, the fastest of each counted: the machine is
+                // shared, and what is measured is the work, not the neighbours.
+                std::optional<cvb::Detection> d;
+                std::optional<std::vector<cv::Point2f>> s;
+                double bestOurs = 1e9, bestStock = 1e9, bestDescribe = 1e9, bestAlign = 1e9, bestMatch = 1e9;
+                for (int rep = 0; rep < 3; ++rep) {
+                    auto t0 = Clock::now();
+                    const cvb::FrameFeatures ff = detector.describeFrame(g);
+                    auto td = Clock::now();
+                    d = detector.detect(models[si], ff);
+                    auto t1 = Clock::now();
+                    s = stock[si].detect(g);
+                    auto t2 = Clock::now();
+                    bestOurs = std::min(bestOurs, ms(t1 - t0));
+                    bestDescribe = std::min(bestDescribe, ms(td - t0));
+                    bestStock = std::min(bestStock, ms(t2 - t1));
+                    auto tm = Clock::now();
+                    benchmark_keep(cvb::matchNearestTwo(ff.descriptors, models[si].descriptors).size());
+                    bestMatch = std::min(bestMatch, ms(Clock::now() - tm));
+                    if (d) {
+                        cvb::Detection again = *d;
+                        auto ta = Clock::now();
+                        detector.align(models[si], g, again);
+                        bestAlign = std::min(bestAlign, ms(Clock::now() - ta));
+                    }
+                }
+                oursMs += bestOurs;
+                stockMs += bestStock;
+                describeMs += bestDescribe;
+                alignMs += d ? bestAlign : 0;
+                matchMs += bestMatch;
                 ++frames;
                 if (d && cornerError(d->corners, f.corners) < 0.2 * side) {
                     ++oursFound;
@@ -194,9 +222,15 @@ int main(int argc, char** argv)
         std::snprintf(line, sizeof line, "| stock ORB + brute force + RANSAC | %.2f | %d (%.0f%%) | %.2f |",
                       stockMs / frames, stockFound, 100.0 * stockFound / frames, stockFound ? stockErr / stockFound : 0.0);
         say(line);
-        std::snprintf(line, sizeof line, "cost ratio: %.2f", oursMs / stockMs);
+        std::snprintf(line, sizeof line,
+                      "cost ratio: %.2f (of this recogniser's %.2f ms: describing the frame %.2f, matching %.2f, "
+                      "aligning a found sign about %.2f)",
+                      oursMs / stockMs, oursMs / frames, describeMs / frames, matchMs / frames, alignMs / frames);
         say(line);
     }
+
+    if (argc > 2 && std::string(argv[2]) == "cost")
+        return 0;
 
     // 2. Recall against blur and against size, in photographs.
     auto recallOver = [&](const signset::Condition& c) {

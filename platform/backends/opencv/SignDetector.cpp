@@ -27,11 +27,22 @@ constexpr int kCells = 6;
 constexpr int kThumbMargin = 12; // the shared frame of a sign set lies outside this
 // The sign's picture kept for alignment, and the sizes it is aligned at (about its size in the frame).
 constexpr int kAlignSide = 256;
-constexpr int kAlignMin = 48, kAlignMax = 160;
+constexpr int kAlignMin = 48, kAlignMax = 96;
 // A correlation from which the aligned sign is trusted over its features.
 constexpr double kAlignTrusted = 0.7;
 // Pixels (plus 2% of the quad's longest side) that a pose may miss the seen corners by.
 constexpr double kMaxCornerReprojection = 3.0;
+
+// Mean absolute Laplacian of the frame at half size: about 25 for a sharp street, 16-28 for a
+// sharp photograph, 5-7 under a blur of sigma 2, 3-4 under sigma 3.
+double sharpnessOf(const cv::Mat& grey)
+{
+    cv::Mat small, lap;
+    cv::resize(grey, small, cv::Size(), 0.5, 0.5, cv::INTER_AREA);
+    cv::Laplacian(small, lap, CV_16S);
+    return cv::mean(cv::abs(lap))[0];
+}
+constexpr double kBlurredBelow = 6;
 
 cv::Mat resizedTo(const cv::Mat& grey, int side, double& scale)
 {
@@ -72,7 +83,9 @@ std::vector<cv::Point2f> cornersOf(const cv::Matx33d& h, cv::Size s)
 SignDetector::SignDetector(DetectorOptions options) : options_(options)
 {
     // The frame needs few pyramid levels: the sign's own two sizes carry the scale range.
-    frameOrb_ = cv::ORB::create(options_.frameFeatures, 1.2f, 4);
+    frameOrb_ = cv::ORB::create(options_.frameFeatures, 1.3f, 3);
+    // A blurred frame's corners are faint: its detector takes weaker ones (FAST threshold 8 for 20).
+    frameOrbSoft_ = cv::ORB::create(options_.frameFeatures, 1.3f, 3, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 8);
     signOrb_ = cv::ORB::create(options_.signFeatures, 1.2f, 8);
     signOrbSmall_ = cv::ORB::create(options_.signFeatures / 3, 1.2f, 5);
     signOrbSlanted_ = cv::ORB::create(options_.signFeatures / 3, 1.2f, 6);
@@ -119,7 +132,8 @@ FrameFeatures SignDetector::describeFrame(const cv::Mat& grey) const
     if (grey.empty())
         return f;
     std::vector<cv::KeyPoint> kps;
-    frameOrb_->detectAndCompute(grey, cv::noArray(), kps, f.descriptors);
+    f.sharpness = sharpnessOf(grey);
+    (f.sharpness < kBlurredBelow ? frameOrbSoft_ : frameOrb_)->detectAndCompute(grey, cv::noArray(), kps, f.descriptors);
     f.points.reserve(kps.size());
     for (const cv::KeyPoint& k : kps)
         f.points.push_back(k.pt);
@@ -187,7 +201,7 @@ std::optional<Detection> SignDetector::fit(const SignFeatures& sign, std::vector
     if (static_cast<int>(signPts.size()) < std::max(minInliers, 4))
         return std::nullopt;
     std::vector<unsigned char> mask;
-    cv::Mat h = cv::findHomography(signPts, framePts, cv::RANSAC, options_.reprojection, mask, 2000, 0.995);
+    cv::Mat h = cv::findHomography(signPts, framePts, cv::RANSAC, options_.reprojection, mask, 1000, 0.995);
     if (h.empty())
         return std::nullopt;
     Detection d;
@@ -228,24 +242,41 @@ double SignDetector::align(const SignFeatures& sign, const cv::Mat& frameGrey, D
     for (size_t i = 0; i < 4; ++i)
         longest = std::max(longest, static_cast<double>(cv::norm(d.corners[i] - d.corners[(i + 1) % 4])));
     const int side = std::clamp(static_cast<int>(longest), kAlignMin, kAlignMax);
-    double k = 1;
-    cv::Mat templ = resizedTo(sign.grey, side, k);
-    // Template pixels to sign pixels, then the homography to the frame.
-    const cv::Matx33d toSign(static_cast<double>(sign.size.width) / templ.cols, 0, 0, 0,
-                             static_cast<double>(sign.size.height) / templ.rows, 0, 0, 0, 1);
-    cv::Mat warp = cv::Mat(d.homography * toSign);
-    warp.convertTo(warp, CV_32F);
+    // Only the part of the frame around the sign is looked at (the alignment filters and
+    // differentiates all of the picture it is given).
+    cv::Rect box = cv::boundingRect(d.corners);
+    const int pad = 8 + static_cast<int>(0.1 * longest);
+    box = cv::Rect(box.x - pad, box.y - pad, box.width + 2 * pad, box.height + 2 * pad) &
+          cv::Rect(0, 0, frameGrey.cols, frameGrey.rows);
+    if (box.width < 8 || box.height < 8)
+        return 0;
+    const cv::Matx33d shift(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
+    cv::Matx33d h = d.homography;
     double rho = 0;
-    try {
-        rho = cv::findTransformECC(templ, frameGrey, warp, cv::MOTION_HOMOGRAPHY,
-                                   cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 30, 1e-4),
-                                   cv::noArray(), 3);
-    } catch (const cv::Exception&) {
-        return 0; // did not converge
+    const int sides[] = {side};
+    const int steps[] = {30};
+    for (int pass = 0; pass < 1; ++pass) {
+        if (steps[pass] == 0)
+            continue;
+        double k = 1;
+        cv::Mat templ = resizedTo(sign.grey, sides[pass], k);
+        // Template pixels to sign pixels, then the homography to the frame.
+        const cv::Matx33d toSign(static_cast<double>(sign.size.width) / templ.cols, 0, 0, 0,
+                                 static_cast<double>(sign.size.height) / templ.rows, 0, 0, 0, 1);
+        cv::Mat warp = cv::Mat(shift * h * toSign);
+        warp.convertTo(warp, CV_32F);
+        try {
+            rho = cv::findTransformECC(
+                templ, frameGrey(box), warp, cv::MOTION_HOMOGRAPHY,
+                cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, steps[pass], 1e-4), cv::noArray(),
+                3);
+        } catch (const cv::Exception&) {
+            return 0; // did not converge
+        }
+        cv::Matx33d w;
+        cv::Mat(warp).convertTo(cv::Mat(3, 3, CV_64F, w.val), CV_64F);
+        h = shift.inv() * w * toSign.inv();
     }
-    cv::Matx33d w;
-    cv::Mat(warp).convertTo(cv::Mat(3, 3, CV_64F, w.val), CV_64F);
-    const cv::Matx33d h = w * toSign.inv();
     std::vector<cv::Point2f> corners = cornersOf(h, sign.size);
     // A weak correlation may have slid onto something else: then only a small correction is taken.
     const double reach = rho >= kAlignTrusted ? 0.25 : 0.05;

@@ -30,6 +30,7 @@ struct FrameFeatures
     cv::Size size;
     std::vector<cv::Point2f> points;
     cv::Mat descriptors;
+    double sharpness = 0; // mean absolute Laplacian at half size; below 6 the frame counts as blurred
 };
 
 // A sign found in a frame: the homography from the sign's picture to the frame and the matches
@@ -44,8 +45,8 @@ struct Detection
 
 struct DetectorOptions
 {
-    int frameFeatures = 1000;
-    int signFeatures = 1500;
+    int frameFeatures = 700;
+    int signFeatures = 1000;
     float ratio = 0.8f;   // nearest / second nearest, Lowe's test
     int maxDistance = 80; // bits of 256
     int minInliers = 15;
@@ -80,7 +81,7 @@ public:
 
 private:
     DetectorOptions options_;
-    cv::Ptr<cv::Feature2D> frameOrb_, signOrb_, signOrbSmall_, signOrbSlanted_;
+    cv::Ptr<cv::Feature2D> frameOrb_, frameOrbSoft_, signOrb_, signOrbSmall_, signOrbSlanted_;
 };
 
 // Whether four corners make a quad that a flat sign seen by a camera can give: convex, no side
