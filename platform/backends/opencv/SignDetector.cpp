@@ -21,6 +21,8 @@ namespace {
 // it, the smaller one down to about 60 pixels across.
 constexpr int kSignSide = 480;
 constexpr int kSmallSignSide = 200;
+constexpr int kTinySignSide = 90;
+constexpr int kPad = 32; // about ORB's patch
 // The thumbnail that found signs are checked against, and its grid of cells.
 constexpr int kThumb = 96;
 constexpr int kCells = 6;
@@ -88,6 +90,7 @@ SignDetector::SignDetector(DetectorOptions options) : options_(options)
     frameOrbSoft_ = cv::ORB::create(options_.frameFeatures, 1.3f, 3, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 8);
     signOrb_ = cv::ORB::create(options_.signFeatures, 1.2f, 8);
     signOrbSmall_ = cv::ORB::create(options_.signFeatures / 3, 1.2f, 5);
+    signOrbTiny_ = cv::ORB::create(options_.signFeatures / 4, 1.2f, 4);
     signOrbSlanted_ = cv::ORB::create(options_.signFeatures / 3, 1.2f, 6);
 }
 
@@ -97,13 +100,31 @@ SignFeatures SignDetector::describeSign(const cv::Mat& grey) const
     f.size = grey.size();
     if (grey.empty())
         return f;
-    for (auto [side, orb] : {std::pair{kSignSide, signOrb_}, std::pair{kSmallSignSide, signOrbSmall_}}) {
+    {
         double scale = 1;
-        cv::Mat img = resizedTo(grey, side, scale);
+        cv::Mat img = resizedTo(grey, kSignSide, scale);
         std::vector<cv::KeyPoint> kps;
         cv::Mat desc;
-        orb->detectAndCompute(img, cv::noArray(), kps, desc);
+        signOrb_->detectAndCompute(img, cv::noArray(), kps, desc);
         append(f, kps, desc, cv::Vec2d(scale, scale));
+    }
+    // Small views, as a far sign looks: ORB finds nothing within its patch's reach of a picture's
+    // edge, which on a small picture is most of it, so these are described with their edges
+    // continued outwards, and only the points on the sign are kept.
+    for (auto [side, orb] : {std::pair{kSmallSignSide, signOrbSmall_}, std::pair{kTinySignSide, signOrbTiny_}}) {
+        double scale = 1;
+        cv::Mat img = resizedTo(grey, side, scale), padded;
+        cv::copyMakeBorder(img, padded, kPad, kPad, kPad, kPad, cv::BORDER_REPLICATE);
+        std::vector<cv::KeyPoint> kps, onSign;
+        cv::Mat desc;
+        orb->detect(padded, kps);
+        for (cv::KeyPoint k : kps)
+            if (k.pt.x >= kPad && k.pt.y >= kPad && k.pt.x < kPad + img.cols && k.pt.y < kPad + img.rows)
+                onSign.push_back(k);
+        orb->compute(padded, onSign, desc);
+        for (cv::KeyPoint& k : onSign)
+            k.pt -= cv::Point2f(kPad, kPad);
+        append(f, onSign, desc, cv::Vec2d(scale, scale));
     }
     // Slanted views: ORB is not affine invariant, and a sign seen from the side is narrower.
     for (cv::Vec2d squeeze : {cv::Vec2d(0.5, 1.0), cv::Vec2d(1.0, 0.5)}) {

@@ -49,7 +49,7 @@ struct DetectorOptions
     int signFeatures = 1000;
     float ratio = 0.8f;   // nearest / second nearest, Lowe's test
     int maxDistance = 80; // bits of 256
-    int minInliers = 15;
+    int minInliers = 12;
     double reprojection = 4.0; // pixels, for RANSAC
     double minCornerSide = 12; // pixels: a smaller quad is noise
 };
@@ -81,7 +81,7 @@ public:
 
 private:
     DetectorOptions options_;
-    cv::Ptr<cv::Feature2D> frameOrb_, frameOrbSoft_, signOrb_, signOrbSmall_, signOrbSlanted_;
+    cv::Ptr<cv::Feature2D> frameOrb_, frameOrbSoft_, signOrb_, signOrbSmall_, signOrbTiny_, signOrbSlanted_;
 };
 
 // Whether four corners make a quad that a flat sign seen by a camera can give: convex, no side
