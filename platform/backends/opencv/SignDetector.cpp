@@ -91,7 +91,7 @@ SignDetector::SignDetector(DetectorOptions options) : options_(options)
     signOrb_ = cv::ORB::create(options_.signFeatures, 1.2f, 8);
     signOrbSmall_ = cv::ORB::create(options_.signFeatures / 3, 1.2f, 5);
     signOrbTiny_ = cv::ORB::create(options_.signFeatures / 4, 1.2f, 4);
-    signOrbSlanted_ = cv::ORB::create(options_.signFeatures / 3, 1.2f, 6);
+    signOrbSlanted_ = cv::ORB::create(options_.signFeatures / 3, 1.2f, 8);
 }
 
 SignFeatures SignDetector::describeSign(const cv::Mat& grey) const
