@@ -38,9 +38,9 @@ const cv::Mat& sign()
 // The corners (from the top left, clockwise) of a sign seen through the default lens of a 640 x 480
 // picture: its middle at (cx, cy), widthPx across when face on, turned tilt degrees about its
 // vertical axis and roll about the view.
-std::vector<cv::Point2f> quadAt(double cx, double cy, double widthPx, double tilt, double roll)
+std::vector<cv::Point2f> quadAt(double cx, double cy, double widthPx, double tilt, double roll,
+                                const CameraIntrinsics& k = defaultIntrinsics(640, 480))
 {
-    const CameraIntrinsics k = defaultIntrinsics(640, 480);
     const double depth = k.fx / widthPx; // the sign is 1 unit wide
     const double t = tilt * CV_PI / 180, r = roll * CV_PI / 180;
     const cv::Matx33d rot = cv::Matx33d(std::cos(r), -std::sin(r), 0, std::sin(r), std::cos(r), 0, 0, 0, 1) *
@@ -142,6 +142,7 @@ struct Placement
 {
     const char* name;
     double cx, cy, width, tilt, roll;
+    std::optional<CameraIntrinsics> lens = std::nullopt; // the camera's own, when it says
 };
 
 TEST(SignContentPlacement, TheSignsCanvasLiesOnTheSignAsTheScreenShowsIt)
@@ -153,13 +154,16 @@ TEST(SignContentPlacement, TheSignsCanvasLiesOnTheSignAsTheScreenShowsIt)
         {"face on, middle", 320, 240, 190, 0, 0},   {"small, upper left", 250, 150, 110, 0, 0},
         {"tilted 40 deg", 330, 280, 170, 40, 0},   {"tilted the other way, rolled", 300, 230, 160, -35, 15},
         {"low, rolled 30 deg", 340, 360, 120, 10, 30},
+        {"a longer lens, off centre", 300, 260, 160, 30, -10, CameraIntrinsics{820, 820, 300, 250}},
     };
     for (const Placement& c : cases) {
         SCOPED_TRACE(c.name);
         PlacementFixture f;
+        f.ar.cameraBackend.setIntrinsics(c.lens);
         signset::Frame fr;
         fr.bgr = signset::photoBackground(signset::kFrameSize, 3);
-        signset::placeSign(fr, sign(), quadAt(c.cx, c.cy, c.width, c.tilt, c.roll));
+        signset::placeSign(fr, sign(),
+                           quadAt(c.cx, c.cy, c.width, c.tilt, c.roll, c.lens.value_or(defaultIntrinsics(640, 480))));
         for (int i = 0; i < 3; ++i)
             f.see(fr.bgr);
         ASSERT_EQ(f.target->status(), TrackingStatus::Tracked);
@@ -171,6 +175,25 @@ TEST(SignContentPlacement, TheSignsCanvasLiesOnTheSignAsTheScreenShowsIt)
         EXPECT_EQ(colliderAt(f.ts.engine(), {mid.x, kScreenH - mid.y}), f.button);
         const float left = std::min(s[0].x, s[3].x) - 12;
         EXPECT_EQ(colliderAt(f.ts.engine(), {left, kScreenH - mid.y}), nullptr);
+        // A canvas's hit test reads the same placement: the screen's corners of the sign are the
+        // canvas's corners in its own units (1000 across, y up), its middle the canvas's middle.
+        const ArView view = currentArView(f.ts.engine(), kScreenW, kScreenH);
+        const auto at = placementOf(view, f.cover->transform());
+        ASSERT_TRUE(at);
+        const Vec2 want[4] = {{-500, 500}, {500, 500}, {500, -500}, {-500, -500}};
+        for (int i = 0; i < 4; ++i) {
+            const auto p = at->onLocalPlane(view, s[size_t(i)]);
+            ASSERT_TRUE(p);
+            EXPECT_NEAR(p->x, want[i].x, 25) << "corner " << i;
+            EXPECT_NEAR(p->y, want[i].y, 25) << "corner " << i;
+        }
+        // The sign's middle in perspective: where its diagonals cross.
+        const Vec2 d1 = s[2] - s[0], d2 = s[3] - s[1], o = s[1] - s[0];
+        const float t = (o.x * d2.y - o.y * d2.x) / (d1.x * d2.y - d1.y * d2.x);
+        const auto m = at->onLocalPlane(view, s[0] + d1 * t);
+        ASSERT_TRUE(m);
+        EXPECT_NEAR(m->x, 0, 25);
+        EXPECT_NEAR(m->y, 0, 25);
     }
 }
 
