@@ -164,7 +164,7 @@ int main(int argc, char** argv)
         for (const auto& c : signset::conditions())
             if (!c.noSign)
                 conds.push_back(c);
-        double oursMs = 0, stockMs = 0, oursErr = 0, stockErr = 0, describeMs = 0, alignMs = 0, matchMs = 0;
+        double oursMs = 0, stockMs = 0, oursErr = 0, stockErr = 0, describeMs = 0, alignMs = 0, matchMs = 0, enlargedMs = 0;
         int frames = 0, oursFound = 0, stockFound = 0;
         for (size_t ci = 0; ci < conds.size(); ci += 2)
             for (size_t si = 0; si < signs.size(); si += 3) {
@@ -175,7 +175,7 @@ int main(int argc, char** argv)
                 // shared, and what is measured is the work, not the neighbours.
                 std::optional<cvb::Detection> d;
                 std::optional<std::vector<cv::Point2f>> s;
-                double bestOurs = 1e9, bestStock = 1e9, bestDescribe = 1e9, bestAlign = 1e9, bestMatch = 1e9;
+                double bestOurs = 1e9, bestStock = 1e9, bestDescribe = 1e9, bestAlign = 1e9, bestMatch = 1e9, bestEnlarged = 1e9;
                 for (int rep = 0; rep < 3; ++rep) {
                     auto t0 = Clock::now();
                     const cvb::FrameFeatures ff = detector.describeFrame(g);
@@ -187,6 +187,9 @@ int main(int argc, char** argv)
                     bestOurs = std::min(bestOurs, ms(t1 - t0));
                     bestDescribe = std::min(bestDescribe, ms(td - t0));
                     bestStock = std::min(bestStock, ms(t2 - t1));
+                    auto te = Clock::now();
+                    benchmark_keep(detector.describeFrameEnlarged(g).points.size());
+                    bestEnlarged = std::min(bestEnlarged, ms(Clock::now() - te));
                     auto tm = Clock::now();
                     benchmark_keep(cvb::matchNearestTwo(ff.descriptors, models[si].descriptors).size());
                     bestMatch = std::min(bestMatch, ms(Clock::now() - tm));
@@ -202,6 +205,7 @@ int main(int argc, char** argv)
                 describeMs += bestDescribe;
                 alignMs += d ? bestAlign : 0;
                 matchMs += bestMatch;
+                enlargedMs += bestEnlarged;
                 ++frames;
                 if (d && cornerError(d->corners, f.corners) < 0.2 * side) {
                     ++oursFound;
@@ -227,18 +231,24 @@ int main(int argc, char** argv)
                       "aligning a found sign about %.2f)",
                       oursMs / stockMs, oursMs / frames, describeMs / frames, matchMs / frames, alignMs / frames);
         say(line);
+        std::snprintf(line, sizeof line,
+                      "describing the frame enlarged (the far look, every third frame while a sign is not found): %.2f ms",
+                      enlargedMs / frames);
+        say(line);
     }
 
     if (argc > 2 && std::string(argv[2]) == "cost")
         return 0;
 
     // 2. Recall against blur and against size, in photographs.
-    auto recallOver = [&](const signset::Condition& c) {
+    auto recallOver = [&](const signset::Condition& c, bool enlarged = false) {
         int found = 0, n = 0;
         for (size_t si = 0; si < signs.size(); ++si)
             for (int seed = 1; seed <= 2; ++seed) {
                 const signset::Frame f = signset::makeFrame(signs[si], int(si), c, std::uint64_t(seed) * 13);
                 auto d = detector.detect(models[si], detector.describeFrame(grey(f.bgr)));
+                if (!d && enlarged)
+                    d = detector.detect(models[si], detector.describeFrameEnlarged(grey(f.bgr)));
                 found += d && cornerError(d->corners, f.corners) < 0.2 * sideOf(f.corners);
                 ++n;
             }
@@ -260,20 +270,38 @@ int main(int argc, char** argv)
              "recall %", sigmas, {{"photographs", photo}, {"generated streets", street}}, 100);
     }
     {
-        std::vector<double> shares{0.08, 0.1, 0.125, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5}, photo, street;
+        std::vector<double> shares{0.08, 0.1, 0.125, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5}, photo, street, photoBig;
         say("\n## Recall against size (the sign's height as a share of the frame's, tilted 15 deg)");
-        say("| height share | photographs | generated streets |");
-        say("|---:|---:|---:|");
+        say("| height share | photographs | generated streets | photographs, with the enlarged look |");
+        say("|---:|---:|---:|---:|");
         for (double h : shares) {
             const double area = (h * 480) * (h * 480) / (640.0 * 480.0);
             photo.push_back(recallOver({.name = "s", .area = area, .tilt = 15, .photo = true}));
             street.push_back(recallOver({.name = "s", .area = area, .tilt = 15}));
+            photoBig.push_back(recallOver({.name = "s", .area = area, .tilt = 15, .photo = true}, true));
             char line[120];
-            std::snprintf(line, sizeof line, "| %.3f | %.0f%% | %.0f%% |", h, photo.back(), street.back());
+            std::snprintf(line, sizeof line, "| %.3f | %.0f%% | %.0f%% | %.0f%% |", h, photo.back(), street.back(),
+                          photoBig.back());
             say(line);
         }
+        // Wrong reports of the enlarged look: every sign looked for in frames that show another
+        // sign or none.
+        int wrong = 0, looks = 0;
+        for (bool photoBackground : {false, true})
+            for (int seed = 1; seed <= 4; ++seed) {
+                const signset::Frame f = signset::makeFrame(
+                    signs[0], 0, {.name = "n", .area = 0.04, .tilt = 10, .noSign = seed % 2 == 0, .photo = photoBackground},
+                    std::uint64_t(seed) * 5);
+                const cvb::FrameFeatures big = detector.describeFrameEnlarged(grey(f.bgr));
+                for (size_t si = seed % 2 == 0 ? 0 : 1; si < signs.size(); ++si, ++looks)
+                    wrong += detector.detect(models[si], big).has_value();
+            }
+        char wl[160];
+        std::snprintf(wl, sizeof wl, "wrong reports of the enlarged look: %d of %d looks for a sign not in the frame", wrong,
+                      looks);
+        say(wl);
         plot(out / "recall_scale.png", "Recall against the sign's size", "sign height / frame height", "recall %",
-             shares, {{"photographs", photo}, {"generated streets", street}}, 100);
+             shares, {{"photographs", photo}, {"generated streets", street}, {"photographs, enlarged look", photoBig}}, 100);
     }
 
     // 3. A video: the sign carried across a photograph, away for a while, back; frame by frame.

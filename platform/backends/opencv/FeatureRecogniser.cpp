@@ -106,7 +106,7 @@ FeatureRecogniser::observe(const CameraFrame& frame, std::span<const ImageTarget
     const bool continuous = !grey.empty() && grey.size() == previousGrey_.size();
     std::vector<cv::Mat> pyramid;
     bool pyramidBuilt = false;
-    std::optional<FrameFeatures> features;
+    std::optional<FrameFeatures> features, enlarged;
     const CameraIntrinsics k = intrinsicsFor(frame.intrinsics, grey.size());
 
     // A camera held still gives the same picture again: every sign seen in it stays where it was.
@@ -170,6 +170,13 @@ FeatureRecogniser::observe(const CameraFrame& frame, std::span<const ImageTarget
                     features = detector_.describeFrame(grey);
                 seen = detector_.detect(tr.features, *features);
                 accept(seen);
+                // Now and then a sign not found is looked for in the frame enlarged: a far one.
+                if (!seen && options_.enlargedEvery > 0 && frame.index % options_.enlargedEvery == 0) {
+                    if (!enlarged)
+                        enlarged = detector_.describeFrameEnlarged(grey);
+                    seen = detector_.detect(tr.features, *enlarged);
+                    accept(seen);
+                }
                 tr.flowFrames = 0;
                 tr.keyInliers = seen ? seen->inliers() : 0;
                 ++stats_.detections;

@@ -45,6 +45,7 @@ double sharpnessOf(const cv::Mat& grey)
     return cv::mean(cv::abs(lap))[0];
 }
 constexpr double kBlurredBelow = 6;
+constexpr double kEnlarge = 1.6;
 
 cv::Mat resizedTo(const cv::Mat& grey, int side, double& scale)
 {
@@ -88,6 +89,8 @@ SignDetector::SignDetector(DetectorOptions options) : options_(options)
     frameOrb_ = cv::ORB::create(options_.frameFeatures, 1.3f, 3);
     // A blurred frame's corners are faint: its detector takes weaker ones (FAST threshold 8 for 20).
     frameOrbSoft_ = cv::ORB::create(options_.frameFeatures, 1.3f, 3, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 8);
+    // Far signs: the frame enlarged, one level, more points (they spread over more pixels).
+    frameOrbEnlarged_ = cv::ORB::create(options_.frameFeatures * 2, 1.2f, 1);
     signOrb_ = cv::ORB::create(options_.signFeatures, 1.2f, 8);
     signOrbSmall_ = cv::ORB::create(options_.signFeatures / 3, 1.2f, 5);
     signOrbTiny_ = cv::ORB::create(options_.signFeatures / 4, 1.2f, 4);
@@ -158,6 +161,24 @@ FrameFeatures SignDetector::describeFrame(const cv::Mat& grey) const
     f.points.reserve(kps.size());
     for (const cv::KeyPoint& k : kps)
         f.points.push_back(k.pt);
+    return f;
+}
+
+FrameFeatures SignDetector::describeFrameEnlarged(const cv::Mat& grey) const
+{
+    FrameFeatures f;
+    f.grey = grey;
+    f.size = grey.size();
+    if (grey.empty())
+        return f;
+    cv::Mat big;
+    cv::resize(grey, big, cv::Size(), kEnlarge, kEnlarge, cv::INTER_LINEAR);
+    std::vector<cv::KeyPoint> kps;
+    f.sharpness = sharpnessOf(grey);
+    frameOrbEnlarged_->detectAndCompute(big, cv::noArray(), kps, f.descriptors);
+    f.points.reserve(kps.size());
+    for (const cv::KeyPoint& k : kps)
+        f.points.emplace_back(static_cast<float>(k.pt.x / kEnlarge), static_cast<float>(k.pt.y / kEnlarge));
     return f;
 }
 

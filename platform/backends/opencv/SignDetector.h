@@ -61,6 +61,10 @@ public:
 
     SignFeatures describeSign(const cv::Mat& grey) const;
     FrameFeatures describeFrame(const cv::Mat& grey) const;
+    // The frame enlarged 1.6 times before it is described (points in the frame's own pixels): a far
+    // sign, down to about a tenth of the frame's height, shows enough points there. Dearer (about
+    // twice describeFrame); the recogniser looks this way now and then for a sign not found.
+    FrameFeatures describeFrameEnlarged(const cv::Mat& grey) const;
     // The sign in the frame, when enough matches agree and the quad is sane.
     std::optional<Detection> detect(const SignFeatures& sign, const FrameFeatures& frame) const;
     // Whether the frame, warped back by the detection, looks like the sign: most textured cells of
@@ -81,7 +85,7 @@ public:
 
 private:
     DetectorOptions options_;
-    cv::Ptr<cv::Feature2D> frameOrb_, frameOrbSoft_, signOrb_, signOrbSmall_, signOrbTiny_, signOrbSlanted_;
+    cv::Ptr<cv::Feature2D> frameOrb_, frameOrbSoft_, frameOrbEnlarged_, signOrb_, signOrbSmall_, signOrbTiny_, signOrbSlanted_;
 };
 
 // Whether four corners make a quad that a flat sign seen by a camera can give: convex, no side
