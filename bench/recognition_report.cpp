@@ -55,7 +55,7 @@ void plot(const std::filesystem::path& file, const std::string& title, const std
           const std::string& yLabel, const std::vector<double>& xs,
           const std::vector<std::pair<std::string, std::vector<double>>>& series, double yMax)
 {
-    const int w = 720, h = 440, l = 70, r = 20, t = 40, b = 60;
+    const int w = 720, h = 460, l = 70, r = 20, t = 75, b = 60;
     cv::Mat img(h, w, CV_8UC3, cv::Scalar(255, 255, 255));
     const double x0 = xs.front(), x1 = xs.back();
     auto px = [&](double x, double y) {
@@ -71,14 +71,19 @@ void plot(const std::filesystem::path& file, const std::string& title, const std
     }
     cv::line(img, px(x0, 0), px(x1, 0), cv::Scalar(0, 0, 0));
     cv::line(img, px(x0, 0), px(x0, yMax), cv::Scalar(0, 0, 0));
+    int lastLabel = -1000;
     for (size_t i = 0; i < xs.size(); i += std::max<size_t>(1, xs.size() / 10)) {
+        const cv::Point at = px(xs[i], 0);
+        if (at.x - lastLabel < 48)
+            continue; // labels would run together
+        lastLabel = at.x;
         char s[32];
         std::snprintf(s, sizeof s, "%g", xs[i]);
-        cv::putText(img, s, px(xs[i], 0) + cv::Point(-10, 20), cv::FONT_HERSHEY_SIMPLEX, 0.45, cv::Scalar(60, 60, 60));
+        cv::putText(img, s, at + cv::Point(-12, 20), cv::FONT_HERSHEY_SIMPLEX, 0.45, cv::Scalar(60, 60, 60));
     }
     cv::putText(img, title, {l, 25}, cv::FONT_HERSHEY_SIMPLEX, 0.6, cv::Scalar(0, 0, 0), 1, cv::LINE_AA);
     cv::putText(img, xLabel, {w / 2 - 80, h - 15}, cv::FONT_HERSHEY_SIMPLEX, 0.5, cv::Scalar(0, 0, 0), 1, cv::LINE_AA);
-    cv::putText(img, yLabel, {5, t - 10}, cv::FONT_HERSHEY_SIMPLEX, 0.45, cv::Scalar(0, 0, 0), 1, cv::LINE_AA);
+    cv::putText(img, yLabel, {5, t - 12}, cv::FONT_HERSHEY_SIMPLEX, 0.45, cv::Scalar(0, 0, 0), 1, cv::LINE_AA);
     const cv::Scalar colours[] = {{200, 90, 20}, {30, 30, 210}, {40, 150, 40}};
     for (size_t s = 0; s < series.size(); ++s) {
         const auto& ys = series[s].second;
@@ -89,8 +94,11 @@ void plot(const std::filesystem::path& file, const std::string& title, const std
             if (i > 0 && !std::isnan(ys[i - 1]))
                 cv::line(img, px(xs[i - 1], ys[i - 1]), px(xs[i], ys[i]), colours[s % 3], 2, cv::LINE_AA);
         }
-        cv::putText(img, series[s].first, {w - 260, t + 20 + 20 * static_cast<int>(s)}, cv::FONT_HERSHEY_SIMPLEX, 0.5,
-                    colours[s % 3], 1, cv::LINE_AA);
+        // The key in a row under the title, clear of the curves.
+        const cv::Point key(l + 20 + 220 * static_cast<int>(s), 50);
+        cv::line(img, key + cv::Point(0, -5), key + cv::Point(18, -5), colours[s % 3], 2, cv::LINE_AA);
+        cv::putText(img, series[s].first, key + cv::Point(24, 0), cv::FONT_HERSHEY_SIMPLEX, 0.45, colours[s % 3], 1,
+                    cv::LINE_AA);
     }
     cv::imwrite(file.string(), img);
 }
