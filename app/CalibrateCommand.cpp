@@ -1,8 +1,8 @@
 #include "app/CalibrateCommand.h"
 
-#include "platform/backends/opencv/CvImage.h"
-#include "platform/backends/opencv/LensCalibrator.h"
 #include "platform/assets/Texture.h"
+#include "platform/backends/vision/VisionModule.h"
+#include "platform/host/Modules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,18 +39,22 @@ int calibrateCamera(const std::filesystem::path& folder, const std::string& boar
         err << "calibrate: no PNG or JPEG pictures in " << folder.string() << "\n";
         return 1;
     }
-    std::vector<cv::Mat> greys;
+    std::vector<Texture> pictures;
     for (const fs::path& f : files) {
         try {
-            greys.push_back(cvb::greyOf(Texture::load(f)));
+            pictures.push_back(Texture::load(f));
         } catch (const std::exception& e) {
             err << "calibrate: " << f.filename().string() << ": " << e.what() << "\n";
             return 1;
         }
     }
     try {
+        std::vector<const Texture*> views;
+        for (const Texture& t : pictures)
+            views.push_back(&t);
         std::vector<bool> found;
-        const LensCalibration lens = cvb::calibrateFromChessboards(greys, {cols, rows}, &found);
+        const LensCalibration lens =
+            module<VisionModule>("zandor calibrate").calibrateLens(views, cols, rows, &found);
         for (std::size_t i = 0; i < files.size(); ++i)
             out << files[i].filename().string() << ": " << (found[i] ? "board found" : "no board") << "\n";
         writeLensFile(lens, output);

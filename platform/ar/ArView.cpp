@@ -3,8 +3,6 @@
 #include "platform/ar/CameraDevice.h"
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,34 +72,6 @@ Vec3 ArView::rayThrough(Vec2 screen) const
     return {(p.x - lens.cx) / lens.fx, -(p.y - lens.cy) / lens.fy, 1};
 }
 
-Vec3 ArPlacement::toCamera(Vec3 local) const
-{
-    const Vec3 world = object_->transformPoint(local);
-    if (!target_)
-        return world;
-    return pose_.rotation * target_->inverseTransformPoint(world) + pose_.position;
-}
-
-Vec3 ArPlacement::toLocal(Vec3 camera) const
-{
-    if (!target_)
-        return object_->inverseTransformPoint(camera);
-    const Vec3 inTarget = pose_.rotation.inverse() * (camera - pose_.position);
-    return object_->inverseTransformPoint(target_->transformPoint(inTarget));
-}
-
-std::optional<Vec3> ArPlacement::onLocalPlane(const ArView& view, Vec2 screen) const
-{
-    const Vec3 o = toLocal({0, 0, 0});
-    const Vec3 d = toLocal(view.rayThrough(screen)) - o;
-    if (std::fabs(d.z) < 1e-9f)
-        return std::nullopt;
-    const float t = -o.z / d.z;
-    if (!(t > 0))
-        return std::nullopt;
-    return o + d * t;
-}
-
 TargetPose heldSignPose(const ArView& view, float widthMetres)
 {
     // At distance d a sign of width W spans f * W / d pixels.
@@ -118,19 +88,6 @@ TargetPose signPose(const ArView& view, const ImageTargetBehaviour& target)
     if (const auto& p = target.pose())
         return *p;
     return heldSignPose(view, target.width());
-}
-
-std::optional<ArPlacement> placementOf(const ArView& view, const Transform& object)
-{
-    ArPlacement p;
-    p.object_ = &object;
-    if (const auto* target = object.gameObject().getComponentInParent<ImageTargetBehaviour>()) {
-        if (!isTracked(target->status()))
-            return std::nullopt;
-        p.target_ = &target->gameObject().transform();
-        p.pose_ = signPose(view, *target);
-    }
-    return p;
 }
 
 ArView currentArView(Engine& engine, int screenWidth, int screenHeight)

@@ -11,7 +11,6 @@ namespace zq {
 
 class Engine;
 class ImageTargetBehaviour;
-class Transform;
 
 // How a sign held up to the camera is seen when no real pose is known (the headless camera, the
 // window's simulated one, `show SIGN`): upright, facing the camera, in the middle of the screen,
@@ -39,7 +38,8 @@ CameraIntrinsics lensFor(const std::optional<CameraIntrinsics>& given, int pictu
 // picture the screen is the picture, seen with kArCameraFieldOfView.
 //
 // The renderer draws the camera picture, the signs' content and other 3D content through one view,
-// and taps are cast back through the same one, so what is drawn on a sign is where it is touched.
+// and taps are cast back through the same one (ArPlacement in platform/render/SignView.h), so what
+// is drawn on a sign is where it is touched.
 // Screen pixels here are the framebuffer's: origin at the top left, y down.
 struct ArView
 {
@@ -67,37 +67,11 @@ struct ArView
     float screenFocalLength() const { return lens.fy * scale; }
 };
 
-// Where a scene object's own space sits in the AR camera's space. A target's pose is rigid and in
-// metres; the scene objects under it place their content in the target's space through their
-// transforms, as authored. Objects under no image target are seen from the AR camera at the
-// world's origin looking along +z.
-class ArPlacement
-{
-public:
-    // Local point of the object to the camera's space, and back.
-    Vec3 toCamera(Vec3 local) const;
-    Vec3 toLocal(Vec3 camera) const;
-    // Where the ray from the camera through a screen pixel crosses the object's local z = 0 plane
-    // (a canvas's face), in local coordinates; none when it runs parallel or meets the plane
-    // behind the camera.
-    std::optional<Vec3> onLocalPlane(const ArView& view, Vec2 screen) const;
-
-private:
-    friend std::optional<ArPlacement> placementOf(const ArView& view, const Transform& object);
-    const Transform* object_ = nullptr;
-    const Transform* target_ = nullptr; // null for world content
-    TargetPose pose_;
-};
-
 // The pose a target is drawn at: the recogniser's when it reports one, otherwise the held pose.
 TargetPose signPose(const ArView& view, const ImageTargetBehaviour& target);
 // A sign of that printed width held up to the camera (see kHeldSignScreenShare); its own space
 // has the sign in its x-z plane facing +y, its top edge towards +z, as image targets have.
 TargetPose heldSignPose(const ArView& view, float widthMetres);
-// The placement of an object for drawing and for taps: none when it lies under an image target
-// that is not tracked (its content is not shown then).
-std::optional<ArPlacement> placementOf(const ArView& view, const Transform& object);
-
 // The view of the engine's screen now: the camera device's current picture and lens while it runs
 // and gives a picture, the screen alone otherwise.
 ArView currentArView(Engine& engine, int screenWidth, int screenHeight);

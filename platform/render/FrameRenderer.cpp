@@ -4,7 +4,9 @@
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/render/CanvasPainter.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/Painter.h"
+#include "platform/render/SignView.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
@@ -53,13 +55,6 @@ std::shared_ptr<const Texture> FrameRenderer::cameraPicture()
 }
 
 namespace {
-
-// A root object with a canvas covers the screen (a canvas under a 3D object is placed in the world).
-bool isScreenCanvas(const GameObject& g)
-{
-    const Canvas* c = g.getComponent<Canvas>();
-    return c && !g.parent() && g.activeInHierarchy() && c->isActiveAndEnabled();
-}
 
 // The four corners of a sign's face in its target's space (x across, z up the picture), from the
 // top left, clockwise as seen.
@@ -154,12 +149,6 @@ const std::shared_ptr<const Texture>& whiteTexture()
     return t;
 }
 
-// A canvas placed in the world: one under a 3D object.
-bool isWorldCanvas(const GameObject& g)
-{
-    return g.getComponent<Canvas>() && g.parent() && !dynamic_cast<const RectTransform*>(&g.parent()->transform());
-}
-
 class SurfaceCollector
 {
 public:
@@ -170,28 +159,26 @@ public:
     {
     }
 
-    void collect(const GameObject& g, std::vector<Surface>& out)
+    void collect(const GameObject& g, const ArPlacement& placement, std::vector<Surface>& out)
     {
         if (!g.activeInHierarchy())
             return;
         if (isWorldCanvas(g)) {
             if (g.getComponent<Canvas>()->isActiveAndEnabled())
-                if (auto at = placementOf(view_, g.transform()))
-                    addCanvas(g, *at, out);
+                addCanvas(g, placement, out);
             return; // what is below it is drawn in it
         }
         if (const MeshRenderer* m = g.getComponent<MeshRenderer>(); m && m->isActiveAndEnabled())
-            if (auto at = placementOf(view_, g.transform()))
-                addMesh(*m, *at, out);
+            addMesh(*m, placement, out);
         for (const auto& ch : g.children())
-            collect(*ch, out);
+            collect(*ch, placement, out);
     }
 
 private:
     Painter::Corner project(Vec3 c, float u, float v) const
     {
-        const Vec3 s = view_.project(c, 0).value_or(Vec3{0, 0, c.z});
-        return {s.x, s.y, c.z, u, v};
+        const Vec3 p = view_.project(c, 0).value_or(Vec3{0, 0, c.z}); // the framebuffer's pixels
+        return {p.x, p.y, c.z, u, v};
     }
 
     bool add(const Vec3 (&cam)[4], const float (&uv)[4][2], std::shared_ptr<const Texture> tex,
@@ -213,7 +200,7 @@ private:
         return true;
     }
 
-    void addMesh(const MeshRenderer& m, const ArPlacement& at, std::vector<Surface>& out)
+    void addMesh(const MeshRenderer& m, const ArPlacement& placement, std::vector<Surface>& out)
     {
         const auto& mat = m.material();
         if (m.mesh() == BuiltInMesh::None || !mat)
@@ -229,8 +216,9 @@ private:
         static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         float uv[4][2];
         Vec3 cam[4];
+        const Transform& t = m.gameObject().transform();
         for (int i = 0; i < 4; ++i) {
-            cam[i] = at.toCamera(local[i]);
+            cam[i] = placement.toCamera(t, local[i]);
             uv[i][0] = kUv[i][0] * mat->mainTextureScale.x + mat->mainTextureOffset.x;
             uv[i][1] = kUv[i][1] * mat->mainTextureScale.y + mat->mainTextureOffset.y;
         }
@@ -239,23 +227,15 @@ private:
             out.back().owner = &m;
     }
 
-    void addCanvas(const GameObject& g, const ArPlacement& at, std::vector<Surface>& out)
+    void addCanvas(const GameObject& g, const ArPlacement& placement, std::vector<Surface>& out)
     {
         auto* rt = dynamic_cast<const RectTransform*>(&g.transform());
         if (!rt)
             return;
-        const Rect r = rt->rect();
-        if (r.width <= 0 || r.height <= 0)
-            return;
-        const Vec3 local[4] = {{r.x, r.y, 0}, {r.x + r.width, r.y, 0}, {r.x + r.width, r.y + r.height, 0},
-                               {r.x, r.y + r.height, 0}};
         static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         Vec3 cam[4];
-        for (int i = 0; i < 4; ++i)
-            cam[i] = at.toCamera(local[i]);
-        for (const Vec3& c : cam)
-            if (c.z <= 0.01f)
-                return;
+        if (!canvasCorners(placement, *rt, cam))
+            return;
         // Seen straight on (upright, square to the view, as a held-up sign is), it is drawn onto
         // the screen directly, later in depth order.
         const Painter::Corner a = project(cam[0], 0, 0), b = project(cam[1], 0, 0), d = project(cam[3], 0, 0);
@@ -299,18 +279,20 @@ void FrameRenderer::drawSignContent(Painter& p)
     CanvasPainter::FailureHandler onFailure = failureHandler();
     SurfaceCollector collector(view_, text_.get(), engine_.findService<Input>(), scratch_, onFailure);
     std::vector<Surface> surfaces;
-    // The content of every tracked sign sits on the sign where the camera sees it (placementOf);
-    // other 3D content is seen from the AR camera at the world's origin.
-    for (const auto& root : scene.roots())
-        if (!isScreenCanvas(*root))
-            collector.collect(*root, surfaces);
+    // Through the camera model of the camera view (view_), as taps are cast back (ScreenHit).
+    forEachSeenContent(scene, view_, [&](const GameObject& g, const ArPlacement& placement) {
+        collector.collect(g, placement, surfaces);
+    });
     std::stable_sort(surfaces.begin(), surfaces.end(),
                      [](const Surface& a, const Surface& b) { return a.depth > b.depth; });
     const Input* input = engine_.findService<Input>();
     for (const Surface& s : surfaces) {
         if (s.straight) {
             const Painter::Corner &a = s.corners[0], &c = s.corners[2];
-            CanvasPainter(p, text_.get(), input, onFailure).drawCanvas(*s.straight, a.x, c.y, c.x, a.y);
+            CanvasPainter cp(p, text_.get(), input, onFailure);
+            cp.setObserver(observer_);
+            cp.setTextHidden(textHidden_);
+            cp.drawCanvas(*s.straight, a.x, c.y, c.x, a.y);
             continue;
         }
         try {
@@ -320,6 +302,21 @@ void FrameRenderer::drawSignContent(Painter& p)
             drawFailed(s.owner, e);
         }
     }
+}
+
+void FrameRenderer::drawObserved(const CanvasPainter::DrawObserver* observer, bool textHidden)
+{
+    observer_ = observer;
+    textHidden_ = textHidden;
+    try {
+        draw();
+    } catch (...) {
+        observer_ = nullptr;
+        textHidden_ = false;
+        throw;
+    }
+    observer_ = nullptr;
+    textHidden_ = false;
 }
 
 CanvasPainter::FailureHandler FrameRenderer::failureHandler()
@@ -344,12 +341,22 @@ void FrameRenderer::drawPhase(Engine&)
 {
     if (!everyFrame_ && !requested_)
         return;
+    if (everyFrame_ && skipUnchanged_ && !requested_ && drawnFrame_ >= 0) {
+        signedPicture_ = cameraPicture();
+        if (frameSignature(engine_, *this) == drawnSignature_) {
+            ++framesSkipped_;
+            return;
+        }
+    }
     requested_ = false;
     draw();
 }
 
 void FrameRenderer::draw()
 {
+    signedPicture_ = cameraPicture();
+    drawnSignature_ = frameSignature(engine_, *this);
+    ++framesDrawn_;
     Screen& screen = Screen::of(engine_);
     fb_.resize(screen.width(), screen.height());
     fb_.clear(0, 0, 0);
@@ -357,17 +364,15 @@ void FrameRenderer::draw()
         Painter p(fb_);
         drawCameraView(p);
         drawSignContent(p);
-        std::vector<const GameObject*> canvases;
-        for (const auto& root : scene->roots())
-            if (isScreenCanvas(*root))
-                canvases.push_back(root.get());
-        std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
-            return a->getComponent<Canvas>()->sortingOrder() < b->getComponent<Canvas>()->sortingOrder();
-        });
+        const std::vector<const GameObject*> canvases = screenCanvasesInDrawingOrder(*scene);
         const Input* input = engine_.findService<Input>();
         CanvasPainter::FailureHandler onFailure = failureHandler();
-        for (const GameObject* c : canvases)
-            CanvasPainter(p, text_.get(), input, onFailure).drawCanvas(*c);
+        for (const GameObject* c : canvases) {
+            CanvasPainter cp(p, text_.get(), input, onFailure);
+            cp.setObserver(observer_);
+            cp.setTextHidden(textHidden_);
+            cp.drawCanvas(*c);
+        }
     }
     drawnFrame_ = engine_.frameCount();
     auto listeners = listeners_;

@@ -13,7 +13,7 @@
 #include "platform/ar/ObjectTracker.h"
 #include "platform/backends/opencv/CvImage.h"
 #include "platform/backends/opencv/FeatureRecogniser.h"
-#include "platform/desktop/ColliderPick.h"
+#include "platform/touch/ScreenHit.h"
 #include "platform/scene/Collider.h"
 #include "platform/render/PngWriter.h"
 #include "tests/platform/render/RenderFixture.h"
@@ -175,25 +175,15 @@ TEST(SignContentPlacement, TheSignsCanvasLiesOnTheSignAsTheScreenShowsIt)
         EXPECT_EQ(colliderAt(f.ts.engine(), {mid.x, kScreenH - mid.y}), f.button);
         const float left = std::min(s[0].x, s[3].x) - 12;
         EXPECT_EQ(colliderAt(f.ts.engine(), {left, kScreenH - mid.y}), nullptr);
-        // A canvas's hit test reads the same placement: the screen's corners of the sign are the
-        // canvas's corners in its own units (1000 across, y up), its middle the canvas's middle.
-        const ArView view = currentArView(f.ts.engine(), kScreenW, kScreenH);
-        const auto at = placementOf(view, f.cover->transform());
-        ASSERT_TRUE(at);
-        const Vec2 want[4] = {{-500, 500}, {500, 500}, {500, -500}, {-500, -500}};
+        // The one tap path hit-tests the canvas through the same placement: just inside each of
+        // the sign's corners on the screen a tap meets the canvas, just outside it does not.
         for (int i = 0; i < 4; ++i) {
-            const auto p = at->onLocalPlane(view, s[size_t(i)]);
-            ASSERT_TRUE(p);
-            EXPECT_NEAR(p->x, want[i].x, 25) << "corner " << i;
-            EXPECT_NEAR(p->y, want[i].y, 25) << "corner " << i;
+            const Vec2 c = s[size_t(i)], in = mid - c;
+            const Vec2 u = in / std::hypot(in.x, in.y);
+            const Vec2 inside = c + u * 7, outside = c - u * 7;
+            EXPECT_EQ(hitAt(f.ts.engine(), {inside.x, kScreenH - inside.y}).graphic, f.cover) << "corner " << i;
+            EXPECT_NE(hitAt(f.ts.engine(), {outside.x, kScreenH - outside.y}).graphic, f.cover) << "corner " << i;
         }
-        // The sign's middle in perspective: where its diagonals cross.
-        const Vec2 d1 = s[2] - s[0], d2 = s[3] - s[1], o = s[1] - s[0];
-        const float t = (o.x * d2.y - o.y * d2.x) / (d1.x * d2.y - d1.y * d2.x);
-        const auto m = at->onLocalPlane(view, s[0] + d1 * t);
-        ASSERT_TRUE(m);
-        EXPECT_NEAR(m->x, 0, 25);
-        EXPECT_NEAR(m->y, 0, 25);
     }
 }
 
