@@ -10,6 +10,7 @@
 #include "platform/backends/opencv/CvImage.h"
 #include "platform/backends/opencv/FeatureRecogniser.h"
 #include "platform/backends/opencv/HammingMatcher.h"
+#include "bench/StockPipeline.h"
 #include "tools/signset/SignSet.h"
 
 #include <opencv2/calib3d.hpp>
@@ -103,48 +104,6 @@ void plot(const std::filesystem::path& file, const std::string& title, const std
     cv::imwrite(file.string(), img);
 }
 
-struct Stock
-{
-    cv::Ptr<cv::ORB> orb = cv::ORB::create();
-    cv::BFMatcher matcher{cv::NORM_HAMMING};
-    std::vector<cv::KeyPoint> signKps;
-    cv::Mat signDesc;
-    cv::Size signSize;
-    explicit Stock(const cv::Mat& signGrey) : signSize(signGrey.size())
-    {
-        orb->detectAndCompute(signGrey, cv::noArray(), signKps, signDesc);
-    }
-    std::optional<std::vector<cv::Point2f>> detect(const cv::Mat& g) const
-    {
-        std::vector<cv::KeyPoint> kps;
-        cv::Mat desc;
-        orb->detectAndCompute(g, cv::noArray(), kps, desc);
-        if (desc.empty())
-            return std::nullopt;
-        std::vector<std::vector<cv::DMatch>> knn;
-        matcher.knnMatch(desc, signDesc, knn, 2);
-        std::vector<cv::Point2f> a, b;
-        for (const auto& m : knn)
-            if (m.size() == 2 && m[0].distance < 0.8f * m[1].distance) {
-                a.push_back(signKps[static_cast<size_t>(m[0].trainIdx)].pt);
-                b.push_back(kps[static_cast<size_t>(m[0].queryIdx)].pt);
-            }
-        if (a.size() < 15)
-            return std::nullopt;
-        std::vector<unsigned char> mask;
-        cv::Mat h = cv::findHomography(a, b, cv::RANSAC, 4.0, mask);
-        if (h.empty() || cv::countNonZero(mask) < 15)
-            return std::nullopt;
-        std::vector<cv::Point2f> src{{0, 0},
-                                     {float(signSize.width), 0},
-                                     {float(signSize.width), float(signSize.height)},
-                                     {0, float(signSize.height)}},
-            dst;
-        cv::perspectiveTransform(src, dst, h);
-        return dst;
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -155,7 +114,7 @@ int main(int argc, char** argv)
     const auto signs = signset::loadSigns(std::string(ZQ_SOURCE_DIR) + "/demo/pictures/signs");
     cvb::SignDetector detector;
     std::vector<cvb::SignFeatures> models;
-    std::vector<Stock> stock;
+    std::vector<zq::bench::StockPipeline> stock;
     for (const cv::Mat& s : signs) {
         models.push_back(detector.describeSign(grey(s)));
         stock.emplace_back(grey(s));
@@ -330,18 +289,9 @@ int main(int argc, char** argv)
             f.bgr = background.clone();
             const double u = i / 119.0;
             const double cx = 200 + 240 * u + 20 * std::sin(i * 0.3), cy = 220 + 40 * std::sin(i * 0.11);
-            const double width = 120 + 60 * std::sin(i * 0.05), tilt = 30 * std::sin(i * 0.07), roll = 10 * std::sin(i * 0.09);
-            // The sign's corners through the default lens (as in the tests' quadAt).
-            const double depth = k.fx / width, tr = tilt * CV_PI / 180, rr = roll * CV_PI / 180;
-            const cv::Matx33d rot = cv::Matx33d(std::cos(rr), -std::sin(rr), 0, std::sin(rr), std::cos(rr), 0, 0, 0, 1) *
-                                    cv::Matx33d(std::cos(tr), 0, std::sin(tr), 0, 1, 0, -std::sin(tr), 0, std::cos(tr));
-            const cv::Vec3d centre((cx - k.cx) / k.fx * depth, (cy - k.cy) / k.fy * depth, depth);
-            std::vector<cv::Point2f> quad;
-            for (cv::Vec3d p : {cv::Vec3d(-0.5, -0.5, 0), cv::Vec3d(0.5, -0.5, 0), cv::Vec3d(0.5, 0.5, 0),
-                                cv::Vec3d(-0.5, 0.5, 0)}) {
-                const cv::Vec3d q = rot * p + centre;
-                quad.emplace_back(float(k.cx + k.fx * q[0] / q[2]), float(k.cy + k.fy * q[1] / q[2]));
-            }
+            const double width = 120 + 60 * std::sin(i * 0.05);
+            const double tilt = 30 * std::sin(i * 0.07), roll = 10 * std::sin(i * 0.09);
+            const std::vector<cv::Point2f> quad = signset::squareSignQuad(cx, cy, width, tilt, roll, k);
             if (!away)
                 signset::placeSign(f, signs[0], quad);
             cv::GaussianBlur(f.bgr, f.bgr, cv::Size(), 0.8);

@@ -179,6 +179,23 @@ void placeSign(Frame& f, const cv::Mat& sign, const std::vector<cv::Point2f>& qu
     f.corners = quad;
 }
 
+std::vector<cv::Point2f> squareSignQuad(double cx, double cy, double widthPx, double tilt, double roll,
+                                        const CameraIntrinsics& k)
+{
+    const double depth = k.fx / widthPx; // the sign is 1 unit wide
+    const double t = tilt * CV_PI / 180, r = roll * CV_PI / 180;
+    const cv::Matx33d rot = cv::Matx33d(std::cos(r), -std::sin(r), 0, std::sin(r), std::cos(r), 0, 0, 0, 1) *
+                            cv::Matx33d(std::cos(t), 0, std::sin(t), 0, 1, 0, -std::sin(t), 0, std::cos(t));
+    const cv::Vec3d centre((cx - k.cx) / k.fx * depth, (cy - k.cy) / k.fy * depth, depth);
+    std::vector<cv::Point2f> out;
+    for (cv::Vec3d p : {cv::Vec3d(-0.5, -0.5, 0), cv::Vec3d(0.5, -0.5, 0), cv::Vec3d(0.5, 0.5, 0),
+                        cv::Vec3d(-0.5, 0.5, 0)}) {
+        const cv::Vec3d q = rot * p + centre;
+        out.emplace_back(static_cast<float>(k.cx + k.fx * q[0] / q[2]), static_cast<float>(k.cy + k.fy * q[1] / q[2]));
+    }
+    return out;
+}
+
 std::vector<std::filesystem::path> photographs()
 {
     std::vector<std::filesystem::path> out;

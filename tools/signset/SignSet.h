@@ -55,6 +55,11 @@ inline constexpr const char* kPhotographs[] = {"RainDrops.jpg", "Storm.jpg", "Wo
 std::vector<std::filesystem::path> photographs();
 // A frame-sized view of one of them, chosen and cropped by seed; throws when there is none.
 cv::Mat photoBackground(cv::Size size, std::uint64_t seed);
+// The corners (from the top left, clockwise) of a square sign seen through lens: its middle at
+// (cx, cy) in the picture, widthPx across when face on, turned tilt degrees about its vertical axis
+// and then roll about the view.
+std::vector<cv::Point2f> squareSignQuad(double cx, double cy, double widthPx, double tilt, double roll,
+                                        const CameraIntrinsics& lens);
 // Warps sign (BGR) into f's picture so that its corners (from the top left, clockwise) land on
 // quad, and records them as f's corners.
 void placeSign(Frame& f, const cv::Mat& sign, const std::vector<cv::Point2f>& quad);

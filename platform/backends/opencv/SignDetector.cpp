@@ -148,38 +148,35 @@ SignFeatures SignDetector::describeSign(const cv::Mat& grey) const
     return f;
 }
 
-FrameFeatures SignDetector::describeFrame(const cv::Mat& grey) const
+FrameFeatures SignDetector::describeFrameWith(cv::Feature2D& orb, const cv::Mat& grey, double sharpness,
+                                              double enlarge) const
 {
     FrameFeatures f;
     f.grey = grey;
     f.size = grey.size();
     if (grey.empty())
         return f;
+    cv::Mat img = grey;
+    if (enlarge != 1)
+        cv::resize(grey, img, cv::Size(), enlarge, enlarge, cv::INTER_LINEAR);
     std::vector<cv::KeyPoint> kps;
-    f.sharpness = sharpnessOf(grey);
-    (f.sharpness < kBlurredBelow ? frameOrbSoft_ : frameOrb_)->detectAndCompute(grey, cv::noArray(), kps, f.descriptors);
+    f.sharpness = sharpness;
+    orb.detectAndCompute(img, cv::noArray(), kps, f.descriptors);
     f.points.reserve(kps.size());
     for (const cv::KeyPoint& k : kps)
-        f.points.push_back(k.pt);
+        f.points.emplace_back(static_cast<float>(k.pt.x / enlarge), static_cast<float>(k.pt.y / enlarge));
     return f;
+}
+
+FrameFeatures SignDetector::describeFrame(const cv::Mat& grey) const
+{
+    const double sharpness = grey.empty() ? 0 : sharpnessOf(grey);
+    return describeFrameWith(sharpness < kBlurredBelow ? *frameOrbSoft_ : *frameOrb_, grey, sharpness, 1);
 }
 
 FrameFeatures SignDetector::describeFrameEnlarged(const cv::Mat& grey) const
 {
-    FrameFeatures f;
-    f.grey = grey;
-    f.size = grey.size();
-    if (grey.empty())
-        return f;
-    cv::Mat big;
-    cv::resize(grey, big, cv::Size(), kEnlarge, kEnlarge, cv::INTER_LINEAR);
-    std::vector<cv::KeyPoint> kps;
-    f.sharpness = sharpnessOf(grey);
-    frameOrbEnlarged_->detectAndCompute(big, cv::noArray(), kps, f.descriptors);
-    f.points.reserve(kps.size());
-    for (const cv::KeyPoint& k : kps)
-        f.points.emplace_back(static_cast<float>(k.pt.x / kEnlarge), static_cast<float>(k.pt.y / kEnlarge));
-    return f;
+    return describeFrameWith(*frameOrbEnlarged_, grey, grey.empty() ? 0 : sharpnessOf(grey), kEnlarge);
 }
 
 std::optional<Detection> SignDetector::detect(const SignFeatures& sign, const FrameFeatures& frame) const

@@ -84,6 +84,8 @@ public:
     const DetectorOptions& options() const { return options_; }
 
 private:
+    FrameFeatures describeFrameWith(cv::Feature2D& orb, const cv::Mat& grey, double sharpness, double enlarge) const;
+
     DetectorOptions options_;
     cv::Ptr<cv::Feature2D> frameOrb_, frameOrbSoft_, frameOrbEnlarged_, signOrb_, signOrbSmall_, signOrbTiny_, signOrbSlanted_;
 };

@@ -35,24 +35,11 @@ const cv::Mat& sign()
     return s;
 }
 
-// The corners (from the top left, clockwise) of a sign seen through the default lens of a 640 x 480
-// picture: its middle at (cx, cy), widthPx across when face on, turned tilt degrees about its
-// vertical axis and roll about the view.
+// The corners of the sign seen through the default lens of a 640 x 480 picture, or another.
 std::vector<cv::Point2f> quadAt(double cx, double cy, double widthPx, double tilt, double roll,
                                 const CameraIntrinsics& k = defaultIntrinsics(640, 480))
 {
-    const double depth = k.fx / widthPx; // the sign is 1 unit wide
-    const double t = tilt * CV_PI / 180, r = roll * CV_PI / 180;
-    const cv::Matx33d rot = cv::Matx33d(std::cos(r), -std::sin(r), 0, std::sin(r), std::cos(r), 0, 0, 0, 1) *
-                            cv::Matx33d(std::cos(t), 0, std::sin(t), 0, 1, 0, -std::sin(t), 0, std::cos(t));
-    const cv::Vec3d centre((cx - k.cx) / k.fx * depth, (cy - k.cy) / k.fy * depth, depth);
-    std::vector<cv::Point2f> out;
-    for (cv::Vec3d p : {cv::Vec3d(-0.5, -0.5, 0), cv::Vec3d(0.5, -0.5, 0), cv::Vec3d(0.5, 0.5, 0),
-                        cv::Vec3d(-0.5, 0.5, 0)}) {
-        const cv::Vec3d q = rot * p + centre;
-        out.emplace_back(static_cast<float>(k.cx + k.fx * q[0] / q[2]), static_cast<float>(k.cy + k.fy * q[1] / q[2]));
-    }
-    return out;
+    return signset::squareSignQuad(cx, cy, widthPx, tilt, roll, k);
 }
 
 struct PlacementFixture : RenderFixture
