@@ -110,7 +110,7 @@ std::vector<Condition> conditions()
     add({.name = "photo: face on, 20%", .area = 0.2, .tilt = 15, .photo = true});
     add({.name = "photo: a quarter of the frame's height", .area = 0.047, .tilt = 15, .photo = true});
     add({.name = "photo: blur sigma 2", .area = 0.2, .tilt = 15, .blur = 2, .photo = true});
-    add({.name = "photo: blur sigma 3", .area = 0.2, .tilt = 15, .blur = 3, .photo = true, .easy = false});
+    add({.name = "photo: blur sigma 3", .area = 0.2, .tilt = 15, .blur = 3, .photo = true});
     add({.name = "photo: JPEG quality 20", .area = 0.15, .tilt = 20, .photo = true, .jpeg = 20});
     add({.name = "photo: low light (x0.3), noise 6", .area = 0.15, .tilt = 20, .gain = 0.3, .noise = 6, .photo = true});
     add({.name = "photo: glare", .area = 0.2, .tilt = 20, .photo = true, .glare = 0.8});
