@@ -111,6 +111,7 @@ std::vector<Condition> conditions()
     add({.name = "photo: a quarter of the frame's height", .area = 0.047, .tilt = 15, .photo = true});
     add({.name = "photo: blur sigma 2", .area = 0.2, .tilt = 15, .blur = 2, .photo = true});
     add({.name = "photo: blur sigma 3", .area = 0.2, .tilt = 15, .blur = 3, .photo = true});
+    add({.name = "photo: motion blur 10 px", .area = 0.2, .tilt = 15, .photo = true, .motion = 10});
     add({.name = "photo: JPEG quality 20", .area = 0.15, .tilt = 20, .photo = true, .jpeg = 20});
     add({.name = "photo: low light (x0.3), noise 6", .area = 0.15, .tilt = 20, .gain = 0.3, .noise = 6, .photo = true});
     add({.name = "photo: glare", .area = 0.2, .tilt = 20, .photo = true, .glare = 0.8});
@@ -296,6 +297,16 @@ Frame makeFrame(const cv::Mat& sign, int signIndex, const Condition& c, std::uin
         f.bgr.convertTo(f.bgr, CV_8UC3, c.gain);
     if (c.blur > 0)
         cv::GaussianBlur(f.bgr, f.bgr, cv::Size(), c.blur);
+    if (c.motion > 0) {
+        // A straight smear: the picture averaged along a short line, as a camera moved while it
+        // took it.
+        const int n = static_cast<int>(std::ceil(c.motion)) | 1;
+        cv::Mat k = cv::Mat::zeros(n, n, CV_32F);
+        const cv::Point2f mid(n / 2.0f, n / 2.0f), dir(std::cos(20 * CV_PI / 180), std::sin(20 * CV_PI / 180));
+        cv::line(k, mid - dir * (c.motion / 2), mid + dir * (c.motion / 2), cv::Scalar(1), 1, cv::LINE_AA);
+        k /= cv::sum(k)[0];
+        cv::filter2D(f.bgr, f.bgr, -1, k);
+    }
     if (c.noise > 0) {
         cv::Mat n(size, CV_16SC3), img;
         rng.fill(n, cv::RNG::NORMAL, 0, c.noise);

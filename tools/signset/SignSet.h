@@ -29,6 +29,7 @@ struct Condition
     bool photo = false;  // in a real photograph (photoBackground) in place of a generated street
     int jpeg = 0;        // stored as JPEG of this quality (1..100); 0 for not
     double glare = 0;    // a bright reflection over part of the sign, 0..1
+    double motion = 0;   // motion blur: the length of the camera's smear, pixels, at 20 degrees
     // Whether a person sees the sign easily here: the test holds these to a strong recall.
     bool easy = true;
 };
