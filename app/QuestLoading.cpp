@@ -26,7 +26,7 @@ OpenedQuest openQuest(Engine& engine, const std::filesystem::path& questDir)
     return q;
 }
 
-int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std::ostream& out)
+std::vector<ContentProblem> questProblems(Engine& engine, const std::filesystem::path& questDir)
 {
     // A quest made from a route: the route's own problems first, and what the check finds in the
     // files made from it shown at the route's lines.
@@ -43,6 +43,12 @@ int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std:
                                           "changed since the quest was last built from it: run zandor build " +
                                               questDir.string(),
                                           true});
+    return problems;
+}
+
+int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std::ostream& out)
+{
+    const auto problems = questProblems(engine, questDir);
     int errors = 0;
     for (const ContentProblem& p : problems) {
         out << p.str() << "\n";
