@@ -9,6 +9,10 @@ bash scripts/ensure-packages.sh || exit 1
 jobs="$(bash scripts/jobs.sh)"
 
 failed=()
+# The route editor's browser test drives chromium with puppeteer-core, from its own lockfile.
+if command -v npm >/dev/null; then
+    (cd authoring/web/test && npm ci --no-audit --no-fund --loglevel=error) || failed+=("npm ci (authoring/web/test)")
+fi
 for preset in ci asan fuzz; do
     echo "=== $preset: build"
     if ! bash scripts/build-preset.sh "$preset"; then

@@ -123,15 +123,17 @@ function renderGraph() {
   const y = i => i * (h + gap) + h / 2 + 4;
   steps.forEach((s, i) => {
     for (const [key, cls, off] of [['right', 'right', 0], ['wrong', 'wrong', 12], ['next', 'next', 24]]) {
-      if (!s[key] || !index.has(s[key])) continue;
-      const j = index.get(s[key]);
+      // A question step without a wrong way asks again: a loop onto itself.
+      const to = s[key] || (key === 'wrong' && (KIND_FIELDS[s.kind] || []).includes('wrong') ? s.name : '');
+      if (!to || !index.has(to)) continue;
+      const j = index.get(to);
       const p = document.createElementNS(ns, 'path');
       const bend = x + w + 14 + off + Math.abs(j - i) * 4;
       p.setAttribute('d', j === i
         ? `M ${x + w} ${y(i) - 6} C ${bend} ${y(i) - 20}, ${bend} ${y(i) + 20}, ${x + w} ${y(i) + 6}`
         : `M ${x + w} ${y(i)} C ${bend} ${y(i)}, ${bend} ${y(j)}, ${x + w} ${y(j)}`);
       p.setAttribute('class', cls);
-      p.dataset.way = `${s.name}:${key}:${s[key]}`;
+      p.dataset.way = `${s.name}:${key}:${to}`;
       svg.append(p);
     }
   });
@@ -316,6 +318,7 @@ async function check() {
     problems = answer.problems;
     renderGraph();
     showProblems();
+    document.body.dataset.checks = String(serial); // how many checks have come back
   } catch (e) {
     document.getElementById('status').textContent = e.message;
   }
