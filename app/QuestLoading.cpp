@@ -35,10 +35,7 @@ std::vector<ContentProblem> questProblems(Engine& engine, const std::filesystem:
     authoring::pointAtRoute(questDir, found);
     problems.insert(problems.end(), found.begin(), found.end());
     std::error_code ec;
-    const auto routeFile = questDir / authoring::kRouteFile, record = questDir / authoring::kBuildRecord;
-    if (std::filesystem::is_regular_file(routeFile, ec) &&
-        (!std::filesystem::is_regular_file(record, ec) ||
-         std::filesystem::last_write_time(routeFile, ec) > std::filesystem::last_write_time(record, ec)))
+    if (std::filesystem::is_regular_file(questDir / authoring::kRouteFile, ec) && !authoring::builtFromRoute(questDir))
         problems.push_back(ContentProblem{SourcePos{authoring::kRouteFile, 0, 0}, "", "",
                                           "changed since the quest was last built from it: run zandor build " +
                                               questDir.string(),

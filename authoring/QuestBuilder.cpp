@@ -687,9 +687,19 @@ BuildReport buildQuest(const std::filesystem::path& questDir, bool force)
     }
     const J newRecord = {{"about", "written by zandor build: what it generated from the route, to keep hand changes"},
                          {"route", kRouteFile},
+                         {"routeHash", hashOf(readIfThere(questDir / kRouteFile).value_or(""))},
                          {"files", files}};
-    writeWhole(questDir / kBuildRecord, newRecord.dump() + "\n");
+    const std::string recordText = newRecord.dump() + "\n";
+    if (readIfThere(questDir / kBuildRecord) != recordText)
+        writeWhole(questDir / kBuildRecord, recordText);
     return report;
+}
+
+bool builtFromRoute(const std::filesystem::path& questDir)
+{
+    const J record = readRecord(questDir);
+    const auto route = readIfThere(questDir / kRouteFile);
+    return route && record.value("routeHash", std::string()) == hashOf(*route);
 }
 
 void pointAtRoute(const std::filesystem::path& questDir, std::vector<ContentProblem>& problems)

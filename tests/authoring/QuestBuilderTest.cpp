@@ -224,3 +224,22 @@ TEST_F(QuestBuilder, ANewQuestChecksCleanAndPlaysToTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+// The bundled demo is made from its route file: building it again changes nothing, so its scenes
+// and templates are what demo/route.json says and no hand change sits in them.
+TEST(DemoRoute, TheDemoIsWhatItsRouteBuilds)
+{
+    const fs::path copy = fs::temp_directory_path() / ("zq-demo-route-" + std::to_string(getpid()));
+    fs::remove_all(copy);
+    fs::copy(fs::path(ZQ_SOURCE_DIR) / "demo", copy, fs::copy_options::recursive);
+    const zq::authoring::BuildReport r = zq::authoring::buildQuest(copy);
+    EXPECT_TRUE(r.written.empty()) << r.written.front();
+    EXPECT_TRUE(r.removed.empty());
+    EXPECT_TRUE(r.copied.empty());
+    EXPECT_TRUE(zq::authoring::builtFromRoute(copy));
+    fs::remove_all(copy);
+}
+
+} // namespace
