@@ -52,7 +52,8 @@ std::string base64(const std::string& bytes)
     std::string out;
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (static_cast<unsigned char>(bytes[i + 1]) << 8) |
                            static_cast<unsigned char>(bytes[i + 2]);
         out += {digits[v >> 18], digits[(v >> 12) & 63], digits[(v >> 6) & 63], digits[v & 63]};
     }
@@ -248,7 +249,8 @@ public:
         std::vector<std::pair<std::string, const Texture*>> list{{rel, &sign}};
         const json all = pictures();
         for (const json& entry : all)
-            if (const std::string p = entry.get<std::string>(); p != rel && p.rfind("pictures/signs/", 0) == 0) {
+            if (const std::string p = entry.get<std::string>();
+                p != rel && p.rfind("pictures/signs/", 0) == 0) {
                 const std::string b = readAll(quest_ / p);
                 try {
                     others.push_back(Texture::decode(std::vector<std::uint8_t>(b.begin(), b.end()), p));
@@ -307,7 +309,8 @@ public:
         const fs::path find = dir / "find.png", found = dir / "found.png";
         fs::remove(find);
         fs::remove(found);
-        script << "wait 0.5\nshot \"" << find.string() << "\"\nclick /MainCanvas/StartQuestPanel/CloseButton\nwait 1.5\n"
+        script << "wait 0.5\nshot \"" << find.string()
+               << "\"\nclick /MainCanvas/StartQuestPanel/CloseButton\nwait 1.5\n"
                << "show " << sign << "\nwait 3.5\n";
         if (authoring::isQuestionKind(kindOf(*step)))
             script << "click /MainCanvas/StartQuestPanel/CloseButton\nwait 1.5\n";
@@ -341,9 +344,11 @@ public:
                     {"message", "saved and built: " + std::to_string(r.written.size()) + " written, " +
                                     std::to_string(r.unchanged.size()) + " unchanged"}};
         } catch (const ContentError& e) {
-            return {{"saved", true}, {"built", false}, {"message", std::string("saved; not built: ") + e.what()}};
+            return {
+                {"saved", true}, {"built", false}, {"message", std::string("saved; not built: ") + e.what()}};
         } catch (const authoring::HandChanged& e) {
-            return {{"saved", true}, {"built", false}, {"message", std::string("saved; not built: ") + e.what()}};
+            return {
+                {"saved", true}, {"built", false}, {"message", std::string("saved; not built: ") + e.what()}};
         }
     }
 
@@ -457,19 +462,20 @@ int editQuest(const EditOptions& options, std::ostream& out, std::ostream& err)
             }
         };
     };
-    server.Get(R"(/(|index\.html|editor\.js|editor\.css))", [&](const httplib::Request& rq, httplib::Response& rs) {
-        if (!allowed(rq)) {
-            rs.status = 403;
-            return;
-        }
-        const std::string path = rq.matches[1].str().empty() ? "index.html" : rq.matches[1].str();
-        const EmbeddedFile* f = pageFile(path);
-        if (!f) {
-            rs.status = 404;
-            return;
-        }
-        rs.set_content(std::string(reinterpret_cast<const char*>(f->bytes), f->size), contentType(path));
-    });
+    server.Get(
+        R"(/(|index\.html|editor\.js|editor\.css))", [&](const httplib::Request& rq, httplib::Response& rs) {
+            if (!allowed(rq)) {
+                rs.status = 403;
+                return;
+            }
+            const std::string path = rq.matches[1].str().empty() ? "index.html" : rq.matches[1].str();
+            const EmbeddedFile* f = pageFile(path);
+            if (!f) {
+                rs.status = 404;
+                return;
+            }
+            rs.set_content(std::string(reinterpret_cast<const char*>(f->bytes), f->size), contentType(path));
+        });
     // Pictures for the page's img tags, which send no headers: the token comes in the query.
     server.Get("/api/picture", [&](const httplib::Request& rq, httplib::Response& rs) {
         const std::string path = rq.get_param_value("path");
@@ -489,20 +495,21 @@ int editQuest(const EditOptions& options, std::ostream& out, std::ostream& err)
     server.Post("/api/check", api([&](const httplib::Request& rq) { return session.check(rq.body); }));
     server.Post("/api/save", api([&](const httplib::Request& rq) { return session.save(rq.body); }));
     server.Post("/api/sign", api([&](const httplib::Request& rq) {
-        return session.addSign(rq.get_param_value("name"), rq.body);
-    }));
+                    return session.addSign(rq.get_param_value("name"), rq.body);
+                }));
     server.Post("/api/preview", api([&](const httplib::Request& rq) {
-        return session.preview(rq.body, rq.get_param_value("step"));
-    }));
+                    return session.preview(rq.body, rq.get_param_value("step"));
+                }));
     server.Post("/api/quit", api([&](const httplib::Request&) {
-        server.stop();
-        return json{{"stopped", true}};
-    }));
+                    server.stop();
+                    return json{{"stopped", true}};
+                }));
 
     port = options.port > 0 ? (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1)
                             : server.bind_to_any_port("127.0.0.1");
     if (port <= 0) {
-        err << "cannot listen on 127.0.0.1" << (options.port > 0 ? ":" + std::to_string(options.port) : "") << "\n";
+        err << "cannot listen on 127.0.0.1" << (options.port > 0 ? ":" + std::to_string(options.port) : "")
+            << "\n";
         return 2;
     }
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/?token=" + session.token();

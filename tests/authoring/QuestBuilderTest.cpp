@@ -18,7 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-std::string zandor(const std::string& args) { return std::string("'") + ZQ_ZANDOR_EXE + "' " + args; }
+std::string zandor(const std::string& args)
+{
+    return std::string("'") + ZQ_ZANDOR_EXE + "' " + args;
+}
 
 class QuestBuilder : public ::testing::Test
 {
@@ -152,7 +155,8 @@ click "/MainCanvas/InfoScreens/panel_End Quest/NextButton"
 click /MainCanvas/LastPanel/CloseButton
 expect quit
 )";
-    const CommandResult played = runCommand(zandor("run '" + dir.string() + "' --script '" + (dir / "play.zqs").string() + "'"));
+    const CommandResult played =
+        runCommand(zandor("run '" + dir.string() + "' --script '" + (dir / "play.zqs").string() + "'"));
     EXPECT_EQ(played.status, 0) << played.output;
 
     // A step no way reaches is the check's finding in the generated scenes; it is shown at the
@@ -161,7 +165,11 @@ expect quit
     writeRoute(route);
     zq::authoring::buildQuest(dir);
     const CommandResult found = runCommand(zandor("check '" + dir.string() + "'"));
-    EXPECT_NE(found.output.find("route.json:37:5: warning: /A1: iQuestArtefact: no path from the first step reaches this step"), std::string::npos) << found.output;
+    EXPECT_NE(
+        found.output.find(
+            "route.json:37:5: warning: /A1: iQuestArtefact: no path from the first step reaches this step"),
+        std::string::npos)
+        << found.output;
     EXPECT_NE(found.output.find("(made as resources/A1.json:"), std::string::npos) << found.output;
 }
 
@@ -186,7 +194,8 @@ TEST_F(QuestBuilder, ARebuildKeepsHandChangesOrSaysItWillNot)
     }
     // Forced, it is overwritten.
     auto forced = zq::authoring::buildQuest(dir, true);
-    EXPECT_NE(std::find(forced.written.begin(), forced.written.end(), "resources/A1.json"), forced.written.end());
+    EXPECT_NE(std::find(forced.written.begin(), forced.written.end(), "resources/A1.json"),
+              forced.written.end());
 
     // A step taken out of the route takes its template with it, unless changed by hand.
     route["steps"][0]["right"] = "F";
@@ -213,7 +222,8 @@ TEST_F(QuestBuilder, ANewQuestChecksCleanAndPlaysToTheEnd)
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find("no problems"), std::string::npos) << checked.output;
     EXPECT_EQ(checked.output.find("warning"), std::string::npos) << checked.output;
-    const CommandResult played = runCommand(zandor("run '" + q.string() + "' --script '" + (q / "play.zqs").string() + "'"));
+    const CommandResult played =
+        runCommand(zandor("run '" + q.string() + "' --script '" + (q / "play.zqs").string() + "'"));
     EXPECT_EQ(played.status, 0) << played.output;
     EXPECT_NE(played.output.find("app: quit"), std::string::npos);
     // Its signs are its own, not the demo's.
