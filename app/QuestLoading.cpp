@@ -35,11 +35,11 @@ std::vector<ContentProblem> questProblems(Engine& engine, const std::filesystem:
     authoring::pointAtRoute(questDir, found);
     problems.insert(problems.end(), found.begin(), found.end());
     std::error_code ec;
-    if (std::filesystem::is_regular_file(questDir / authoring::kRouteFile, ec) &&
-        !authoring::builtFromRoute(questDir))
-        problems.push_back(ContentProblem{
-            SourcePos{authoring::kRouteFile, 0, 0}, "", "",
-            "changed since the quest was last built from it: run zandor build " + questDir.string(), true});
+    if (std::filesystem::is_regular_file(questDir / authoring::kRouteFile, ec) && !authoring::builtFromRoute(questDir))
+        problems.push_back(ContentProblem{SourcePos{authoring::kRouteFile, 0, 0}, "", "",
+                                          "changed since the quest was last built from it: run zandor build " +
+                                              questDir.string(),
+                                          true});
     return problems;
 }
 
@@ -60,10 +60,7 @@ int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std:
     return errors;
 }
 
-std::string sceneSchemaText(Registry& registry)
-{
-    return sceneSchema(registry).dump(2);
-}
+std::string sceneSchemaText(Registry& registry) { return sceneSchema(registry).dump(2); }
 
 std::string dumpLive(Engine& engine, const GameObject* root)
 {

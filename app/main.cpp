@@ -7,10 +7,10 @@
 #include "app/SignsCommand.h"
 #include "app/WindowPlay.h"
 #include "authoring/Route.h"
-#include "game/GameTypes.h"
-#include "platform/host/Host.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Registry.h"
+#include "platform/host/Host.h"
+#include "game/GameTypes.h"
 
 #include <CLI/CLI.hpp>
 
@@ -57,8 +57,7 @@ int main(int argc, char** argv)
     runCmd->add_flag("--verbose", run.verbose, "also print each script line as it runs");
     std::string location;
     runCmd->add_option("--location", location, "LAT,LON: the phone has this GPS fix from the start");
-    runCmd->add_flag("--online", run.online,
-                     "send web requests to the network (default: a scripted one without)");
+    runCmd->add_flag("--online", run.online, "send web requests to the network (default: a scripted one without)");
     std::string camera;
     auto* cameraOpt = runCmd->add_option(
         "--camera", camera,
@@ -71,28 +70,24 @@ int main(int argc, char** argv)
     double playSeconds = 0;
     auto* playCmd = cli.add_subcommand("play", "play a quest in a desktop window");
     playCmd->add_option("QUEST_DIR", play.questDir, "the quest folder")->required();
-    playCmd->add_option(
-        "--data-dir", playDataDir,
-        "folder of the preferences file (default: the user's data folder, so progress is kept)");
+    playCmd->add_option("--data-dir", playDataDir,
+                        "folder of the preferences file (default: the user's data folder, so progress is kept)");
     playCmd->add_option("--seed", play.seed, "seed of the random source")->capture_default_str();
-    playCmd->add_flag(
-        "--simulated-camera", play.simulatedCamera,
-        "the camera sees a simulated street; hold the quest's signs up from the tray (the default)");
-    playCmd
-        ->add_option("--window-size", windowSize,
-                     "the window's size, WIDTHxHEIGHT (default: fit the display)")
+    playCmd->add_flag("--simulated-camera", play.simulatedCamera,
+                      "the camera sees a simulated street; hold the quest's signs up from the tray (the default)");
+    playCmd->add_option("--window-size", windowSize, "the window's size, WIDTHxHEIGHT (default: fit the display)")
         ->check([](const std::string& v) {
             int w = 0, h = 0;
             char x = 0;
-            return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 &&
-                           h > 0 && w <= 16384 && h <= 16384
+            return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 && h > 0 &&
+                           w <= 16384 && h <= 16384
                        ? std::string()
                        : std::string("expected WIDTHxHEIGHT, such as 540x1100");
         });
     std::string playCamera;
-    auto* playCameraOpt = playCmd->add_option("--camera", playCamera,
-                                              "what the camera sees instead of the simulated street: a "
-                                              "folder of pictures, a video file or /dev/videoN");
+    auto* playCameraOpt = playCmd->add_option(
+        "--camera", playCamera,
+        "what the camera sees instead of the simulated street: a folder of pictures, a video file or /dev/videoN");
     playCameraOpt->excludes("--simulated-camera");
     auto* playSecondsOpt =
         playCmd->add_option("--seconds", playSeconds, "close the window after this many seconds of real time")
@@ -114,15 +109,12 @@ int main(int argc, char** argv)
 
     zq::app::EditOptions edit;
     std::string editDir;
-    auto* editCmd =
-        cli.add_subcommand("edit", "edit a quest's route in the browser, on a page served on 127.0.0.1");
+    auto* editCmd = cli.add_subcommand("edit", "edit a quest's route in the browser, on a page served on 127.0.0.1");
     editCmd->add_option("QUEST_DIR", editDir, "the quest folder (made when missing)")->required();
-    editCmd->add_option("--port", edit.port, "the port to listen on (default: any free one)")
-        ->check(CLI::Range(0, 65535));
+    editCmd->add_option("--port", edit.port, "the port to listen on (default: any free one)")->check(CLI::Range(0, 65535));
 
     std::string newDir;
-    auto* newCmd =
-        cli.add_subcommand("new", "make a new quest of two steps, ready to play, from a route file");
+    auto* newCmd = cli.add_subcommand("new", "make a new quest of two steps, ready to play, from a route file");
     newCmd->add_option("DIR", newDir, "the new quest's folder (new or empty)")->required();
 
     std::string signsDir;
