@@ -1,7 +1,8 @@
 #include "app/AuthoringCommands.h"
 
 #include "authoring/QuestBuilder.h"
-#include "platform/backends/opencv/SignRating.h"
+#include "platform/backends/vision/VisionModule.h"
+#include "platform/host/Modules.h"
 #include "platform/scenefiles/QuestFolder.h"
 #include "tools/demo_assets/Signs.h"
 
@@ -38,15 +39,15 @@ nlohmann::ordered_json newRoute(const std::string& name)
         {"name", "Q1_Question"},
         {"kind", "question"},
         {"sign", "pictures/signs/sign_1.png"},
-        {"question",
-         "Шаг 1 из 2\n\nСколько углов у квадрата?\n\nЗакройте это окно и листайте ответы над знаком."},
+        {"question", "Шаг 1 из 2\n\nСколько углов у квадрата?\n\nЗакройте это окно и листайте ответы над знаком."},
         {"lead",
          {{"title", "Вопрос о квадрате"},
           {"text", "Листайте карточки стрелками и выберите ответ кнопкой «Выбрать»."},
           {"down", "Эту карточку выбрать нельзя: она только подсказка."}}},
-        {"cards", J::array({{{"title", "Ответ А"}, {"text", "Три угла"}},
-                            {{"title", "Ответ Б"}, {"text", "Четыре угла"}, {"right", true}},
-                            {{"title", "Ответ В"}, {"text", "Пять углов"}}})},
+        {"cards",
+         J::array({{{"title", "Ответ А"}, {"text", "Три угла"}},
+                   {{"title", "Ответ Б"}, {"text", "Четыре угла"}, {"right", true}},
+                   {{"title", "Ответ В"}, {"text", "Пять углов"}}})},
         {"right", "F_Final"},
         {"wrong", "Q1_Question"},
         {"rightReaction", "Верно!"},
@@ -57,17 +58,16 @@ nlohmann::ordered_json newRoute(const std::string& name)
                {"sign", "pictures/signs/sign_2.png"},
                {"text", "Вы дошли до конца маршрута! Нажмите «Дальше»."},
                {"map", {{"lat", 55.7539}, {"lon", 37.6208}}}};
-    return {
-        {"$schema", "route.schema.json"},
-        {"name", name},
-        {"timeLimit", 30},
-        {"intro",
-         J::array({{{"text", name + "\n\nДва шага: найдите знак, ответьте на вопрос и найдите второй знак."},
-                    {"extra", "TapToStart"}}})},
-        {"closing", J::array({{{"text", "Квест пройден!\n\nСпасибо за игру."}}})},
-        {"farewell", "До новых встреч!"},
-        {"goals", J::array()},
-        {"steps", J::array({question, final})}};
+    return {{"$schema", "route.schema.json"},
+            {"name", name},
+            {"timeLimit", 30},
+            {"intro",
+             J::array({{{"text", name + "\n\nДва шага: найдите знак, ответьте на вопрос и найдите второй знак."},
+                        {"extra", "TapToStart"}}})},
+            {"closing", J::array({{{"text", "Квест пройден!\n\nСпасибо за игру."}}})},
+            {"farewell", "До новых встреч!"},
+            {"goals", J::array()},
+            {"steps", J::array({question, final})}};
 }
 
 // Plays the new quest to the end with the right answer, checking what the player should see.
@@ -83,7 +83,7 @@ wait 1.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 show sign_1
-wait 3.5
+wait 4.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 click /MainCanvas/AnswerQuestPanel/NextButton
@@ -93,7 +93,7 @@ click /MainCanvas/AnswerQuestPanel/SelectButton
 hide sign_1
 
 # Step 2: the final find.
-wait 1.5
+wait 2.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 show sign_2
@@ -140,8 +140,7 @@ int newQuest(const std::filesystem::path& dir, std::ostream& out, std::ostream& 
 {
     std::error_code ec;
     if (std::filesystem::exists(dir, ec) && !std::filesystem::is_empty(dir, ec)) {
-        err << dir.string()
-            << ": the folder exists and is not empty; zandor new makes a quest in a new folder\n";
+        err << dir.string() << ": the folder exists and is not empty; zandor new makes a quest in a new folder\n";
         return 2;
     }
     std::filesystem::create_directories(dir / "pictures/signs");
@@ -152,11 +151,12 @@ int newQuest(const std::filesystem::path& dir, std::ostream& out, std::ostream& 
         seed = (seed ^ c) * 1099511628211ull;
     // Drawn again from the next seed until the sign linter rates both good and tells them apart.
     std::vector<Texture> signs;
+    const VisionModule& vision = module<VisionModule>("zandor new (rating its signs)");
     for (int attempt = 0; attempt < 40; ++attempt, ++seed) {
         signs = demo_assets::makeSignSet(2, seed, "sign_");
-        const cvb::SignSetRating r = cvb::rateSigns({{"sign_1", &signs[0]}, {"sign_2", &signs[1]}});
-        if (r.confusable.empty() && std::all_of(r.signs.begin(), r.signs.end(),
-                                                [](const cvb::SignRating& s) { return s.rating == "good"; }))
+        const cvb::SignSetRating r = vision.rateSigns({{"sign_1", &signs[0]}, {"sign_2", &signs[1]}});
+        if (r.confusable.empty() &&
+            std::all_of(r.signs.begin(), r.signs.end(), [](const cvb::SignRating& s) { return s.rating == "good"; }))
             break;
     }
     for (const Texture& sign : signs)

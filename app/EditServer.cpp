@@ -6,8 +6,9 @@
 #include "authoring/QuestBuilder.h"
 #include "game/GameTypes.h"
 #include "platform/assets/Texture.h"
-#include "platform/backends/opencv/SignRating.h"
+#include "platform/backends/vision/VisionModule.h"
 #include "platform/core/JsonValue.h"
+#include "platform/host/Modules.h"
 #include "platform/scenefiles/QuestFolder.h"
 
 #include <httplib.h>
@@ -18,6 +19,10 @@
 #include <mutex>
 #include <ostream>
 #include <set>
+#include <thread>
+
+#include <pthread.h>
+#include <signal.h>
 #include <sstream>
 
 extern const zq::EmbeddedFile kEditorFiles[];
@@ -259,7 +264,7 @@ public:
             }
         for (const Texture& t : others)
             list.emplace_back(t.name(), &t);
-        const cvb::SignSetRating r = cvb::rateSigns(list);
+        const cvb::SignSetRating r = module<VisionModule>("zandor edit (rating signs)").rateSigns(list);
         const cvb::SignRating& mine = r.signs.front();
         json confusable = json::array();
         for (const cvb::ConfusablePair& p : r.confusable)
@@ -309,9 +314,9 @@ public:
         const fs::path find = dir / "find.png", found = dir / "found.png";
         fs::remove(find);
         fs::remove(found);
-        script << "wait 0.5\nshot \"" << find.string()
-               << "\"\nclick /MainCanvas/StartQuestPanel/CloseButton\nwait 1.5\n"
-               << "show " << sign << "\nwait 3.5\n";
+        // The waits of a player who lets each panel settle before tapping it.
+        script << "wait 1\nshot \"" << find.string() << "\"\nclick /MainCanvas/StartQuestPanel/CloseButton\nwait 1.5\n"
+               << "show " << sign << "\nwait 4.5\n";
         if (authoring::isQuestionKind(kindOf(*step)))
             script << "click /MainCanvas/StartQuestPanel/CloseButton\nwait 1.5\n";
         script << "shot \"" << found.string() << "\"\n";
@@ -512,11 +517,26 @@ int editQuest(const EditOptions& options, std::ostream& out, std::ostream& err)
             << "\n";
         return 2;
     }
+    // Ctrl-C or a kill ends the server through its own stop, so that the scratch folder goes too.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::thread stopper([&] {
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        server.stop();
+    });
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/?token=" + session.token();
     out << "editing " << options.questDir.string() << " at " << url << "\n" << std::flush;
     if (options.listening)
         options.listening(url);
     server.listen_after_bind();
+    // Stopped from the page: wake the stopper so that it ends.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "app/QuestLoading.h"
 
+#include "app/PrintableText.h"
+
 #include "app/AuthoringCommands.h"
 #include "authoring/QuestBuilder.h"
 #include "game/QuestContentCheck.h"
@@ -9,6 +11,7 @@
 #include "platform/scenefiles/QuestFolder.h"
 #include "platform/scenefiles/SceneFiles.h"
 #include "platform/scenefiles/SceneManager.h"
+#include "platform/services/HttpClient.h"
 
 #include <ostream>
 
@@ -17,6 +20,15 @@ namespace zq::app {
 OpenedQuest openQuest(Engine& engine, const std::filesystem::path& questDir)
 {
     QuestFolder folder = QuestFolder::open(questDir);
+    // A CA file the quest ships for its own site ("caFile", a path inside the quest folder),
+    // unless the command line named one.
+    const std::string caFile = folder.textSetting("caFile", {});
+    if (HttpClient* client = engine.findService<HttpClient>(); client && !caFile.empty() && client->caFile().empty()) {
+        if (!QuestFolder::isContentPath(caFile) || !std::filesystem::is_regular_file(questDir / caFile))
+            throw ContentError(ContentProblem{SourcePos{(questDir / "quest.json").string()}, "", "settings.caFile",
+                                              "'" + caFile + "' is not a file inside the quest folder"});
+        client->setCaFile((questDir / caFile).string());
+    }
     OpenedQuest q;
     q.id = folder.id();
     q.screenWidth = folder.screenWidth();
@@ -48,7 +60,7 @@ int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std:
     const auto problems = questProblems(engine, questDir);
     int errors = 0;
     for (const ContentProblem& p : problems) {
-        out << p.str() << "\n";
+        out << printableLine(p.str()) << "\n";
         errors += p.warning ? 0 : 1;
     }
     const int warnings = static_cast<int>(problems.size()) - errors;

@@ -211,6 +211,15 @@ void setField(Output& out, Node fields, const char* key, J value, const SourcePo
     out.mark(member(fields, key), pos);
 }
 
+// The board template of a puzzle step: PuzzleBoard when the route has one puzzle, STEP_Board for
+// each when it has several.
+std::string boardName(const Route& route, const RouteStep& s)
+{
+    const auto puzzles = std::count_if(route.steps.begin(), route.steps.end(),
+                                       [](const RouteStep& x) { return x.kind == StepKind::Puzzle; });
+    return puzzles == 1 ? std::string("PuzzleBoard") : s.name + "_Board";
+}
+
 Output questionStep(const Route& route, const J& theme, const RouteStep& s)
 {
     static const std::map<StepKind, const char*> files = {{StepKind::Question, "question"},
@@ -300,17 +309,17 @@ Output questionStep(const Route& route, const J& theme, const RouteStep& s)
                  "Choice/" + rightName, at("pictures"));
     } else if (s.kind == StepKind::Puzzle) {
         setField(out, fieldsOf(componentOf(objectAt(root, "Puzzle"), "PuzzleQuest")), "puzzlePref",
-                 templateRef(s.name + "_Board"), at("puzzlePicture"));
+                 templateRef(boardName(route, s)), at("puzzlePicture"));
     }
     return out;
 }
 
 Output puzzleBoard(const Route& route, const RouteStep& s)
 {
-    Output out{QuestFolder::kResources + std::string("/") + s.name + "_Board.json",
+    Output out{QuestFolder::kResources + std::string("/") + boardName(route, s) + ".json",
                themeJson(route.theme, "steps/puzzleboard.json"),
                {}};
-    out.json["name"] = s.name + "_Board";
+    out.json["name"] = boardName(route, s);
     Node root{&out.json, ""};
     out.mark(root, positionOf(s.node, "puzzlePicture"));
     Node fields = fieldsOf(componentOf(root, "ST_PuzzleDisplay"));
@@ -738,8 +747,18 @@ void pointAtRoute(const std::filesystem::path& questDir, std::vector<ContentProb
     if (files.empty())
         return;
     const std::string routeFile = record.value("route", std::string(kRouteFile));
+    // Only files as the build wrote them: in a file changed by hand, its own lines are the truth.
+    std::map<std::string, bool> asBuilt;
+    auto unchanged = [&](const std::string& file) {
+        auto it = asBuilt.find(file);
+        if (it == asBuilt.end()) {
+            const auto now = readIfThere(questDir / file);
+            it = asBuilt.emplace(file, now && hashOf(*now) == files[file].value("hash", std::string())).first;
+        }
+        return it->second;
+    };
     for (ContentProblem& p : problems) {
-        if (!files.contains(p.pos.file) || p.pos.line <= 0)
+        if (!files.contains(p.pos.file) || p.pos.line <= 0 || !unchanged(p.pos.file))
             continue;
         // The run that holds the line: the last one starting at or above it.
         const J* run = nullptr;

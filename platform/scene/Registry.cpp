@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/FieldCodec.h"
 
 #include <stdexcept>
 

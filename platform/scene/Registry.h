@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTraits.h"
 #include "platform/scene/Routine.h"
 
 #include <functional>
@@ -25,9 +25,6 @@ struct FieldDesc
     // Holds a secret (an API key, a password): dumps show REDACTED in place of a non-empty value.
     bool secret = false;
 };
-
-// What a dump shows of a secret field's value.
-nlohmann::json redactedIfSecret(const FieldDesc& f, nlohmann::json value);
 
 // A method that scene events may call, with at most one fixed argument.
 struct MethodDesc

@@ -125,7 +125,7 @@ wait 1.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 show sign_01
-wait 3.5
+wait 4.5
 expect text /MainCanvas/StartQuestPanel/Text "Вопрос?"
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
@@ -134,17 +134,17 @@ click /MainCanvas/AnswerQuestPanel/NextButton
 expect text /sign_01/Q1(Clone)/Answer2/Text "да"
 click /MainCanvas/AnswerQuestPanel/SelectButton
 hide sign_01
-wait 1.5
+wait 2.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 show sign_03
 click /MainCanvas/ContinueButton
-wait 1.5
+wait 2.5
 expect text /MainCanvas/StartQuestPanel/Text "Нашли!"
 expect sound "goal_1"
 click /MainCanvas/StartQuestPanel/CloseButton
 hide sign_03
-wait 1.5
+wait 2.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 show sign_10
@@ -171,6 +171,13 @@ expect quit
         std::string::npos)
         << found.output;
     EXPECT_NE(found.output.find("(made as resources/A1.json:"), std::string::npos) << found.output;
+
+    // Once the file is changed by hand its own lines are the truth: no route line is claimed.
+    std::ofstream(dir / "resources/A1.json", std::ios::app) << "\n";
+    const CommandResult edited = runCommand(zandor("check '" + dir.string() + "'"));
+    EXPECT_NE(edited.output.find("resources/A1.json:4:5: warning: /A1: iQuestArtefact: no path"), std::string::npos)
+        << edited.output;
+    EXPECT_EQ(edited.output.find("made as"), std::string::npos) << edited.output;
 }
 
 TEST_F(QuestBuilder, ARebuildKeepsHandChangesOrSaysItWillNot)

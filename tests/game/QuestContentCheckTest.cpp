@@ -123,6 +123,18 @@ struct Case
 
 const char* scene = "scenes/Quest.json";
 
+// Takes the Button off the typed-answer step's send button (Q4_Bell: Answer/SendButton).
+void dropSendButton(json& bell)
+{
+    json& button = bell["children"][0]["children"][2];
+    EXPECT_EQ(button["name"], "SendButton");
+    json kept = json::array();
+    for (json& c : button["components"])
+        if (c["type"] != "Button")
+            kept.push_back(c);
+    button["components"] = kept;
+}
+
 TEST_F(QuestContentCheck, ContentThatWouldStallTheQuestIsReported)
 {
     // The edited files are written back two spaces to a level, one member a line: the lines
@@ -308,6 +320,46 @@ TEST_F(QuestContentCheck, ContentThatWouldStallTheQuestIsReported)
          },
          "/Dead: iQuest", "no way onward (no template reference to a step) and not the final artefact",
          false},
+        {"a puzzle board without its tile",
+         [](QuestContentCheck& t) {
+             t.edit("resources/PuzzleBoard.json", [](json& d) { fields(d, "ST_PuzzleDisplay")["Tile"] = nullptr; });
+         },
+         "/PuzzleBoard: ST_PuzzleDisplay.Tile", "none set, but every tile of the board is made from it", false},
+        {"a puzzle tile that is no tile",
+         [](QuestContentCheck& t) {
+             t.edit("resources/PuzzleBoard.json",
+                    [](json& d) { fields(d, "ST_PuzzleDisplay")["Tile"] = {{"template", "ReadyBadge"}}; });
+         },
+         "/PuzzleBoard: ST_PuzzleDisplay.Tile", "'ReadyBadge' carries no ST_PuzzleTile", false},
+        {"a send button without its button",
+         [](QuestContentCheck& t) { t.edit("resources/Q4_Bell.json", [](json& d) { dropSendButton(d); }); },
+         "/Q4_Bell/Answer/SendButton", "\"SendButton\" has no Button: it shows, but nothing can press it", false},
+        {"a typed answer that nothing sends",
+         [](QuestContentCheck& t) {
+             t.edit("resources/Q4_Bell.json", [](json& d) {
+                 dropSendButton(d);
+                 for (json& c : d["children"][0]["children"][1]["components"])
+                     if (c["type"] == "InputField")
+                         c["fields"].erase("onSubmit");
+             });
+         },
+         "/Q4_Bell/Answer: InputDataQuest", "the typed answer can never be sent", false},
+        {"a quest manager with no steps",
+         [](QuestContentCheck& t) {
+             t.edit(scene, [](json& d) {
+                 for (json& o : d["objects"])
+                     if (o["name"] == "GameFlow")
+                         o["components"].push_back({{"type", "QuestManager"}, {"fields", {{"questsPrefs", json::array()}}}});
+             });
+         },
+         "/GameFlow: QuestManager.questsPrefs", "an empty list: the quest starts from its first entry", false},
+        {"goals reached written in the scene",
+         [](QuestContentCheck& t) {
+             t.edit(scene, [](json& d) {
+                 fields(d, "GoalsController", "MainCanvas/GoalsStrip")["completeGoals"] = json::array({0, 2});
+             });
+         },
+         "/MainCanvas/GoalsStrip: GoalsController.completeGoals", "the list starts empty at every start", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -189,7 +189,7 @@ wait 1.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 show sign_01
-wait 3.5
+wait 4.5
 expect text /MainCanvas/StartQuestPanel/Text "Сколько чаш у фонтана?"
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
@@ -198,7 +198,7 @@ click /MainCanvas/AnswerQuestPanel/NextButton
 expect text /sign_01/Q1(Clone)/Answer2/Text "Три"
 click /MainCanvas/AnswerQuestPanel/SelectButton
 hide sign_01
-wait 1.5
+wait 2.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 show sign_03
@@ -208,7 +208,7 @@ expect text /MainCanvas/StartQuestPanel/Text "Нашли ключ!"
 expect sound "goal_1"
 click /MainCanvas/StartQuestPanel/CloseButton
 hide sign_03
-wait 1.5
+wait 2.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
 show sign_10

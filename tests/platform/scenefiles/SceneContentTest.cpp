@@ -3,6 +3,7 @@
 #include "platform/scenefiles/ResourceStore.h"
 #include "platform/scenefiles/SceneFiles.h"
 #include "platform/scenefiles/SceneManager.h"
+#include "platform/core/JsonValue.h"
 #include "tests/platform/scenefiles/SceneTestTypes.h"
 
 #include <gtest/gtest.h>
