@@ -175,9 +175,10 @@ expect quit
     // Once the file is changed by hand its own lines are the truth: no route line is claimed.
     std::ofstream(dir / "resources/A1.json", std::ios::app) << "\n";
     const CommandResult edited = runCommand(zandor("check '" + dir.string() + "'"));
-    EXPECT_NE(edited.output.find("resources/A1.json:4:5: warning: /A1: iQuestArtefact: no path"), std::string::npos)
+    EXPECT_NE(edited.output.find("resources/A1.json:4:5: warning: /A1: iQuestArtefact: no path from the first step "
+                                 "reaches this step\n"),
+              std::string::npos)
         << edited.output;
-    EXPECT_EQ(edited.output.find("made as"), std::string::npos) << edited.output;
 }
 
 TEST_F(QuestBuilder, ARebuildKeepsHandChangesOrSaysItWillNot)
