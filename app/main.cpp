@@ -1,6 +1,7 @@
 #include "app/AuthoringCommands.h"
 #include "app/CalibrateCommand.h"
 #include "app/ContentCommand.h"
+#include "app/EditServer.h"
 #include "app/LayoutCheck.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
@@ -136,6 +137,12 @@ int main(int argc, char** argv)
     buildCmd->add_option("QUEST_DIR", buildDir, "the quest folder, holding route.json")->required();
     buildCmd->add_flag("--force", force, "overwrite generated files even when they were changed by hand");
 
+    zq::app::EditOptions edit;
+    std::string editDir;
+    auto* editCmd = cli.add_subcommand("edit", "edit a quest's route in the browser, on a page served on 127.0.0.1");
+    editCmd->add_option("QUEST_DIR", editDir, "the quest folder (made when missing)")->required();
+    editCmd->add_option("--port", edit.port, "the port to listen on (default: any free one)")->check(CLI::Range(0, 65535));
+
     std::string newDir;
     auto* newCmd = cli.add_subcommand("new", "make a new quest of two steps, ready to play, from a route file");
     newCmd->add_option("DIR", newDir, "the new quest's folder (new or empty)")->required();
@@ -252,6 +259,10 @@ int main(int argc, char** argv)
         }
         if (*buildCmd)
             return zq::app::buildFromRoute(buildDir, force, std::cout, std::cerr);
+        if (*editCmd) {
+            edit.questDir = editDir;
+            return zq::app::editQuest(edit, std::cout, std::cerr);
+        }
         if (*newCmd)
             return zq::app::newQuest(newDir, std::cout, std::cerr);
         if (*schemaCmd) {
