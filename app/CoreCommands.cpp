@@ -13,17 +13,6 @@ namespace zq::app {
 
 namespace {
 
-const std::string& arg(const ScriptLine& l, size_t i) { return l.words.at(l.commandWords + i); }
-
-// A player cannot act on an app that has quit.
-void requireRunning(RunnerContext& cx, const ScriptLine& l)
-{
-    if (cx.engine().quitRequested())
-        throw scriptError(l, "the app has quit");
-}
-
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
-
 void addWaits(ScriptCommands& c)
 {
     c.add("wait", {"wait SECONDS | wait N frames",
@@ -38,13 +27,7 @@ void addWaits(ScriptCommands& c)
                            return;
                        }
                        double s = secondsArg(l, 1);
-                       try {
-                           cx.runSeconds(s);
-                       } catch (const ExpectationFailed&) {
-                           throw;
-                       } catch (const ScriptError& e) {
-                           throw scriptError(l, e.what());
-                       }
+                       runSecondsOf(cx, l, s);
                    }});
     c.add("wait real", {"wait real SECONDS",
                         "plays on for that much real time (at most " + boundText(kMaxWaitSeconds) +

@@ -196,7 +196,7 @@ void QuestRunner::setUp()
     def.dataFolder = options_.dataDir;
     def.lockPreferences = true;
     if (options_.camera)
-        useCameraSource(def, *options_.camera);
+        useCameraSource(def, *options_.camera, options_.lens);
     def.content = [this](Engine& e) {
         OpenedQuest quest =
             options_.open ? options_.open(e, options_.questDir) : openQuest(e, options_.questDir);

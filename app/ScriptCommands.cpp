@@ -12,6 +12,7 @@
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -128,6 +129,27 @@ int countArg(const ScriptLine& line, size_t index, int max)
     if (errno == ERANGE || v > max)
         throw scriptError(line, "'" + w + "' is more than this command takes (at most " + std::to_string(max) + ")");
     return static_cast<int>(v);
+}
+
+const std::string& arg(const ScriptLine& line, size_t i) { return line.words.at(line.commandWords + i); }
+
+std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+
+void requireRunning(RunnerContext& cx, const ScriptLine& line)
+{
+    if (cx.engine().quitRequested())
+        throw scriptError(line, "the app has quit");
+}
+
+void runSecondsOf(RunnerContext& cx, const ScriptLine& line, double seconds)
+{
+    try {
+        cx.runSeconds(seconds);
+    } catch (const ExpectationFailed&) {
+        throw;
+    } catch (const ScriptError& e) {
+        throw scriptError(line, e.what());
+    }
 }
 
 void ScriptCommands::add(const std::string& name, CommandDesc d)

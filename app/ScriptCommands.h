@@ -104,6 +104,16 @@ double secondsArg(const ScriptLine& line, size_t index, double max = kMaxWaitSec
 // A whole number from 0 to max; a ScriptError naming the line otherwise.
 int countArg(const ScriptLine& line, size_t index, int max = kMaxFrames);
 
+// The command's argument i: the i-th word after the command's own words.
+const std::string& arg(const ScriptLine& line, size_t i);
+// A text in double quotes, as a script line writes it.
+std::string inQuotes(const std::string& s);
+// A player cannot act on an app that has quit: a ScriptError naming the line otherwise.
+void requireRunning(RunnerContext& cx, const ScriptLine& line);
+// Plays the seconds of a line; a script error met on the way (a click on a hidden button by an
+// event, say) is reported at this line, and a failed expectation as it is.
+void runSecondsOf(RunnerContext& cx, const ScriptLine& line, double seconds);
+
 using CommandFn = std::function<void(RunnerContext&, const ScriptLine&)>;
 
 struct CommandDesc

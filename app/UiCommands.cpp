@@ -21,21 +21,10 @@ namespace zq::app {
 
 namespace {
 
-const std::string& arg(const ScriptLine& l, size_t i)
-{
-    return l.words.at(l.commandWords + i);
-}
-
 Input& inputOf(RunnerContext& cx)
 {
     installUi(cx.engine()); // a no-op when the host has installed it
     return Input::of(cx.engine());
-}
-
-void requireRunning(RunnerContext& cx, const ScriptLine& l)
-{
-    if (cx.engine().quitRequested())
-        throw scriptError(l, "the app has quit");
 }
 
 const std::vector<std::string> kButtons{"Button"}, kFields{"Input field"}, kControls{"Button", "Input field"};
@@ -146,13 +135,7 @@ void addPointerCommands(ScriptCommands& c)
                finger.press(p);
                deliver(cx);
                if (s > 0) {
-                   try {
-                       cx.runSeconds(s);
-                   } catch (const ExpectationFailed&) {
-                       throw;
-                   } catch (const ScriptError& e) {
-                       throw scriptError(l, e.what());
-                   }
+                   runSecondsOf(cx, l, s);
                }
                // Lifting the finger always happens, where it went down.
                finger.release(p);

@@ -180,12 +180,18 @@ void RectTransform::copyPoseFrom(const Transform& o)
 
 void RectTransform::describe(TypeInfo<RectTransform>& t)
 {
+    t.doc("The transform of a UI object: a rectangle placed relative to its parent's rectangle.");
     t.field("anchoredPosition", &RectTransform::anchoredPosition_)
+        .doc("Position of the pivot relative to the anchors, in pixels.")
         .onWritten(&RectTransform::anchoredPositionWritten)
         .field("sizeDelta", &RectTransform::sizeDelta_)
+        .doc("Size in pixels, beyond the span between the anchors.")
         .field("anchorMin", &RectTransform::anchorMin_)
+        .doc("Lower left anchor, as a fraction of the parent's rectangle.")
         .field("anchorMax", &RectTransform::anchorMax_)
-        .field("pivot", &RectTransform::pivot_);
+        .doc("Upper right anchor, as a fraction of the parent's rectangle.")
+        .field("pivot", &RectTransform::pivot_)
+        .doc("The point of the rectangle that it is placed and turned by, as a fraction of its size.");
 }
 
 } // namespace zq
