@@ -36,14 +36,14 @@ function findChromium() {
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zandor-editor-test-'));
 const questDir = path.join(work, 'quest');
-let server, browser, failed = false;
+let server, browser, args, failed = false;
 
 function check(condition, what) {
   if (!condition) { failed = true; console.error(`FAIL: ${what}`); } else console.log(`ok: ${what}`);
 }
 
-async function startServer() {
-  server = spawn(zandor, ['edit', questDir], {stdio: ['ignore', 'pipe', 'inherit']});
+async function startServer(dir = questDir) {
+  server = spawn(zandor, ['edit', dir], {stdio: ['ignore', 'pipe', 'inherit']});
   return new Promise((resolve, reject) => {
     let text = '';
     server.stdout.on('data', d => {
@@ -118,7 +118,7 @@ async function addStep(page, name, kind) {
 
 try {
   const url = await startServer();
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${path.join(work, 'profile')}`];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({executablePath: findChromium(), args});
@@ -241,6 +241,19 @@ expect quit
 `);
   const played = spawnSync(zandor, ['run', questDir, '--script', script], {encoding: 'utf8'});
   check(played.status === 0, `the saved quest plays to its end${played.status === 0 ? '' : ':\n' + played.stdout.slice(-3000) + played.stderr}`);
+
+  // A route file that does not read is not replaced by a fresh one: the page says what to mend.
+  const broken = path.join(work, 'broken');
+  fs.mkdirSync(broken);
+  fs.writeFileSync(path.join(broken, 'route.json'), '{"name": "x",');
+  const brokenUrl = await startServer(broken);
+  browser = await puppeteer.launch({executablePath: findChromium(), args: args.map(a => a.startsWith('--user-data-dir') ? `--user-data-dir=${path.join(work, 'profile2')}` : a)});
+  const second = await browser.newPage();
+  await second.goto(brokenUrl);
+  await second.waitForFunction(() => /mend route\.json/.test(document.getElementById('status').textContent), {timeout: 20000});
+  await second.click('#save');
+  await new Promise(r => setTimeout(r, 500));
+  check(fs.readFileSync(path.join(broken, 'route.json'), 'utf8') === '{"name": "x",', 'a route that does not read is kept as it was');
 } catch (e) {
   failed = true;
   console.error(`FAIL: ${e.stack || e}`);
