@@ -205,7 +205,8 @@ function signField(s, base) {
     img.src = `/api/picture?path=${encodeURIComponent(s.sign)}&token=${token}`;
     const r = ratings[s.sign];
     rating.className = 'rating' + (r ? ' ' + r.rating : '');
-    rating.textContent = r ? `${r.rating}: ${r.features} features, evenness ${r.evenness}%, ${r.found ? 'found' : 'not found'} in a street view` +
+    rating.textContent = r ? `${r.rating}: ${r.features} features, evenness ${r.evenness}%, found in ${r.found} of ${r.views} simulated views` +
+      (r.advice.length ? `; ${r.advice.join('; ')}` : '') +
       (r.confusable.length ? `; could be confused with ${r.confusable.join(', ')}` : '') : s.sign;
   };
   const take = async f => {
