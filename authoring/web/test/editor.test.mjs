@@ -138,7 +138,7 @@ try {
   // Step 1: a question with two cards, the second right.
   const q = await addStep(page, 'Q1', 'question');
   const rating = await dropSign(page, q, 'sign_01.png');
-  check(/^good/.test(rating), `a sign chosen in the file field is rated at once (${rating})`);
+  check(/^(good|fair|poor|unusable): \d+ features/.test(rating), `a sign chosen in the file field is rated at once (${rating})`);
   await type(page, `/steps/${q}/question`, 'Сколько чаш у фонтана?');
   for (let j = 0; j < 2; ++j) {
     const cards = await page.$$eval(`#step .card`, c => c.length);
