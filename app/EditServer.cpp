@@ -201,11 +201,20 @@ public:
     json load() const
     {
         json route;
-        bool exists = fs::is_regular_file(quest_ / authoring::kRouteFile);
-        if (exists)
-            route = json::parse(readAll(quest_ / authoring::kRouteFile), nullptr, false);
-        if (!exists || route.is_discarded())
+        const bool exists = fs::is_regular_file(quest_ / authoring::kRouteFile);
+        if (exists) {
+            // A route that does not read is the organiser's to mend: starting afresh would let a
+            // save overwrite it.
+            const std::string text = readAll(quest_ / authoring::kRouteFile);
+            try {
+                (void)parseJson(text, authoring::kRouteFile);
+            } catch (const ContentError& e) {
+                throw std::runtime_error(std::string(e.what()) + ": mend route.json (or move it away) and open the editor again");
+            }
+            route = json::parse(text);
+        } else {
             route = emptyRoute(fs::absolute(quest_).lexically_normal().filename().string());
+        }
         json themeTemplates = json::array();
         for (const auto& [theme, templates] : authoring::themes())
             for (const auto& t : templates)

@@ -36,14 +36,14 @@ function findChromium() {
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zandor-editor-test-'));
 const questDir = path.join(work, 'quest');
-let server, browser, failed = false;
+let server, browser, args, failed = false;
 
 function check(condition, what) {
   if (!condition) { failed = true; console.error(`FAIL: ${what}`); } else console.log(`ok: ${what}`);
 }
 
-async function startServer() {
-  server = spawn(zandor, ['edit', questDir], {stdio: ['ignore', 'pipe', 'inherit']});
+async function startServer(dir = questDir) {
+  server = spawn(zandor, ['edit', dir], {stdio: ['ignore', 'pipe', 'inherit']});
   return new Promise((resolve, reject) => {
     let text = '';
     server.stdout.on('data', d => {
@@ -91,6 +91,23 @@ async function dropSign(page, step, file) {
   return page.$eval('.rating', e => e.textContent);
 }
 
+// The same, as a file dragged from the desktop and dropped on the sign's box.
+async function dragSign(page, step, file) {
+  const bytes = fs.readFileSync(path.join(signs, file)).toString('base64');
+  await page.waitForSelector(`.drop[data-ptr="/steps/${step}/sign"]`);
+  await page.evaluate((ptr, name, b64) => {
+    const data = Uint8Array.from(atob(b64), c => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], name, {type: 'image/png'}));
+    const box = document.querySelector(`.drop[data-ptr="${ptr}"]`);
+    box.dispatchEvent(new DragEvent('dragover', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    box.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+  }, `/steps/${step}/sign`, file, bytes);
+  await page.waitForFunction(() => /good|fair|poor|unusable/.test(document.querySelector('.rating')?.textContent || ''),
+    {timeout: 30000});
+  return page.$eval('.rating', e => e.textContent);
+}
+
 async function addStep(page, name, kind) {
   await page.click('#add-step');
   const i = await page.$$eval('#graph .node', n => n.length - 1);
@@ -101,7 +118,7 @@ async function addStep(page, name, kind) {
 
 try {
   const url = await startServer();
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${path.join(work, 'profile')}`];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({executablePath: findChromium(), args});
@@ -121,7 +138,7 @@ try {
   // Step 1: a question with two cards, the second right.
   const q = await addStep(page, 'Q1', 'question');
   const rating = await dropSign(page, q, 'sign_01.png');
-  check(/^good/.test(rating), `a dropped sign is rated at once (${rating})`);
+  check(/^(good|fair|poor|unusable): \d+ features/.test(rating), `a sign chosen in the file field is rated at once (${rating})`);
   await type(page, `/steps/${q}/question`, 'Сколько чаш у фонтана?');
   for (let j = 0; j < 2; ++j) {
     const cards = await page.$$eval(`#step .card`, c => c.length);
@@ -137,7 +154,9 @@ try {
 
   // Step 2: an artefact that marks the goal; step 3: the final find.
   const a = await addStep(page, 'A1', 'artefact');
-  await dropSign(page, a, 'sign_03.png');
+  const dropped = await dragSign(page, a, 'sign_03.png');
+  check(/^(good|fair)/.test(dropped) && /sign_03/.test(await page.$eval(`.drop[data-ptr="/steps/${a}/sign"] img`, i => i.src)),
+    `a sign dragged onto the step is kept and rated (${dropped})`);
   await type(page, `/steps/${a}/message`, 'Нашли ключ!');
   await choose(page, `/steps/${a}/goal`, 'Ключ');
   const f = await addStep(page, 'F', 'final');
@@ -222,6 +241,19 @@ expect quit
 `);
   const played = spawnSync(zandor, ['run', questDir, '--script', script], {encoding: 'utf8'});
   check(played.status === 0, `the saved quest plays to its end${played.status === 0 ? '' : ':\n' + played.stdout.slice(-3000) + played.stderr}`);
+
+  // A route file that does not read is not replaced by a fresh one: the page says what to mend.
+  const broken = path.join(work, 'broken');
+  fs.mkdirSync(broken);
+  fs.writeFileSync(path.join(broken, 'route.json'), '{"name": "x",');
+  const brokenUrl = await startServer(broken);
+  browser = await puppeteer.launch({executablePath: findChromium(), args: args.map(a => a.startsWith('--user-data-dir') ? `--user-data-dir=${path.join(work, 'profile2')}` : a)});
+  const second = await browser.newPage();
+  await second.goto(brokenUrl);
+  await second.waitForFunction(() => /mend route\.json/.test(document.getElementById('status').textContent), {timeout: 20000});
+  await second.click('#save');
+  await new Promise(r => setTimeout(r, 500));
+  check(fs.readFileSync(path.join(broken, 'route.json'), 'utf8') === '{"name": "x",', 'a route that does not read is kept as it was');
 } catch (e) {
   failed = true;
   console.error(`FAIL: ${e.stack || e}`);
