@@ -1,5 +1,7 @@
 #include "app/ScriptCommands.h"
 
+#include "platform/scene/Engine.h"
+
 #include "app/ArCommands.h"
 #include "app/CoreCommands.h"
 #include "app/LocationCommands.h"
@@ -20,6 +22,13 @@
 #include <cstdlib>
 
 namespace zq::app {
+
+void RunnerContext::runRealSeconds(double s)
+{
+    const double end = engine().realtimeSinceStartup() + s - 1e-9;
+    while (engine().realtimeSinceStartup() < end && !engine().quitRequested())
+        runFrames(1);
+}
 
 std::string scriptWhere(const ScriptLine& line, const std::string& message)
 {

@@ -61,6 +61,9 @@ public:
     // Runs frames, printing the logs as they grow.
     virtual void runFrames(int n) = 0;
     virtual void runSeconds(double s) = 0;
+    // Runs frames until that much real time has passed in the game (time scale aside); a host
+    // whose requests go out to the network keeps pace with the wall clock meanwhile.
+    virtual void runRealSeconds(double s);
     // An object of the current scene by absolute path; a ScriptError when there is none.
     virtual GameObject& object(const ScriptLine& line, const std::string& path) = 0;
     // As object(), and also a ScriptError when the object is not active in the scene

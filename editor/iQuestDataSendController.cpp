@@ -229,7 +229,6 @@ void iQuestDataSendController::describe(TypeInfo<iQuestDataSendController>& t)
         .field("loadImg", &iQuestDataSendController::loadImg)
         .doc("The picture that the single-picture upload sends. Set in the scene.")
         .method("SendDataToWP", &iQuestDataSendController::SendDataToWP)
-        .method("StartCoroutine", &iQuestDataSendController::StartCoroutine)
         .routine("load", &iQuestDataSendController::load)
         .routine("UploadMultipleFImages", &iQuestDataSendController::UploadMultipleFImages);
 }

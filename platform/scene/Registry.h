@@ -29,6 +29,9 @@ struct FieldDesc
     // Run-time state the component keeps, not content: the schema marks it read-only and the
     // reference lists it apart. Scene files may still carry a value, which is loaded as before.
     bool state = false;
+    // Called on the object after a file wrote the field (whatever the value): for a field whose
+    // meaning depends on whether it was written at all.
+    std::function<void(void* object)> written;
 };
 
 // A method that scene events may call, with at most one fixed argument.
@@ -88,6 +91,12 @@ public:
         f.address = [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
         d_.ownFields.push_back(std::move(f));
         afterField_ = true;
+        return *this;
+    }
+    // Calls m on the object once a file has written the field described last.
+    TypeInfo& onWritten(void (T::*m)())
+    {
+        d_.ownFields.back().written = [m](void* o) { (static_cast<T*>(o)->*m)(); };
         return *this;
     }
     // Marks the field described last as a secret (see FieldDesc::secret).
