@@ -4,6 +4,10 @@
 
 namespace zq {
 
+// Frame times are sums of steps: something due to end at this frame's time has ended when it is
+// within this much of it.
+inline constexpr double kTimeSlack = 1e-9;
+
 // The host's clock. Each frame it reports how much real time passed; game time follows it, scaled.
 class Clock
 {

@@ -2,6 +2,7 @@
 
 #include "platform/media/AvRecorder.h"
 #include "platform/scene/Engine.h"
+#include "platform/core/Clock.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Registry.h"
 
@@ -10,8 +11,6 @@
 
 namespace zq {
 
-// Frame times are sums of steps: a sound due to end at this frame's time has ended.
-constexpr double kTimeSlack = 1e-9;
 
 void AudioSource::describe(TypeInfo<AudioSource>& t)
 {

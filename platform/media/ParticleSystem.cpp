@@ -2,13 +2,12 @@
 
 #include "platform/media/AvRecorder.h"
 #include "platform/scene/Engine.h"
+#include "platform/core/Clock.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Registry.h"
 
 namespace zq {
 
-// Frame times are sums of steps: an effect due to end at this frame's time has ended.
-constexpr double kTimeSlack = 1e-9;
 
 void ParticleSystem::describe(TypeInfo<ParticleSystem>& t)
 {
