@@ -8,6 +8,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scenefiles/SceneManager.h"
 #include "app/RenderCommands.h"
 #include "platform/backends/curl/CurlModule.h"
 #include "platform/backends/freetype/FreetypeRasteriser.h"
@@ -104,6 +105,9 @@ void QuestRunner::oneFrame()
 {
     engine().frame();
     pollMessages();
+    // A scene that could not be loaded leaves the game nowhere to go on.
+    if (auto* scenes = engine().findService<SceneManager>(); scenes && !scenes->loadFailure().empty())
+        throw ContentError(scenes->loadFailure());
 }
 
 void QuestRunner::runFrames(int n)
@@ -159,6 +163,8 @@ void QuestRunner::setUp()
         const CurlModule& curl = module<CurlModule>("--online");
         def.http = [&curl] { return curl.makeHttp(); };
     }
+    if (options_.caFile)
+        def.caFile = options_.caFile->string();
     if (options_.location) {
         // Plain copies: clang 14 cannot capture structured bindings.
         const auto lat = options_.location->first, lon = options_.location->second;
@@ -228,6 +234,8 @@ void QuestRunner::runLine(const ScriptLine& line)
         throw scriptError(l, "unknown command '" + (l.words.empty() ? std::string() : l.words[0]) +
                                  "' (help lists them)");
     cmd->run(*this, l);
+    if (options_.onLook && cmd == commands_.find("look"))
+        options_.onLook(engine(), l);
     if (options_.shotsDir && cmd == commands_.find("look")) {
         char name[32];
         std::snprintf(name, sizeof name, "look-%04d.png", ++shotsWritten_);

@@ -39,6 +39,14 @@ StepSigns collect(Engine& engine, const std::filesystem::path& questDir, bool sk
         auto* step = root ? root->getComponent<Zandor::iQuest>() : nullptr;
         if (!step || !step->recognitionImage)
             continue;
+        if (skipBroken) {
+            // A picture whose data is damaged is check's to report, with its file and field.
+            try {
+                step->recognitionImage->verify();
+            } catch (const std::exception&) {
+                continue;
+            }
+        }
         const std::string& picture = step->recognitionImage->name();
         auto [it, fresh] =
             s.pictures.try_emplace(picture, step->recognitionImage, std::vector<std::string>{});

@@ -31,6 +31,8 @@ struct PlayOptions
     // Stop after this many seconds of real time (for tests); unset, until the window is closed or
     // the game quits.
     std::optional<double> seconds;
+    // --ca-file: servers are verified against this CA file (before the quest's "caFile" setting).
+    std::optional<std::filesystem::path> caFile;
 };
 
 // Plays a quest in a desktop window: the same engine as the headless runner on a real clock, the

@@ -112,20 +112,23 @@ bool iQuestDataSendController::mediaRequest(HttpRequest& r)
     r.followRedirects = false;
     r.connectTimeout = site.connectTimeout;
     r.totalTimeout = site.totalTimeout;
-    r.headers.emplace_back("Authorization", "Basic " + autData);
-    r.secrets = {autData, QuestWebsite::user(ck_key), QuestWebsite::password(cs_key)};
-    std::erase(r.secrets, std::string());
+    // Basic authentication with autData's user and password: the HTTP backend builds the header.
+    r.user = QuestWebsite::user(ck_key);
+    r.password = QuestWebsite::password(cs_key);
     return true;
 }
 
-void iQuestDataSendController::report(const HttpResponse& response)
+void iQuestDataSendController::report(const HttpRequestHandle& h)
 {
+    const HttpResponse& response = h.response();
     if (response.ok()) {
         engine().log().info("Form upload complete!");
         return;
     }
+    // What the site answers may quote the credentials (a user name, an echoed header).
+    auto log = [&](const std::string& line) { engine().log().error(HttpClient::redacted(line, h.request())); };
     if (response.failed()) {
-        engine().log().error(response.error);
+        log(response.error);
         return;
     }
     // The site says why in a JSON body: {"code": ..., "message": ...}.
@@ -137,7 +140,7 @@ void iQuestDataSendController::report(const HttpResponse& response)
         if (body.contains("message") && body["message"].is_string())
             line += ": " + body["message"].get<std::string>();
     }
-    engine().log().error(line);
+    log(line);
 }
 
 BackgroundTask<std::vector<std::uint8_t>> iQuestDataSendController::encodedInBackground(
@@ -159,7 +162,8 @@ Routine iQuestDataSendController::load()
     r.headers.emplace_back("Content-Disposition", "attachment; filename=imageFromKestro.png");
     r.body = bytesOf(co_await encodedInBackground(require(loadImg.get(), "loadImg").texture()));
     HttpRequestHandle h = HttpClient::of(engine()).send(std::move(r));
-    report(co_await h);
+    co_await h;
+    report(h);
 }
 
 Routine iQuestDataSendController::UploadMultipleFImages()
@@ -181,7 +185,8 @@ Routine iQuestDataSendController::UploadMultipleFImages()
         form.field("caption", d.gpsData);
         form.applyTo(r);
         HttpRequestHandle h = HttpClient::of(engine()).send(std::move(r));
-        report(co_await h);
+        co_await h;
+        report(h);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/scene/Registry.h"
 #include "platform/scene/Require.h"
 #include "platform/scenefiles/ResourceStore.h"
+#include "platform/scenefiles/SceneManager.h"
 #include "platform/services/Application.h"
 #include "platform/services/PreferencesStore.h"
 #include "platform/ui/Text.h"
@@ -14,6 +15,7 @@
 #include "quest/iQuest.h"
 #include "quest/QuestParts.h"
 
+#include <algorithm>
 #include <charconv>
 
 using namespace zq;
@@ -76,13 +78,22 @@ void GameflowController::start()
     Application& app = Application::of(engine());
     app.setRunInBackground(true);
     app.setTargetFrameRate(30);
-    CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
+    CameraDevice::of(engine()).setFocusMode(FocusMode::ContinuousAuto);
 
     // A scene without the whole-quest countdown still starts.
     if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
         timer->setMinutesAvailable(TotalQuestTime);
+    if (messageLogInDebugLog(engine()))
+        if (GameObject* info = find("info"))
+            if (Text* label = info->getComponent<Text>())
+                label->setEnabled(false);
 
-    if (engine().service<PreferencesStore>().hasKey("Savedquest")) {
+    if (PreferencesStore::of(engine()).hasKey("Savedquest")) {
+        // A finished quest shows how it ended; there is nothing to go on with.
+        if (PreferencesStore::of(engine()).getInt(kFinishedKey, 0) == 1) {
+            showFinished();
+            return;
+        }
         StartLoadPanel->setActive(true);
         return;
     }
@@ -104,14 +115,57 @@ void GameflowController::showScreensSequence()
 void GameflowController::ClearStart()
 {
     StartLoadPanel->setActive(false);
-    engine().service<PreferencesStore>().deleteAll();
+    PreferencesStore::of(engine()).deleteAll();
     showScreensSequence();
 }
 
 void GameflowController::FinishSequence()
 {
+    // Besides the saved progress (which keeps naming the last step): the quest is done, and in
+    // how much of its time, so that the next launch shows the end instead of offering to go on.
+    PreferencesStore& store = PreferencesStore::of(engine());
+    store.setInt(kFinishedKey, 1);
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        store.setInt(kFinishedTimeKey, timer->secondsCounted());
     require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path())
         .showOutroScreen("End Quest");
+}
+
+std::string GameflowController::finishedSummary(int seconds, int goalsReached, int goals)
+{
+    seconds = std::max(0, seconds);
+    const int h = seconds / 3600, m = seconds / 60 % 60, sec = seconds % 60;
+    std::string time = h > 0 ? std::to_string(h) + " ч " + std::to_string(m) + " мин"
+                             : std::to_string(m) + " мин " + std::to_string(sec) + " с";
+    return "Квест пройден за " + time + ".\nЦели: " + std::to_string(goalsReached) + " из " +
+           std::to_string(goals) + ".";
+}
+
+void GameflowController::showFinished()
+{
+    PreferencesStore& store = PreferencesStore::of(engine());
+    // The goals as saved, each counted once; the strip itself stays as a new game has it, so
+    // that starting afresh (F5) begins without them.
+    std::vector<std::string> distinct;
+    const std::string saved = savedText("CompleteGoals");
+    std::string_view rest = saved;
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        if (std::string piece(rest.substr(0, comma)); !piece.empty() &&
+                                                       std::find(distinct.begin(), distinct.end(), piece) == distinct.end())
+            distinct.push_back(piece);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    const int reached = static_cast<int>(distinct.size());
+    int goals = 0;
+    if (GoalsController* g = findObjectOfType<GoalsController>())
+        goals = static_cast<int>(g->goalsUIs.size());
+    auto& screens = require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path());
+    screens.showOutroScreen("End Quest");
+    // The whole-quest countdown is not shown until a quest begins again.
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        timer->showLabel(false);
+    screens.addToScreenText("\n\n" + finishedSummary(store.getInt(kFinishedTimeKey, 0), reached, goals));
 }
 
 void GameflowController::QuestTimerOut()
@@ -126,7 +180,7 @@ void GameflowController::TimerOut()
 
 void GameflowController::SaveCurrentStep(std::string savedQuestName)
 {
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     store.setString("Savedquest", withoutClone(std::move(savedQuestName)));
     // A scene without the countdown or the goals strip still plays; it saves what it has.
     if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
@@ -155,7 +209,7 @@ iQuest* GameflowController::savedStep(const std::string& name)
         reason = "is not a bare resource name";
     } else {
         try {
-            GameObject* root = engine().service<ResourceStore>().load(name);
+            GameObject* root = ResourceStore::of(engine()).load(name);
             if (!root)
                 reason = "names no step template in the quest's resources";
             else if (!(step = root->getComponent<iQuest>()))
@@ -199,7 +253,7 @@ void GameflowController::restoreGoals(const std::string& savedGoals)
     }
     // The save made by CreateTrack came before the goals were back; without this, leaving the app
     // before the next step would lose them.
-    engine().service<PreferencesStore>().setString("CompleteGoals", joinedGoals(goals.completeGoals));
+    PreferencesStore::of(engine()).setString("CompleteGoals", joinedGoals(goals.completeGoals));
 }
 
 namespace {
@@ -221,7 +275,7 @@ const char* kindName(PreferencesStore::Kind k)
 
 std::string GameflowController::savedText(const std::string& key)
 {
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     if (auto kind = store.kindOf(key); kind && *kind != PreferencesStore::Kind::Text)
         engine().log().warning("Resume: saved " + key + " holds " + kindName(*kind) +
                                ", not text; read as empty");
@@ -230,7 +284,7 @@ std::string GameflowController::savedText(const std::string& key)
 
 int GameflowController::savedCount(const std::string& key)
 {
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     if (auto kind = store.kindOf(key); kind && *kind != PreferencesStore::Kind::Int)
         engine().log().warning("Resume: saved " + key + " holds " + kindName(*kind) +
                                ", not an integer; counting from 0");
@@ -265,11 +319,23 @@ void GameflowController::AddMessage(std::string message)
     Text& label = require(require(find("info"), "scene object \"info\"").getComponent<Text>(),
                           "the text label of \"info\"");
     label.setText(label.text() + "\n" + message);
+    // The quest's setting "messageLog" says where the log shows: on the player's screen (the
+    // default), or, as "debug", in the debug log only, its label kept but not drawn.
+    if (messageLogInDebugLog(engine())) {
+        label.setEnabled(false);
+        engine().log().info("message: " + message);
+    }
+}
+
+bool GameflowController::messageLogInDebugLog(Engine& e)
+{
+    auto* scenes = e.findService<SceneManager>();
+    return scenes && scenes->quest().textSetting("messageLog", "screen") == "debug";
 }
 
 void GameflowController::restartCamera()
 {
-    CameraDevice& camera = CameraDevice::instance();
+    CameraDevice& camera = CameraDevice::of(engine());
     camera.start();
     camera.setFocusMode(FocusMode::ContinuousAuto);
 }
@@ -277,7 +343,7 @@ void GameflowController::restartCamera()
 Routine GameflowController::questtimeout()
 {
     startQuestPanel->setActive(true);
-    CameraDevice::instance().stop();
+    CameraDevice::of(engine()).stop();
     auto panelClosed = [this] { return !startQuestPanel->activeInHierarchy(); };
 
     if (currentQuest->getComponent<QuestQuestion>()) {
@@ -307,7 +373,7 @@ Routine GameflowController::questtimeout()
 Routine GameflowController::timeout()
 {
     introPanel->setActive(true);
-    CameraDevice::instance().stop();
+    CameraDevice::of(engine()).stop();
     labelOf(*introPanel, "present").setText(timeOutMessage);
     co_await waitUntil([this] { return !introPanel->activeInHierarchy(); });
     Application::of(engine()).quit();

@@ -17,6 +17,7 @@ public:
     virtual void setMinutesAvailable(int minutes) = 0;
     virtual int secondsCounted() const = 0;
     virtual void setSecondsCounted(int seconds) = 0;
+    virtual void showLabel(bool on) = 0;
 };
 
 // The introduction and closing screens (screens/InfoPanelsController).
@@ -27,6 +28,8 @@ public:
     virtual void showScreensSequence() = 0;
     virtual void showOutroScreen(std::string name) = 0;
     virtual void hideStartPanel() = 0;
+    // Appends to the text of the screen shown now.
+    virtual void addToScreenText(const std::string& text) = 0;
 };
 
 // Marks a question step (steps/iQuestTask): a step time-out on it draws an answer card.

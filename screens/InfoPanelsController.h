@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/scene/Component.h"
 #include "platform/core/List.h"
 #include "platform/core/Ref.h"
@@ -37,10 +39,13 @@ public:
     void showScreensSequence() override { ShowScreensSequence(); }
     void showOutroScreen(std::string name) override { ShowOutroScreen(std::move(name)); }
     void hideStartPanel() override;
+    void addToScreenText(const std::string& text) override;
 
     static void describe(zq::TypeInfo<InfoPanelsController>& t);
 
 private:
+    // The introduction, kept when the closing screens replace it as the list in use.
+    std::optional<zq::List<introScreen>> introduction_;
     void ShowScreen(const std::string& name);
     void destroyPanel(zq::GameObject& panel);
     // W/2 etc. for the current screen width.

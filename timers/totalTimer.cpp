@@ -44,7 +44,7 @@ void totalTimer::onApplicationFocus(bool focus)
     require(findObjectOfType<GameflowController>(), "GameflowController").AddMessage(line);
     // The focus mode is set when focus is lost, not when it returns.
     if (!focus)
-        CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
+        CameraDevice::of(engine()).setFocusMode(FocusMode::ContinuousAuto);
 }
 
 void totalTimer::describe(TypeInfo<totalTimer>& t)
@@ -56,3 +56,9 @@ void totalTimer::describe(TypeInfo<totalTimer>& t)
 }
 
 } // namespace Zandor
+
+void Zandor::totalTimer::showLabel(bool on)
+{
+    if (zq::Text* label = getComponent<zq::Text>())
+        label->setEnabled(on);
+}

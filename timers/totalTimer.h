@@ -30,6 +30,7 @@ public:
     void setMinutesAvailable(int minutes) override { QuestTimeAvailible = minutes; }
     int secondsCounted() const override { return curTime; }
     void setSecondsCounted(int seconds) override { curTime = seconds; }
+    void showLabel(bool on) override;
 
     static void describe(zq::TypeInfo<totalTimer>& t);
 

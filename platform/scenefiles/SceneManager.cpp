@@ -96,6 +96,7 @@ std::unique_ptr<Scene> SceneManager::onEngineLoad(int buildIndex)
         engine_.log().error("scene " + quest_.sceneName(buildIndex) + " was not loaded:");
         for (auto& p : e.problems())
             engine_.log().error("  " + p.str());
+        remember(e.problems());
     }
     // The switch is done here (or not at all), so the engine has nothing left to set.
     return nullptr;
@@ -116,9 +117,16 @@ void SceneManager::fail(SceneLoadOperation& op, std::vector<ContentProblem> prob
     engine_.log().error("scene " + quest_.sceneName(op.buildIndex()) + " was not loaded:");
     for (auto& p : problems)
         engine_.log().error("  " + p.str());
+    remember(problems);
     op.problems_ = std::move(problems);
     op.progress_ = 1;
     op.done_ = true;
+}
+
+void SceneManager::remember(const std::vector<ContentProblem>& problems)
+{
+    if (loadFailure_.empty())
+        loadFailure_ = problems;
 }
 
 void SceneManager::frameEndPhase(Engine&)
@@ -156,5 +164,7 @@ void SceneManager::frameEndPhase(Engine&)
         fail(*op, std::move(problems));
     }
 }
+
+SceneManager& SceneManager::of(Engine& e) { return e.service<SceneManager>(); }
 
 } // namespace zq

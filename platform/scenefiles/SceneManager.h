@@ -26,6 +26,8 @@ class SceneManager final : public EngineSystem
 public:
     // Opens the quest folder's services on the engine (throws ContentError for a bad folder).
     static SceneManager& install(Engine& engine, QuestFolder quest);
+    // The engine's scene manager; throws when no quest folder is open.
+    static SceneManager& of(Engine& e);
 
     SceneManager(Engine& engine, QuestFolder quest, std::shared_ptr<ResourceStore> resources);
     ~SceneManager() override;
@@ -49,6 +51,10 @@ public:
 
     void frameEndPhase(Engine&) override;
 
+    // The problems of the first scene that could not be loaded (empty while every load worked). A
+    // game cannot go on without its scene: the hosts show them and end with the content status.
+    const std::vector<ContentProblem>& loadFailure() const { return loadFailure_; }
+
 private:
     struct AsyncLoad
     {
@@ -64,6 +70,8 @@ private:
     Scene& activate(int buildIndex, std::vector<std::unique_ptr<GameObject>> roots);
     std::unique_ptr<Scene> onEngineLoad(int buildIndex);
     void fail(SceneLoadOperation& op, std::vector<ContentProblem> problems);
+    void remember(const std::vector<ContentProblem>& problems);
+    std::vector<ContentProblem> loadFailure_;
 
     Engine& engine_;
     QuestFolder quest_;

@@ -91,4 +91,35 @@ TEST(ScreenShotShare, ANameThatWouldLeaveTheCacheFolderSharesNothing)
     EXPECT_FALSE(std::filesystem::exists(w.dir / "escape.png"));
 }
 
+TEST(ScreenShotShare, ACacheFolderThatLinksOutOfTheDataFolderIsNotWrittenThrough)
+{
+    ShareWorld w;
+    const std::filesystem::path outside = w.dir.string() + "-outside";
+    std::filesystem::remove_all(outside);
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directories(w.dir / "inside");
+    struct Case
+    {
+        std::filesystem::path target;
+        bool shared;
+    };
+    for (const Case& c : {Case{outside, false}, Case{w.dir / "inside", true}}) {
+        SCOPED_TRACE(c.target.string());
+        std::filesystem::remove(w.dir / "cache");
+        std::filesystem::create_directory_symlink(c.target, w.dir / "cache");
+        w.ts.clearLog();
+        w.share->Share();
+        // Captured at the frame's end, encoded beside the game, written and shared the next frame.
+        w.ts.step(2);
+        EXPECT_EQ(std::filesystem::exists(c.target / "ZandorScreenshot.png"), c.shared);
+        EXPECT_EQ(w.sheet->shared().size(), c.shared ? 1u : 0u);
+        if (!c.shared) {
+            ASSERT_FALSE(w.ts.errorLines().empty());
+            EXPECT_NE(w.ts.errorLines().back().find("leads outside the data folder"), std::string::npos)
+                << w.ts.errorLines().back();
+        }
+    }
+    std::filesystem::remove_all(outside);
+}
+
 } // namespace

@@ -156,6 +156,11 @@ void CurlHttpBackend::start(const std::shared_ptr<HttpTransfer>& t)
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!r.user.empty() || !r.password.empty()) {
+        curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(h, CURLOPT_USERNAME, r.user.c_str());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, r.password.c_str());
+    }
     if (!r.caFile.empty())
         curl_easy_setopt(h, CURLOPT_CAINFO, r.caFile.c_str());
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, r.connectTimeout * 1000)));
