@@ -103,17 +103,19 @@ void tapObject(RunnerContext& cx, const ScriptLine& l, const GameObject& g)
     const Vec2 p = aim(cx, l, g);
     TouchScreen& finger = TouchScreen::of(cx.engine());
     Ref<GameObject> aimed(const_cast<GameObject&>(g));
-    GameObject* pressed = hitAt(cx.engine(), p).target;
+    const std::string path = g.path(); // g may be gone once the frames have run
+    GameObject* target = hitAt(cx.engine(), p).target;
+    Ref<GameObject> pressed = target ? Ref<GameObject>(*target) : Ref<GameObject>();
     finger.press(p);
     deliver(cx);
     // A button on a panel that is still sliding moves away from under the finger: the tap lifts
     // off something else and clicks nothing, as on a phone. Say so rather than go on silently.
-    const bool stayed = aimed && hitAt(cx.engine(), p).target == pressed;
+    const bool stayed = !aimed || !aimed->activeInHierarchy() || hitAt(cx.engine(), p).target == pressed.get();
     finger.release(p);
     deliver(cx);
     if (!stayed)
-        throw scriptError(l, (aimed ? aimed->path() : std::string("the object")) +
-                                 " moved from under the finger before it lifted (no click): wait until it stops moving");
+        throw scriptError(l, path + " moved from under the finger before it lifted (no click): wait until it "
+                                        "stops moving");
 }
 
 namespace {
@@ -162,9 +164,10 @@ void addPointerCommands(ScriptCommands& c)
                        requireArgs(l, 2, 2, "type PATH|N|LABEL \"TEXT\"");
                        GameObject& g = target(cx, l, &Input::whyNotTypable, kFields);
                        Ref<GameObject> field(g);
+                       const std::string path = g.path();
                        tapObject(cx, l, g);
                        if (!field || !field->activeInHierarchy())
-                           throw scriptError(l, g.path() + " left the screen when it was tapped");
+                           throw scriptError(l, path + " left the screen when it was tapped");
                        inputOf(cx).typeText(*field, arg(l, 1));
                        cx.runFrames(1);
                    }});

@@ -15,6 +15,7 @@
 #include "platform/desktop/SignTray.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/DragEvents.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/ui/Image.h"
@@ -251,6 +252,51 @@ TEST(TouchScreen, AFingerThatMovesDragsWhatTakesDragsAndGivesUpThePressOfAnother
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(listDrags.seen, (std::vector<std::string>{"begin 500,560", "drag 500,560", "drag 500,500", "end 500,500"}));
     EXPECT_EQ(Input::of(ts.engine()).pressedObject(), nullptr);
+}
+
+TEST(TouchScreen, ADragScrollsAListWithinItsEdgesAndClicksNoEntry)
+{
+    // A list 500 high at the screen's middle showing the top of a column 1500 high; an entry
+    // button at the column's top.
+    TestScene ts;
+    GameObject& canvas = makeCanvas(ts);
+    GameObject& view = place(makeUi(ts, "List", canvas), {0.5f, 0.5f}, {0, 0}, {400, 500});
+    view.addComponent<Image>();
+    GameObject& column = place(makeUi(ts, "Column", view), {0.5f, 1}, {0, -750}, {400, 1500});
+    auto& list = view.addComponent<ScrollRect>();
+    list.content = Ref<RectTransform>(static_cast<RectTransform&>(column.transform()));
+    GameObject& entry = place(makeUi(ts, "Entry", column), {0.5f, 1}, {0, -50}, {400, 100});
+    entry.addComponent<Image>();
+    int clicks = 0;
+    entry.addComponent<Button>().onClick.addListener([&] { ++clicks; });
+    ts.step();
+    ASSERT_FLOAT_EQ(list.verticalNormalizedPosition(), 1);
+    TouchScreen& finger = TouchScreen::of(ts.engine());
+    auto drag = [&](Vec2 from, Vec2 to) {
+        finger.press(from);
+        ts.step();
+        for (int i = 1; i <= 4; ++i) {
+            finger.move(from + (to - from) * (i / 4.0f));
+            finger.flush();
+            ts.step();
+        }
+        finger.release(to);
+        ts.step();
+    };
+    // Up by 300 from the entry: the drag starts at the first move (75 px), the column follows
+    // from there.
+    drag({500, 1200}, {500, 1500});
+    EXPECT_NEAR(column.transform().position().y, 500 + 300 - 75, 0.01);
+    EXPECT_NEAR(list.verticalNormalizedPosition(), 0.775, 1e-5);
+    EXPECT_EQ(clicks, 0);
+    drag({500, 800}, {500, 1900}); // 825 more: only 775 are left
+    EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 0);
+    drag({500, 1100}, {500, 1105}); // a tap, not a drag: the entry is scrolled away, nothing clicked
+    EXPECT_EQ(clicks, 0);
+    list.setVerticalNormalizedPosition(1);
+    ts.step();
+    drag({500, 1200}, {500, 1204});
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(TouchScreen, TheWindowsMouseTypesIntoAFieldOnASignsCard)
