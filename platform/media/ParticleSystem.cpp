@@ -2,18 +2,19 @@
 
 #include "platform/media/AvRecorder.h"
 #include "platform/scene/Engine.h"
-#include "platform/core/Clock.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Registry.h"
 
 namespace zq {
 
-
 void ParticleSystem::describe(TypeInfo<ParticleSystem>& t)
 {
     t.field("duration", &ParticleSystem::duration_)
+        .doc("Seconds of game time one play lasts.")
         .field("looping", &ParticleSystem::looping_)
+        .doc("Plays until stopped instead of for its duration.")
         .field("playOnAwake", &ParticleSystem::playOnAwake_)
+        .doc("Starts playing when its object first becomes active.")
         .method("Play", &ParticleSystem::play)
         .method("Stop", &ParticleSystem::stop)
         .doc("A particle effect that plays for its duration, or until stopped when looping.");
