@@ -313,7 +313,7 @@ function choicesField(s, base) {
     right.checked = !!c.right;
     right.addEventListener('change', () => { s.pictures.forEach(x => delete x.right); c.right = true; changed(); });
     box.append(el('div', {class: 'card'}, pictureField(`Picture ${j + 1}`, c, 'picture', `${base}/pictures/${j}/picture`),
-      textField('Its name (said after the choice)', c, 'name', `${base}/pictures/${j}/name`),
+      textField('Button name (default: from the file name)', c, 'name', `${base}/pictures/${j}/name`),
       el('label', {}, right, ' the right one'),
       el('button', {type: 'button', onclick: () => { s.pictures.splice(j, 1); renderAll(); }}, 'Remove the picture')));
   });
