@@ -289,7 +289,8 @@ function cardsField(s, base) {
   const box = el('div', {ptr: `${base}/cards`}, el('label', {}, 'Answer cards (the lead card comes first and is never an answer)'));
   s.lead = s.lead || {};
   box.append(el('div', {class: 'card'}, textField('Lead card: title', s.lead, 'title', `${base}/lead/title`),
-    textField('Lead card: text', s.lead, 'text', `${base}/lead/text`, {multiline: true})));
+    textField('Lead card: text', s.lead, 'text', `${base}/lead/text`, {multiline: true}),
+    pictureField('Lead card: picture', s.lead, 'picture', `${base}/lead/picture`, {none: 'none'})));
   s.cards.forEach((c, j) => {
     const right = el('input', {type: 'radio', name: `${base}/right-card`, 'data-card': j});
     right.checked = !!c.right;
@@ -297,6 +298,7 @@ function cardsField(s, base) {
     box.append(el('div', {class: 'card'},
       textField(`Card ${j + 1}: title`, c, 'title', `${base}/cards/${j}/title`),
       textField(`Card ${j + 1}: text`, c, 'text', `${base}/cards/${j}/text`, {multiline: true}),
+      pictureField(`Card ${j + 1}: picture`, c, 'picture', `${base}/cards/${j}/picture`, {none: 'none'}),
       el('label', {}, right, ' the right answer'),
       el('button', {type: 'button', onclick: () => { s.cards.splice(j, 1); renderAll(); }}, 'Remove the card')));
   });
