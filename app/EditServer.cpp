@@ -574,3 +574,20 @@ int editQuest(const EditOptions& options, std::ostream& out, std::ostream& err)
 }
 
 } // namespace zq::app
+
+namespace zq::app {
+
+namespace {
+
+const EditModule kEdit{EditModule::kAbi, editQuest};
+
+} // namespace
+
+const EditModule& editModule()
+{
+    return kEdit;
+}
+
+} // namespace zq::app
+
+ZQ_MODULE_ENTRY(edit, zq::app::kEdit)
