@@ -2,8 +2,13 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace zq::cvb {
 
@@ -59,6 +64,72 @@ __attribute__((target("popcnt"))) void searchPopcnt(const std::vector<Desc>& q, 
 }
 #endif
 
+#if defined(__x86_64__)
+// Eight train descriptors at a time: the train side laid out word by word (all first words, then
+// all second ones...), the distance of each lane counted by the vector popcount, and each lane
+// keeping its own nearest two; the lanes are merged at the end. The same answer as search(),
+// ties included (the lowest index wins).
+__attribute__((target("avx512f,avx512vpopcntdq"))) void searchWide(const std::vector<Desc>& q,
+                                                                    const std::vector<Desc>& t,
+                                                                    std::vector<NearestTwo>& out)
+{
+    const size_t n = t.size(), blocks = (n + 7) / 8;
+    std::vector<std::uint64_t> cols(4 * blocks * 8, ~std::uint64_t{0});
+    for (size_t j = 0; j < n; ++j)
+        for (size_t w = 0; w < 4; ++w)
+            cols[w * blocks * 8 + j] = t[j].w[w];
+    const std::uint64_t* c0 = cols.data();
+    const std::uint64_t *c1 = c0 + blocks * 8, *c2 = c1 + blocks * 8, *c3 = c2 + blocks * 8;
+    const __mmask8 lastValid = static_cast<__mmask8>(n % 8 == 0 ? 0xff : (1u << (n % 8)) - 1);
+    const __m512i far = _mm512_set1_epi64(1 << 30), step = _mm512_set1_epi64(8),
+                  lanes = _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7);
+    for (size_t i = 0; i < q.size(); ++i) {
+        const __m512i a0 = _mm512_set1_epi64(static_cast<long long>(q[i].w[0]));
+        const __m512i a1 = _mm512_set1_epi64(static_cast<long long>(q[i].w[1]));
+        const __m512i a2 = _mm512_set1_epi64(static_cast<long long>(q[i].w[2]));
+        const __m512i a3 = _mm512_set1_epi64(static_cast<long long>(q[i].w[3]));
+        __m512i b1 = far, b2 = far, bi = _mm512_set1_epi64(-1), j = lanes;
+        for (size_t b = 0; b < blocks; ++b) {
+            __m512i d = _mm512_add_epi64(
+                _mm512_add_epi64(_mm512_popcnt_epi64(_mm512_xor_si512(a0, _mm512_loadu_si512(c0 + 8 * b))),
+                                 _mm512_popcnt_epi64(_mm512_xor_si512(a1, _mm512_loadu_si512(c1 + 8 * b)))),
+                _mm512_add_epi64(_mm512_popcnt_epi64(_mm512_xor_si512(a2, _mm512_loadu_si512(c2 + 8 * b))),
+                                 _mm512_popcnt_epi64(_mm512_xor_si512(a3, _mm512_loadu_si512(c3 + 8 * b)))));
+            if (b + 1 == blocks)
+                d = _mm512_mask_mov_epi64(far, lastValid, d); // the padding is no neighbour
+            const __mmask8 nearer = _mm512_cmplt_epu64_mask(d, b1);
+            // The second nearest becomes the larger of the old nearest and d, when that is nearer.
+            // (Masked moves, not min and max: GCC 12 warns inside those intrinsics.)
+            const __m512i larger = _mm512_mask_mov_epi64(d, nearer, b1);
+            b2 = _mm512_mask_mov_epi64(b2, _mm512_cmplt_epu64_mask(larger, b2), larger);
+            b1 = _mm512_mask_mov_epi64(b1, nearer, d);
+            bi = _mm512_mask_mov_epi64(bi, nearer, j);
+            j = _mm512_add_epi64(j, step);
+        }
+        alignas(64) std::int64_t l1[8], l2[8], li[8];
+        _mm512_store_si512(l1, b1);
+        _mm512_store_si512(l2, b2);
+        _mm512_store_si512(li, bi);
+        int win = 0;
+        for (int l = 1; l < 8; ++l)
+            if (l1[l] < l1[win] || (l1[l] == l1[win] && li[win] < 0) ||
+                (l1[l] == l1[win] && li[l] >= 0 && li[l] < li[win]))
+                win = l;
+        std::int64_t second = l2[win];
+        for (int l = 0; l < 8; ++l)
+            if (l != win)
+                second = std::min(second, l1[l]);
+        out[i] = {static_cast<int>(li[win]), static_cast<int>(l1[win]), static_cast<int>(second)};
+    }
+}
+
+bool hasWidePopcount()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
+    return has;
+}
+#endif
+
 void searchPlain(const std::vector<Desc>& q, const std::vector<Desc>& t, std::vector<NearestTwo>& out)
 {
     search(q, t, out);
@@ -85,6 +156,10 @@ std::vector<NearestTwo> matchNearestTwo(const cv::Mat& query, const cv::Mat& tra
         throw std::invalid_argument("matchNearestTwo needs 32-byte binary descriptors");
     auto q = words(query), t = words(train);
 #if defined(__x86_64__)
+    if (hasWidePopcount() && t.size() >= 16) {
+        searchWide(q, t, out);
+        return out;
+    }
     if (hammingUsesPopcount()) {
         searchPopcnt(q, t, out);
         return out;
