@@ -65,10 +65,62 @@ __attribute__((target("popcnt"))) void searchPopcnt(const std::vector<Desc>& q, 
 #endif
 
 #if defined(__x86_64__)
+// One query's nearest two in each of eight lanes.
+struct WideLanes
+{
+    __m512i a[4], b1, b2, bi;
+};
+
+#define ZQ_WIDE __attribute__((target("avx512f,avx512vpopcntdq"), always_inline)) inline
+
+ZQ_WIDE void startLanes(WideLanes& l, const Desc& query)
+{
+    for (size_t w = 0; w < 4; ++w)
+        l.a[w] = _mm512_set1_epi64(static_cast<long long>(query.w[w]));
+    l.b1 = l.b2 = _mm512_set1_epi64(1 << 30);
+    l.bi = _mm512_set1_epi64(-1);
+}
+
+// Eight more train rows (col: their words) at indices j; in the last block only lastValid are rows.
+ZQ_WIDE void takeBlock(WideLanes& l, const __m512i (&col)[4], const __m512i& j, bool last, __mmask8 lastValid)
+{
+    __m512i d = _mm512_add_epi64(_mm512_add_epi64(_mm512_popcnt_epi64(_mm512_xor_si512(l.a[0], col[0])),
+                                                  _mm512_popcnt_epi64(_mm512_xor_si512(l.a[1], col[1]))),
+                                 _mm512_add_epi64(_mm512_popcnt_epi64(_mm512_xor_si512(l.a[2], col[2])),
+                                                  _mm512_popcnt_epi64(_mm512_xor_si512(l.a[3], col[3]))));
+    if (last)
+        d = _mm512_mask_mov_epi64(_mm512_set1_epi64(1 << 30), lastValid, d); // the padding is no neighbour
+    const __mmask8 nearer = _mm512_cmplt_epu64_mask(d, l.b1);
+    // The second nearest becomes the larger of the old nearest and d, when that is nearer.
+    // (Masked moves, not min and max: GCC 12 warns inside those intrinsics.)
+    const __m512i larger = _mm512_mask_mov_epi64(d, nearer, l.b1);
+    l.b2 = _mm512_mask_mov_epi64(l.b2, _mm512_cmplt_epu64_mask(larger, l.b2), larger);
+    l.b1 = _mm512_mask_mov_epi64(l.b1, nearer, d);
+    l.bi = _mm512_mask_mov_epi64(l.bi, nearer, j);
+}
+
+ZQ_WIDE NearestTwo mergeLanes(const WideLanes& l)
+{
+    alignas(64) std::int64_t l1[8], l2[8], li[8];
+    _mm512_store_si512(l1, l.b1);
+    _mm512_store_si512(l2, l.b2);
+    _mm512_store_si512(li, l.bi);
+    int win = 0;
+    for (int k = 1; k < 8; ++k)
+        if (l1[k] < l1[win] || (l1[k] == l1[win] && li[k] < li[win]))
+            win = k;
+    std::int64_t second = l2[win];
+    for (int k = 0; k < 8; ++k)
+        if (k != win)
+            second = std::min(second, l1[k]);
+    return {static_cast<int>(li[win]), static_cast<int>(l1[win]), static_cast<int>(second)};
+}
+
 // Eight train descriptors at a time: the train side laid out word by word (all first words, then
 // all second ones...), the distance of each lane counted by the vector popcount, and each lane
-// keeping its own nearest two; the lanes are merged at the end. The same answer as search(),
-// ties included (the lowest index wins).
+// keeping its own nearest two; the lanes are merged at the end. Two queries go through the train
+// rows together, so that one's compare chain runs while the other's waits. The same answer as
+// search(), ties included (the lowest index wins).
 __attribute__((target("avx512f,avx512vpopcntdq"))) void searchWide(const std::vector<Desc>& q,
                                                                     const std::vector<Desc>& t,
                                                                     std::vector<NearestTwo>& out)
@@ -78,50 +130,31 @@ __attribute__((target("avx512f,avx512vpopcntdq"))) void searchWide(const std::ve
     for (size_t j = 0; j < n; ++j)
         for (size_t w = 0; w < 4; ++w)
             cols[w * blocks * 8 + j] = t[j].w[w];
-    const std::uint64_t* c0 = cols.data();
-    const std::uint64_t *c1 = c0 + blocks * 8, *c2 = c1 + blocks * 8, *c3 = c2 + blocks * 8;
+    const std::uint64_t* c[4] = {cols.data(), cols.data() + blocks * 8, cols.data() + 2 * blocks * 8,
+                                 cols.data() + 3 * blocks * 8};
     const __mmask8 lastValid = static_cast<__mmask8>(n % 8 == 0 ? 0xff : (1u << (n % 8)) - 1);
-    const __m512i far = _mm512_set1_epi64(1 << 30), step = _mm512_set1_epi64(8),
+    const __m512i step = _mm512_set1_epi64(8),
                   lanes = _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7);
-    for (size_t i = 0; i < q.size(); ++i) {
-        const __m512i a0 = _mm512_set1_epi64(static_cast<long long>(q[i].w[0]));
-        const __m512i a1 = _mm512_set1_epi64(static_cast<long long>(q[i].w[1]));
-        const __m512i a2 = _mm512_set1_epi64(static_cast<long long>(q[i].w[2]));
-        const __m512i a3 = _mm512_set1_epi64(static_cast<long long>(q[i].w[3]));
-        __m512i b1 = far, b2 = far, bi = _mm512_set1_epi64(-1), j = lanes;
+    for (size_t i = 0; i < q.size(); i += 2) {
+        const bool pair = i + 1 < q.size();
+        WideLanes x, y;
+        startLanes(x, q[i]);
+        startLanes(y, q[pair ? i + 1 : i]);
+        __m512i j = lanes;
         for (size_t b = 0; b < blocks; ++b) {
-            __m512i d = _mm512_add_epi64(
-                _mm512_add_epi64(_mm512_popcnt_epi64(_mm512_xor_si512(a0, _mm512_loadu_si512(c0 + 8 * b))),
-                                 _mm512_popcnt_epi64(_mm512_xor_si512(a1, _mm512_loadu_si512(c1 + 8 * b)))),
-                _mm512_add_epi64(_mm512_popcnt_epi64(_mm512_xor_si512(a2, _mm512_loadu_si512(c2 + 8 * b))),
-                                 _mm512_popcnt_epi64(_mm512_xor_si512(a3, _mm512_loadu_si512(c3 + 8 * b)))));
-            if (b + 1 == blocks)
-                d = _mm512_mask_mov_epi64(far, lastValid, d); // the padding is no neighbour
-            const __mmask8 nearer = _mm512_cmplt_epu64_mask(d, b1);
-            // The second nearest becomes the larger of the old nearest and d, when that is nearer.
-            // (Masked moves, not min and max: GCC 12 warns inside those intrinsics.)
-            const __m512i larger = _mm512_mask_mov_epi64(d, nearer, b1);
-            b2 = _mm512_mask_mov_epi64(b2, _mm512_cmplt_epu64_mask(larger, b2), larger);
-            b1 = _mm512_mask_mov_epi64(b1, nearer, d);
-            bi = _mm512_mask_mov_epi64(bi, nearer, j);
+            const __m512i col[4] = {_mm512_loadu_si512(c[0] + 8 * b), _mm512_loadu_si512(c[1] + 8 * b),
+                                    _mm512_loadu_si512(c[2] + 8 * b), _mm512_loadu_si512(c[3] + 8 * b)};
+            const bool last = b + 1 == blocks;
+            takeBlock(x, col, j, last, lastValid);
+            takeBlock(y, col, j, last, lastValid);
             j = _mm512_add_epi64(j, step);
         }
-        alignas(64) std::int64_t l1[8], l2[8], li[8];
-        _mm512_store_si512(l1, b1);
-        _mm512_store_si512(l2, b2);
-        _mm512_store_si512(li, bi);
-        int win = 0;
-        for (int l = 1; l < 8; ++l)
-            if (l1[l] < l1[win] || (l1[l] == l1[win] && li[win] < 0) ||
-                (l1[l] == l1[win] && li[l] >= 0 && li[l] < li[win]))
-                win = l;
-        std::int64_t second = l2[win];
-        for (int l = 0; l < 8; ++l)
-            if (l != win)
-                second = std::min(second, l1[l]);
-        out[i] = {static_cast<int>(li[win]), static_cast<int>(l1[win]), static_cast<int>(second)};
+        out[i] = mergeLanes(x);
+        if (pair)
+            out[i + 1] = mergeLanes(y);
     }
 }
+#undef ZQ_WIDE
 
 bool hasWidePopcount()
 {
