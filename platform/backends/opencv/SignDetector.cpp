@@ -31,8 +31,11 @@ constexpr int kThumbMargin = 12; // the shared frame of a sign set lies outside 
 constexpr int kAlignSide = 256;
 constexpr int kAlignMin = 48, kAlignMax = 96;
 // Gauss-Newton steps of the alignment: from a feature fit (a few pixels off) two reach its
-// accuracy (about half a pixel); each further one costs about a quarter of a millisecond.
-constexpr int kAlignSteps = 2;
+// accuracy (about half a pixel); each further one costs about a quarter of a millisecond. A fit
+// that the first steps move by more than a twentieth of its size was far off (a small sign seen
+// at a slant): it takes up to 30 more.
+constexpr int kAlignSteps = 2, kAlignMoreSteps = 30;
+constexpr double kAlignSettled = 0.01;
 // A correlation from which the aligned sign is trusted over its features.
 constexpr double kAlignTrusted = 0.7;
 // Pixels (plus 2% of the quad's longest side) that a pose may miss the seen corners by.
@@ -289,7 +292,7 @@ double SignDetector::align(const SignFeatures& sign, const cv::Mat& frameGrey, D
     // Only the part of the frame around the sign is looked at (the alignment filters and
     // differentiates all of the picture it is given).
     cv::Rect box = cv::boundingRect(d.corners);
-    const int pad = 8 + static_cast<int>(0.1 * longest);
+    const int pad = 4 + static_cast<int>(0.05 * longest);
     box = cv::Rect(box.x - pad, box.y - pad, box.width + 2 * pad, box.height + 2 * pad) &
           cv::Rect(0, 0, frameGrey.cols, frameGrey.rows);
     if (box.width < 8 || box.height < 8)
@@ -303,18 +306,35 @@ double SignDetector::align(const SignFeatures& sign, const cv::Mat& frameGrey, D
     const cv::Matx33d toSign(kx, 0, 0.5 * kx - 0.5, 0, ky, 0.5 * ky - 0.5, 0, 0, 1);
     cv::Mat warp = cv::Mat(shift * d.homography * toSign);
     warp.convertTo(warp, CV_32F);
+    auto cornersOfWarp = [&] {
+        cv::Matx33d w;
+        cv::Mat(warp).convertTo(cv::Mat(3, 3, CV_64F, w.val), CV_64F);
+        return shift.inv() * w * toSign.inv();
+    };
+    auto run = [&](int steps, double eps) {
+        return cv::findTransformECC(templ, frameGrey(box), warp, cv::MOTION_HOMOGRAPHY,
+                                    cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, steps, eps),
+                                    cv::noArray(), 3);
+    };
     double rho = 0;
+    cv::Matx33d h;
+    std::vector<cv::Point2f> corners;
     try {
-        rho = cv::findTransformECC(templ, frameGrey(box), warp, cv::MOTION_HOMOGRAPHY,
-                                   cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, kAlignSteps, 1e-3),
-                                   cv::noArray(), 3);
+        rho = run(kAlignSteps, 1e-3);
+        h = cornersOfWarp();
+        corners = cornersOf(h, sign.size);
+        // A fit that was far off is still moving after the first steps: it is taken on until it settles.
+        double moved = 0;
+        for (size_t i = 0; i < 4; ++i)
+            moved = std::max(moved, static_cast<double>(cv::norm(corners[i] - d.corners[i])));
+        if (moved > kAlignSettled * longest) {
+            rho = run(kAlignMoreSteps, 1e-3);
+            h = cornersOfWarp();
+            corners = cornersOf(h, sign.size);
+        }
     } catch (const cv::Exception&) {
         return 0; // did not converge
     }
-    cv::Matx33d w;
-    cv::Mat(warp).convertTo(cv::Mat(3, 3, CV_64F, w.val), CV_64F);
-    const cv::Matx33d h = shift.inv() * w * toSign.inv();
-    std::vector<cv::Point2f> corners = cornersOf(h, sign.size);
     // A weak correlation may have slid onto something else: then only a small correction is taken.
     const double reach = rho >= kAlignTrusted ? 0.25 : 0.05;
     for (size_t i = 0; i < 4; ++i)
