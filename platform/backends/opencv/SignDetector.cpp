@@ -147,6 +147,7 @@ SignFeatures SignDetector::describeSign(const cv::Mat& grey) const
     }
     double gs = 1;
     f.grey = std::max(grey.cols, grey.rows) > kAlignSide ? resizedTo(grey, kAlignSide, gs) : grey.clone();
+    f.alignLargest = resizedTo(f.grey, kAlignMax, gs);
     cv::Mat thumb;
     cv::resize(grey, thumb, cv::Size(kThumb, kThumb), 0, 0, cv::INTER_AREA);
     cv::GaussianBlur(thumb, thumb, cv::Size(), 1.0);
@@ -299,7 +300,8 @@ double SignDetector::align(const SignFeatures& sign, const cv::Mat& frameGrey, D
         return 0;
     const cv::Matx33d shift(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
     double k = 1;
-    cv::Mat templ = resizedTo(sign.grey, side, k);
+    const cv::Mat templ = side == kAlignMax && !sign.alignLargest.empty() ? sign.alignLargest
+                                                                          : resizedTo(sign.grey, side, k);
     // Template pixels to sign pixels (pixel centres: INTER_AREA keeps a picture's outer edges).
     const double kx = static_cast<double>(sign.size.width) / templ.cols,
                  ky = static_cast<double>(sign.size.height) / templ.rows;
