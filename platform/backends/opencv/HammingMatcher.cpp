@@ -71,9 +71,8 @@ struct WideLanes
     __m512i a[4], b1, b2, bi;
 };
 
-#define ZQ_WIDE __attribute__((target("avx512f,avx512vpopcntdq"), always_inline)) inline
-
-ZQ_WIDE void startLanes(WideLanes& l, const Desc& query)
+__attribute__((target("avx512f,avx512vpopcntdq"), always_inline)) inline void startLanes(WideLanes& l,
+                                                                                         const Desc& query)
 {
     for (size_t w = 0; w < 4; ++w)
         l.a[w] = _mm512_set1_epi64(static_cast<long long>(query.w[w]));
@@ -82,7 +81,8 @@ ZQ_WIDE void startLanes(WideLanes& l, const Desc& query)
 }
 
 // Eight more train rows (col: their words) at indices j; in the last block only lastValid are rows.
-ZQ_WIDE void takeBlock(WideLanes& l, const __m512i (&col)[4], const __m512i& j, bool last, __mmask8 lastValid)
+__attribute__((target("avx512f,avx512vpopcntdq"), always_inline)) inline void
+takeBlock(WideLanes& l, const __m512i (&col)[4], const __m512i& j, bool last, __mmask8 lastValid)
 {
     __m512i d = _mm512_add_epi64(_mm512_add_epi64(_mm512_popcnt_epi64(_mm512_xor_si512(l.a[0], col[0])),
                                                   _mm512_popcnt_epi64(_mm512_xor_si512(l.a[1], col[1]))),
@@ -99,7 +99,8 @@ ZQ_WIDE void takeBlock(WideLanes& l, const __m512i (&col)[4], const __m512i& j, 
     l.bi = _mm512_mask_mov_epi64(l.bi, nearer, j);
 }
 
-ZQ_WIDE NearestTwo mergeLanes(const WideLanes& l)
+__attribute__((target("avx512f,avx512vpopcntdq"), always_inline)) inline NearestTwo
+mergeLanes(const WideLanes& l)
 {
     alignas(64) std::int64_t l1[8], l2[8], li[8];
     _mm512_store_si512(l1, l.b1);
@@ -121,9 +122,8 @@ ZQ_WIDE NearestTwo mergeLanes(const WideLanes& l)
 // keeping its own nearest two; the lanes are merged at the end. Two queries go through the train
 // rows together, so that one's compare chain runs while the other's waits. The same answer as
 // search(), ties included (the lowest index wins).
-__attribute__((target("avx512f,avx512vpopcntdq"))) void searchWide(const std::vector<Desc>& q,
-                                                                    const std::vector<Desc>& t,
-                                                                    std::vector<NearestTwo>& out)
+__attribute__((target("avx512f,avx512vpopcntdq"))) void
+searchWide(const std::vector<Desc>& q, const std::vector<Desc>& t, std::vector<NearestTwo>& out)
 {
     const size_t n = t.size(), blocks = (n + 7) / 8;
     std::vector<std::uint64_t> cols(4 * blocks * 8, ~std::uint64_t{0});
@@ -133,8 +133,7 @@ __attribute__((target("avx512f,avx512vpopcntdq"))) void searchWide(const std::ve
     const std::uint64_t* c[4] = {cols.data(), cols.data() + blocks * 8, cols.data() + 2 * blocks * 8,
                                  cols.data() + 3 * blocks * 8};
     const __mmask8 lastValid = static_cast<__mmask8>(n % 8 == 0 ? 0xff : (1u << (n % 8)) - 1);
-    const __m512i step = _mm512_set1_epi64(8),
-                  lanes = _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m512i step = _mm512_set1_epi64(8), lanes = _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7);
     for (size_t i = 0; i < q.size(); i += 2) {
         const bool pair = i + 1 < q.size();
         WideLanes x, y;
@@ -154,7 +153,6 @@ __attribute__((target("avx512f,avx512vpopcntdq"))) void searchWide(const std::ve
             out[i + 1] = mergeLanes(y);
     }
 }
-#undef ZQ_WIDE
 
 bool hasWidePopcount()
 {

@@ -120,7 +120,8 @@ SignFeatures SignDetector::describeSign(const cv::Mat& grey) const
     // Small views, as a far sign looks: ORB finds nothing within its patch's reach of a picture's
     // edge, which on a small picture is most of it, so these are described with their edges
     // continued outwards, and only the points on the sign are kept.
-    for (auto [side, orb] : {std::pair{kSmallSignSide, signOrbSmall_}, std::pair{kTinySignSide, signOrbTiny_}}) {
+    for (auto [side, orb] :
+         {std::pair{kSmallSignSide, signOrbSmall_}, std::pair{kTinySignSide, signOrbTiny_}}) {
         double scale = 1;
         cv::Mat img = resizedTo(grey, side, scale), padded;
         cv::copyMakeBorder(img, padded, kPad, kPad, kPad, kPad, cv::BORDER_REPLICATE);
@@ -249,7 +250,8 @@ std::optional<Detection> SignDetector::fit(const SignFeatures& sign, std::vector
     std::vector<unsigned char> mask;
     // OpenCV's USAC (its RANSAC with local optimisation and early stopping) reaches the same fits as
     // plain RANSAC here at about a quarter of the cost.
-    cv::Mat h = cv::findHomography(signPts, framePts, cv::USAC_DEFAULT, options_.reprojection, mask, 1000, 0.995);
+    cv::Mat h =
+        cv::findHomography(signPts, framePts, cv::USAC_DEFAULT, options_.reprojection, mask, 1000, 0.995);
     if (h.empty())
         return std::nullopt;
     Detection d;
@@ -272,7 +274,8 @@ std::optional<Detection> SignDetector::fit(const SignFeatures& sign, std::vector
     // A sign has to overlap the frame, and no corner may lie far outside it: a fit that throws a
     // corner a frame's width away is chance, not a sign seen from close by.
     cv::Rect2f box = cv::boundingRect(d.corners);
-    const cv::Rect2f frameBox(0, 0, static_cast<float>(frameSize.width), static_cast<float>(frameSize.height));
+    const cv::Rect2f frameBox(0, 0, static_cast<float>(frameSize.width),
+                              static_cast<float>(frameSize.height));
     if ((box & frameBox).area() <= 0)
         return std::nullopt;
     const float mx = 0.5f * frameBox.width, my = 0.5f * frameBox.height;
@@ -300,30 +303,30 @@ double SignDetector::align(const SignFeatures& sign, const cv::Mat& frameGrey, D
         return 0;
     const cv::Matx33d shift(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
     double k = 1;
-    const cv::Mat templ = side == kAlignMax && !sign.alignLargest.empty() ? sign.alignLargest
-                                                                          : resizedTo(sign.grey, side, k);
+    const cv::Mat templ =
+        side == kAlignMax && !sign.alignLargest.empty() ? sign.alignLargest : resizedTo(sign.grey, side, k);
     // Template pixels to sign pixels (pixel centres: INTER_AREA keeps a picture's outer edges).
     const double kx = static_cast<double>(sign.size.width) / templ.cols,
                  ky = static_cast<double>(sign.size.height) / templ.rows;
     const cv::Matx33d toSign(kx, 0, 0.5 * kx - 0.5, 0, ky, 0.5 * ky - 0.5, 0, 0, 1);
     cv::Mat warp = cv::Mat(shift * d.homography * toSign);
     warp.convertTo(warp, CV_32F);
-    auto cornersOfWarp = [&] {
+    auto homographyOfWarp = [&] {
         cv::Matx33d w;
         cv::Mat(warp).convertTo(cv::Mat(3, 3, CV_64F, w.val), CV_64F);
         return shift.inv() * w * toSign.inv();
     };
     auto run = [&](int steps, double eps) {
-        return cv::findTransformECC(templ, frameGrey(box), warp, cv::MOTION_HOMOGRAPHY,
-                                    cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, steps, eps),
-                                    cv::noArray(), 3);
+        return cv::findTransformECC(
+            templ, frameGrey(box), warp, cv::MOTION_HOMOGRAPHY,
+            cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, steps, eps), cv::noArray(), 3);
     };
     double rho = 0;
     cv::Matx33d h;
     std::vector<cv::Point2f> corners;
     try {
         rho = run(kAlignSteps, 1e-3);
-        h = cornersOfWarp();
+        h = homographyOfWarp();
         corners = cornersOf(h, sign.size);
         // A fit that was far off is still moving after the first steps: it is taken on until it settles.
         double moved = 0;
@@ -331,7 +334,7 @@ double SignDetector::align(const SignFeatures& sign, const cv::Mat& frameGrey, D
             moved = std::max(moved, static_cast<double>(cv::norm(corners[i] - d.corners[i])));
         if (moved > kAlignSettled * longest) {
             rho = run(kAlignMoreSteps, 1e-3);
-            h = cornersOfWarp();
+            h = homographyOfWarp();
             corners = cornersOf(h, sign.size);
         }
     } catch (const cv::Exception&) {
