@@ -183,7 +183,7 @@ int main(int argc, char** argv)
                     stockErr += cornerError(*s, f.corners);
                 }
             }
-        char line[400];
+        char line[500];
         say("## Cost beside OpenCV's stock pipeline (" + std::to_string(frames) + " frames, one core)");
         say("| pipeline | ms a frame | found right | mean worst-corner error of those (px) |");
         say("|---|---:|---:|---:|");
@@ -194,9 +194,10 @@ int main(int argc, char** argv)
                       stockMs / frames, stockFound, 100.0 * stockFound / frames, stockFound ? stockErr / stockFound : 0.0);
         say(line);
         std::snprintf(line, sizeof line,
-                      "cost ratio: %.2f (of this recogniser's %.2f ms: describing the frame %.2f, matching %.2f, "
-                      "aligning a found sign about %.2f)",
-                      oursMs / stockMs, oursMs / frames, describeMs / frames, matchMs / frames, alignMs / frames);
+                      "cost ratio: %.2f (of this recogniser's %.2f ms: describing the frame %.2f, matching %.2f, the "
+                      "fit, its checks and the alignment %.2f; aligning a found sign once more, from where it is, %.2f)",
+                      oursMs / stockMs, oursMs / frames, describeMs / frames, matchMs / frames,
+                      (oursMs - describeMs - matchMs) / frames, alignMs / frames);
         say(line);
         std::snprintf(line, sizeof line,
                       "describing the frame enlarged (the far look, every third frame while a sign is not found): %.2f ms",

@@ -30,6 +30,12 @@ constexpr int kThumbMargin = 12; // the shared frame of a sign set lies outside 
 // The sign's picture kept for alignment, and the sizes it is aligned at (about its size in the frame).
 constexpr int kAlignSide = 256;
 constexpr int kAlignMin = 48, kAlignMax = 96;
+// Gauss-Newton steps of the alignment: from a feature fit (a few pixels off) two reach its
+// accuracy (about half a pixel); each further one costs about a quarter of a millisecond. A fit
+// that the first steps move by more than a twentieth of its size was far off (a small sign seen
+// at a slant): it takes up to 30 more.
+constexpr int kAlignSteps = 2, kAlignMoreSteps = 30;
+constexpr double kAlignSettled = 0.01;
 // A correlation from which the aligned sign is trusted over its features.
 constexpr double kAlignTrusted = 0.7;
 // Pixels (plus 2% of the quad's longest side) that a pose may miss the seen corners by.
@@ -114,7 +120,8 @@ SignFeatures SignDetector::describeSign(const cv::Mat& grey) const
     // Small views, as a far sign looks: ORB finds nothing within its patch's reach of a picture's
     // edge, which on a small picture is most of it, so these are described with their edges
     // continued outwards, and only the points on the sign are kept.
-    for (auto [side, orb] : {std::pair{kSmallSignSide, signOrbSmall_}, std::pair{kTinySignSide, signOrbTiny_}}) {
+    for (auto [side, orb] :
+         {std::pair{kSmallSignSide, signOrbSmall_}, std::pair{kTinySignSide, signOrbTiny_}}) {
         double scale = 1;
         cv::Mat img = resizedTo(grey, side, scale), padded;
         cv::copyMakeBorder(img, padded, kPad, kPad, kPad, kPad, cv::BORDER_REPLICATE);
@@ -141,6 +148,7 @@ SignFeatures SignDetector::describeSign(const cv::Mat& grey) const
     }
     double gs = 1;
     f.grey = std::max(grey.cols, grey.rows) > kAlignSide ? resizedTo(grey, kAlignSide, gs) : grey.clone();
+    f.alignLargest = resizedTo(f.grey, kAlignMax, gs);
     cv::Mat thumb;
     cv::resize(grey, thumb, cv::Size(kThumb, kThumb), 0, 0, cv::INTER_AREA);
     cv::GaussianBlur(thumb, thumb, cv::Size(), 1.0);
@@ -240,7 +248,10 @@ std::optional<Detection> SignDetector::fit(const SignFeatures& sign, std::vector
     if (static_cast<int>(signPts.size()) < std::max(minInliers, 4))
         return std::nullopt;
     std::vector<unsigned char> mask;
-    cv::Mat h = cv::findHomography(signPts, framePts, cv::RANSAC, options_.reprojection, mask, 1000, 0.995);
+    // OpenCV's USAC (its RANSAC with local optimisation and early stopping) reaches the same fits as
+    // plain RANSAC here at about a quarter of the cost.
+    cv::Mat h =
+        cv::findHomography(signPts, framePts, cv::USAC_DEFAULT, options_.reprojection, mask, 1000, 0.995);
     if (h.empty())
         return std::nullopt;
     Detection d;
@@ -263,7 +274,8 @@ std::optional<Detection> SignDetector::fit(const SignFeatures& sign, std::vector
     // A sign has to overlap the frame, and no corner may lie far outside it: a fit that throws a
     // corner a frame's width away is chance, not a sign seen from close by.
     cv::Rect2f box = cv::boundingRect(d.corners);
-    const cv::Rect2f frameBox(0, 0, static_cast<float>(frameSize.width), static_cast<float>(frameSize.height));
+    const cv::Rect2f frameBox(0, 0, static_cast<float>(frameSize.width),
+                              static_cast<float>(frameSize.height));
     if ((box & frameBox).area() <= 0)
         return std::nullopt;
     const float mx = 0.5f * frameBox.width, my = 0.5f * frameBox.height;
@@ -284,39 +296,50 @@ double SignDetector::align(const SignFeatures& sign, const cv::Mat& frameGrey, D
     // Only the part of the frame around the sign is looked at (the alignment filters and
     // differentiates all of the picture it is given).
     cv::Rect box = cv::boundingRect(d.corners);
-    const int pad = 8 + static_cast<int>(0.1 * longest);
+    const int pad = 4 + static_cast<int>(0.05 * longest);
     box = cv::Rect(box.x - pad, box.y - pad, box.width + 2 * pad, box.height + 2 * pad) &
           cv::Rect(0, 0, frameGrey.cols, frameGrey.rows);
     if (box.width < 8 || box.height < 8)
         return 0;
     const cv::Matx33d shift(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
-    cv::Matx33d h = d.homography;
-    double rho = 0;
-    const int sides[] = {side};
-    const int steps[] = {30};
-    for (int pass = 0; pass < 1; ++pass) {
-        if (steps[pass] == 0)
-            continue;
-        double k = 1;
-        cv::Mat templ = resizedTo(sign.grey, sides[pass], k);
-        // Template pixels to sign pixels, then the homography to the frame.
-        const cv::Matx33d toSign(static_cast<double>(sign.size.width) / templ.cols, 0, 0, 0,
-                                 static_cast<double>(sign.size.height) / templ.rows, 0, 0, 0, 1);
-        cv::Mat warp = cv::Mat(shift * h * toSign);
-        warp.convertTo(warp, CV_32F);
-        try {
-            rho = cv::findTransformECC(
-                templ, frameGrey(box), warp, cv::MOTION_HOMOGRAPHY,
-                cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, steps[pass], 1e-4), cv::noArray(),
-                3);
-        } catch (const cv::Exception&) {
-            return 0; // did not converge
-        }
+    double k = 1;
+    const cv::Mat templ =
+        side == kAlignMax && !sign.alignLargest.empty() ? sign.alignLargest : resizedTo(sign.grey, side, k);
+    // Template pixels to sign pixels (pixel centres: INTER_AREA keeps a picture's outer edges).
+    const double kx = static_cast<double>(sign.size.width) / templ.cols,
+                 ky = static_cast<double>(sign.size.height) / templ.rows;
+    const cv::Matx33d toSign(kx, 0, 0.5 * kx - 0.5, 0, ky, 0.5 * ky - 0.5, 0, 0, 1);
+    cv::Mat warp = cv::Mat(shift * d.homography * toSign);
+    warp.convertTo(warp, CV_32F);
+    auto homographyOfWarp = [&] {
         cv::Matx33d w;
         cv::Mat(warp).convertTo(cv::Mat(3, 3, CV_64F, w.val), CV_64F);
-        h = shift.inv() * w * toSign.inv();
+        return shift.inv() * w * toSign.inv();
+    };
+    auto run = [&](int steps, double eps) {
+        return cv::findTransformECC(
+            templ, frameGrey(box), warp, cv::MOTION_HOMOGRAPHY,
+            cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, steps, eps), cv::noArray(), 3);
+    };
+    double rho = 0;
+    cv::Matx33d h;
+    std::vector<cv::Point2f> corners;
+    try {
+        rho = run(kAlignSteps, 1e-3);
+        h = homographyOfWarp();
+        corners = cornersOf(h, sign.size);
+        // A fit that was far off is still moving after the first steps: it is taken on until it settles.
+        double moved = 0;
+        for (size_t i = 0; i < 4; ++i)
+            moved = std::max(moved, static_cast<double>(cv::norm(corners[i] - d.corners[i])));
+        if (moved > kAlignSettled * longest) {
+            rho = run(kAlignMoreSteps, 1e-3);
+            h = homographyOfWarp();
+            corners = cornersOf(h, sign.size);
+        }
+    } catch (const cv::Exception&) {
+        return 0; // did not converge
     }
-    std::vector<cv::Point2f> corners = cornersOf(h, sign.size);
     // A weak correlation may have slid onto something else: then only a small correction is taken.
     const double reach = rho >= kAlignTrusted ? 0.25 : 0.05;
     for (size_t i = 0; i < 4; ++i)

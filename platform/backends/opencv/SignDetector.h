@@ -21,6 +21,7 @@ struct SignFeatures
     cv::Mat descriptors; // CV_8U, one 32-byte row per point
     cv::Mat thumbnail;   // the picture small and soft, to check a found sign against (CV_32F)
     cv::Mat grey;        // the picture in grey, longer side at most 256, to align found signs on
+    cv::Mat alignLargest; // grey at the largest size it is aligned at, made once
 };
 
 // Features of one camera frame.

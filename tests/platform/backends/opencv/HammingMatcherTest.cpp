@@ -38,6 +38,37 @@ TEST(HammingMatcher, AgreesWithOpenCvsBruteForceMatcher)
     }
 }
 
+// Train sets of every length around the eight-wide blocks of the vector path, with repeated rows
+// (ties go to the lowest index) and queries equal to a row: the plain nearest-two search's answer.
+TEST(HammingMatcher, AnyLengthAndTiesGiveThePlainSearchsAnswer)
+{
+    for (int rows : {1, 7, 15, 16, 17, 23, 24, 31, 100, 257}) {
+        cv::Mat train = randomDescriptors(rows, 10 + rows);
+        for (int r = 3; r < rows; r += 5)
+            train.row(r - 3).copyTo(train.row(r));
+        cv::Mat query = randomDescriptors(40, 99);
+        for (int i = 0; i < 40 && i < rows; i += 2)
+            train.row(rows - 1 - i).copyTo(query.row(i));
+        const std::vector<NearestTwo> got = matchNearestTwo(query, train);
+        for (int i = 0; i < query.rows; ++i) {
+            int best = -1, d1 = 1 << 30, d2 = 1 << 30;
+            for (int j = 0; j < rows; ++j) {
+                const int d = static_cast<int>(cv::norm(query.row(i), train.row(j), cv::NORM_HAMMING));
+                if (d < d1) {
+                    d2 = d1;
+                    d1 = d;
+                    best = j;
+                } else if (d < d2) {
+                    d2 = d;
+                }
+            }
+            EXPECT_EQ(got[static_cast<size_t>(i)].best, best) << rows << " rows, query " << i;
+            EXPECT_EQ(got[static_cast<size_t>(i)].bestDistance, d1) << rows << " rows, query " << i;
+            EXPECT_EQ(got[static_cast<size_t>(i)].secondDistance, d2) << rows << " rows, query " << i;
+        }
+    }
+}
+
 TEST(HammingMatcher, EmptySidesGiveNoMatchAndBadShapesAreRefused)
 {
     cv::Mat some = randomDescriptors(5, 3);
