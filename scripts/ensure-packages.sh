@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the packages of scripts/packages.txt that are not installed yet; does nothing (and
-# needs no network) when all are there.
+# Usage: ensure-packages.sh [LIST]
+# Installs the packages of LIST (default scripts/packages.txt) that are not installed yet; does
+# nothing (and needs no network) when all are there.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
@@ -12,7 +13,7 @@ while read -r line; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$pkg")
     fi
-done < "$here/packages.txt"
+done < "${1:-$here/packages.txt}"
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

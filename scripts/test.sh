@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice over: warnings as errors (ci), then under the address and
 # undefined-behaviour sanitizers (asan); then the fuzz targets, built with clang (fuzz), each for
-# ZQ_FUZZ_SECONDS seconds (default 5). Ends non-zero when anything fails.
+# ZQ_FUZZ_SECONDS seconds (default 5); then the browser build (web) and its tests under Node and in
+# headless Chromium. Ends non-zero when anything fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -20,6 +21,20 @@ for preset in ci asan fuzz; do
         failed+=("$preset tests")
     fi
 done
+
+# The browser build, a stage of its own: it installs emscripten and builds its libraries once.
+# ZQ_WEB=0 leaves it out.
+if [ "${ZQ_WEB:-1}" != 0 ]; then
+    echo "=== web: build"
+    if ! bash scripts/web-build.sh; then
+        failed+=("web build")
+    else
+        echo "=== web: tests"
+        if ! NODE_PATH=/usr/share/nodejs ctest --preset web -j "$jobs"; then
+            failed+=("web tests")
+        fi
+    fi
+fi
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "FAILED: ${failed[*]}" >&2

@@ -99,7 +99,7 @@ const std::string& RoutineHandle::name() const
     return task_ ? task_->name : none;
 }
 
-void WaitAwaiter::beginWait(std::coroutine_handle<Routine::promise_type> h)
+void WaitAwaiter::beginWait(coro::coroutine_handle<Routine::promise_type> h)
 {
     auto* s = static_cast<RoutineScheduler*>(h.promise().scheduler);
     if (!s)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "platform/engine/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,7 +42,7 @@ struct Wait
 // resume in a list of its own.
 struct RoutineTask
 {
-    std::coroutine_handle<> root; // owned: destroyed when the task ends
+    coro::coroutine_handle<> root; // owned: destroyed when the task ends
     RoutineScheduler* scheduler = nullptr;
     uint64_t seq = 0;    // start order: routines due in the same phase resume in this order
     long sinceFrame = 0; // frame in which a timed or conditional wait began
@@ -57,7 +57,7 @@ struct RoutineTask
 // A waiting routine: the frame to resume, its task, and the task's start order.
 struct WaitEntry
 {
-    std::coroutine_handle<> h;
+    coro::coroutine_handle<> h;
     RoutineTask* task;
     uint64_t seq;
 };
@@ -119,7 +119,7 @@ private:
 class RoutineSchedulerCore
 {
 public:
-    bool tryWaitNextFrame(std::coroutine_handle<> h)
+    bool tryWaitNextFrame(coro::coroutine_handle<> h)
     {
         if (!inPass_ || !top_)
             return false;
@@ -158,8 +158,11 @@ public:
     {
         RoutineTask* task = nullptr;
         RoutineSchedulerCore* scheduler = nullptr; // the task's, kept here so that waits find it at once
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
         std::exception_ptr error;
+#if !ZQ_CORO_SYMMETRIC_TRANSFER
+        bool runningInline = false; // resumed from the awaiting routine's co_await, not yet suspended
+#endif
 
         // Frames come from a pool of their own, so that the frames of waiting routines lie close
         // together and the routine phase walks dense memory.
@@ -168,28 +171,45 @@ public:
 
         Routine get_return_object()
         {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter
         {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept
+#if ZQ_CORO_SYMMETRIC_TRANSFER
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept
             {
                 auto& p = h.promise();
                 if (p.continuation)
                     return p.continuation;
                 if (p.scheduler)
                     routineFinished(p.scheduler);
-                return std::noop_coroutine();
+                return coro::noop_coroutine();
             }
+#else
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept
+            {
+                auto& p = h.promise();
+                if (p.continuation) {
+                    // Ended within the awaiting routine's co_await: that one goes on by itself.
+                    // Ended later (resumed by the scheduler): resume the awaiting one, which may
+                    // destroy this frame, so nothing of it is touched afterwards.
+                    if (!p.runningInline)
+                        p.continuation.resume();
+                    return;
+                }
+                if (p.scheduler)
+                    routineFinished(p.scheduler);
+            }
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}
@@ -209,7 +229,8 @@ public:
 
     // Awaiting a Routine runs it inside the awaiting one.
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept
+#if ZQ_CORO_SYMMETRIC_TRANSFER
+    template <class P> coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> parent) noexcept
     {
         auto& cp = h_.promise();
         cp.continuation = parent;
@@ -217,6 +238,21 @@ public:
         cp.scheduler = parent.promise().scheduler;
         return h_;
     }
+#else
+    // Runs the routine up to its first wait or its end; the awaiting one stays suspended only if
+    // it has not ended (it then resumes the awaiting one when it does).
+    template <class P> bool await_suspend(coro::coroutine_handle<P> parent) noexcept
+    {
+        auto& cp = h_.promise();
+        cp.continuation = parent;
+        cp.task = parent.promise().task;
+        cp.scheduler = parent.promise().scheduler;
+        cp.runningInline = true;
+        h_.resume();
+        cp.runningInline = false;
+        return !h_.done();
+    }
+#endif
     void await_resume()
     {
         if (h_ && h_.promise().error)
@@ -258,7 +294,7 @@ struct WaitAwaiter
     std::unique_ptr<Wait> held; // the condition or the routine waited for
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h)
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h)
     {
         RoutineSchedulerCore* s = h.promise().scheduler;
         if (kind == Wait::NextFrame && s && s->tryWaitNextFrame(h))
@@ -268,7 +304,7 @@ struct WaitAwaiter
     void await_resume() const noexcept {}
 
 private:
-    void beginWait(std::coroutine_handle<Routine::promise_type> h);
+    void beginWait(coro::coroutine_handle<Routine::promise_type> h);
 };
 
 inline WaitAwaiter nextFrame()

@@ -1,9 +1,9 @@
 #include "platform/engine/AssetCache.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/ShortestFloat.h"
 
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -19,10 +19,7 @@ double tidy(float f)
 {
     if (!std::isfinite(f))
         return f;
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    *r.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    return std::strtod(shortestText(f).c_str(), nullptr);
 }
 
 bool readFloat(const JsonValue& v, LoadContext& cx, float& out)
