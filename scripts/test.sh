@@ -33,6 +33,13 @@ if [ "${ZQ_WEB:-1}" != 0 ]; then
         if ! NODE_PATH=/usr/share/nodejs ctest --preset web -j "$jobs"; then
             failed+=("web tests")
         fi
+        # The site in headless Chromium, served by the ci build's zandor (puppeteer-core from the
+        # lockfile; it downloads no browser).
+        echo "=== web: browser tests"
+        if ! (cd tests/browser && { [ -d node_modules/puppeteer-core ] || npm ci --ignore-scripts --no-audit --no-fund; } &&
+            ZQ_ZANDOR_EXE="$root/build/ci/zandor" node --test); then
+            failed+=("web browser tests")
+        fi
     fi
 fi
 

@@ -71,3 +71,16 @@ export async function openGame(browser, url) {
 export function logOf(page) {
   return page.evaluate(() => window.zandor.log.slice());
 }
+
+// A finger's tap at a point of the game's screen, in its pixels from the top left (1080 x 1920
+// for the demo), wherever the canvas lies on the page.
+export async function tapGame(page, x, y) {
+  const [w, h] = await page.evaluate(() => window.zandor.size);
+  const box = await (await page.$("#screen")).boundingBox();
+  await page.touchscreen.tap(box.x + (x / w) * box.width, box.y + (y / h) * box.height);
+}
+
+// Waits until a debug log line containing text appears after the first `from` lines.
+export async function waitForLog(page, text, from = 0, timeout = 30000) {
+  await page.waitForFunction((t, f) => window.zandor.log.slice(f).some((l) => l.includes(t)), { timeout }, text, from);
+}
