@@ -6,16 +6,16 @@
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/backends/web/BrowserClock.h"
 #include "platform/backends/web/BrowserLinkOpener.h"
-#include "platform/desktop/PointerBridge.h"
-#include "platform/engine/ContentError.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/QuestPack.h"
+#include "platform/core/ContentError.h"
+#include "platform/scene/Engine.h"
+#include "platform/scenefiles/QuestPack.h"
 #include "platform/host/Host.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
-#include "quest/GameTypes.h"
+#include "platform/touch/TouchScreen.h"
+#include "game/GameTypes.h"
 
 #include <emscripten.h>
 
@@ -39,7 +39,7 @@ constexpr const char* kData = "/data"; // IndexedDB behind it (the page mounts a
 struct Page
 {
     std::unique_ptr<Host> host;
-    std::unique_ptr<PointerBridge> pointer;
+    TouchScreen* pointer = nullptr;
     BrowserClock* clock = nullptr;
     std::uint64_t shownHash = 0;
     bool shownOnce = false;
@@ -118,7 +118,7 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
             return quest;
         };
         p.host = std::make_unique<Host>(std::move(def));
-        p.pointer = std::make_unique<PointerBridge>(p.host->engine());
+        p.pointer = &TouchScreen::of(p.host->engine()); // the one path of a finger, as on every host
         return 0;
     } catch (const std::exception& e) {
         p.problem = e.what();
@@ -160,7 +160,7 @@ EMSCRIPTEN_KEEPALIVE void zq_pointer(int kind, double x, double y)
     if (kind == 0)
         p.pointer->press(at);
     else if (kind == 1)
-        p.pointer->drag(at);
+        p.pointer->move(at);
     else
         p.pointer->release(at);
 }
