@@ -14,6 +14,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/scene/Scene.h"
 #include "platform/touch/TouchScreen.h"
 #include "game/GameTypes.h"
 
@@ -47,6 +49,7 @@ struct Page
     std::uint64_t prefsHash = 0;
     bool prefsSeen = false;
     std::string typed;
+    std::string label;
     std::string problem;
 };
 
@@ -190,6 +193,20 @@ EMSCRIPTEN_KEEPALIVE void zq_submit()
     if (GameObject* f = p.pointer->focusedField())
         Input::of(p.host->engine()).submit(*f);
     p.pointer->clearFocus();
+}
+
+// The text of the label on the object at path (/MainCanvas/info), or null: what the browser tests
+// read of the screen, the way the play scripts' expect text does.
+EMSCRIPTEN_KEEPALIVE const char* zq_label_text(const char* path)
+{
+    Page& p = page();
+    Scene* scene = p.host->engine().sceneOrNull();
+    GameObject* g = scene ? scene->findPath(path) : nullptr;
+    Text* label = g ? g->getComponent<Text>() : nullptr;
+    if (!label)
+        return nullptr;
+    p.label = label->text();
+    return p.label.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void zq_key(int key)
