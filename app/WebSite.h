@@ -18,22 +18,6 @@ std::filesystem::path defaultWebSiteDir();
 void writeWebSite(const std::filesystem::path& questDir, const std::filesystem::path& outDir,
                   const std::filesystem::path& siteDir, std::ostream& out);
 
-struct ServeOptions
-{
-    // Loopback only (http) unless lan: then every address of this machine, over https with a
-    // self-signed certificate, since a phone's camera and location need a secure page.
-    bool lan = false;
-    int port = 0; // 0: a free one
-    std::optional<double> seconds; // stop after this much real time (for tests)
-    std::filesystem::path siteDir;
-    std::filesystem::path certDir; // where the certificate is kept between runs
-};
-
-// Builds the site into a temporary folder and serves it until interrupted; prints the addresses
-// to open. Returns the exit status.
-int serveWebSite(const std::filesystem::path& questDir, const ServeOptions& options, std::ostream& out,
-                 std::ostream& err);
-
 // This machine's IPv4 addresses other than loopback, for the phone on the same network.
 std::vector<std::string> localNetworkAddresses();
 

@@ -9,6 +9,7 @@
 #include "app/ScriptCommands.h"
 #include "app/SignsCommand.h"
 #include "app/UserFolders.h"
+#include "app/WebServe.h"
 #include "app/WebSite.h"
 #include "app/WindowPlay.h"
 #include "authoring/Route.h"
@@ -278,7 +279,7 @@ int main(int argc, char** argv)
             serve.certDir = zq::app::defaultDataDir() / "serve";
             if (serveSecondsOpt->count() > 0)
                 serve.seconds = serveSeconds;
-            return zq::app::serveWebSite(serveQuest, serve, std::cout, std::cerr);
+            return zq::module<zq::app::ServeModule>("zandor serve").serve(serveQuest, serve, std::cout, std::cerr);
         }
         if (*calibrateCmd)
             return zq::app::calibrateCamera(calibrateDir, calibrateBoard, calibrateOut, std::cout, std::cerr);
@@ -293,7 +294,7 @@ int main(int argc, char** argv)
             return zq::app::buildFromRoute(buildDir, force, std::cout, std::cerr);
         if (*editCmd) {
             edit.questDir = editDir;
-            return zq::app::editQuest(edit, std::cout, std::cerr);
+            return zq::module<zq::app::EditModule>("zandor edit").edit(edit, std::cout, std::cerr);
         }
         if (*newCmd)
             return zq::app::newQuest(newDir, std::cout, std::cerr);
