@@ -3,8 +3,8 @@
 #include "app/ScriptCommands.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/PreferencesStore.h"
+#include "platform/core/ShortestFloat.h"
 
-#include <charconv>
 #include <climits>
 #include <optional>
 
@@ -23,9 +23,7 @@ std::optional<std::string> storedText(const PreferencesStore& prefs, const std::
         return a;
     if (std::int32_t i = prefs.getInt(key, INT_MIN); i != INT_MIN || prefs.getInt(key, INT_MAX) != INT_MAX)
         return std::to_string(i);
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, prefs.getFloat(key));
-    return std::string(buf, ec == std::errc() ? end : buf);
+    return shortestText(prefs.getFloat(key));
 }
 
 void expectPref(RunnerContext& cx, const ScriptLine& l)

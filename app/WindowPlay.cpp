@@ -50,15 +50,6 @@ std::shared_ptr<const Texture> streetView(const std::filesystem::path& questDir)
 
 } // namespace
 
-std::filesystem::path defaultDataDir()
-{
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "zandor";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "zandor";
-    return ".zandor";
-}
-
 bool displayAvailable()
 {
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})

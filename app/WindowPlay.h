@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/UserFolders.h"
 #include "platform/desktop/SignTray.h"
 
 namespace zq {
@@ -57,9 +58,6 @@ struct WindowModule
 // The module's struct, for a program that links the window statically.
 const WindowModule& windowModule();
 
-// The user's data folder for the window's saves: $XDG_DATA_HOME/zandor, else
-// $HOME/.local/share/zandor; the current folder's .zandor when neither is set.
-std::filesystem::path defaultDataDir();
 
 // The signs of the quest's steps (the recognition picture of every step template), by name, for
 // the tray.

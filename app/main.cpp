@@ -8,6 +8,9 @@
 #include "app/Reference.h"
 #include "app/ScriptCommands.h"
 #include "app/SignsCommand.h"
+#include "app/UserFolders.h"
+#include "app/WebServe.h"
+#include "app/WebSite.h"
 #include "app/WindowPlay.h"
 #include "authoring/Route.h"
 #include "platform/scene/Engine.h"
@@ -163,6 +166,24 @@ int main(int argc, char** argv)
         cli.add_subcommand("content", "read and check augmentation and quest content descriptions");
     contentCmd->add_option("FILE", contentFiles, "a content description (JSON)")->required();
 
+    std::string webQuest, webOut, webSite;
+    auto* webCmd = cli.add_subcommand("web", "write a static site that plays the quest in a phone's browser");
+    webCmd->add_option("QUEST_DIR", webQuest, "the quest folder")->required();
+    webCmd->add_option("OUT_DIR", webOut, "the folder to write the site to")->required();
+    webCmd->add_option("--site", webSite, "the browser build's files (default: build/web/web/site)");
+
+    std::string serveQuest;
+    zq::app::ServeOptions serve;
+    double serveSeconds = 0;
+    auto* serveCmd = cli.add_subcommand("serve", "serve the quest's site: on this machine, or to a phone on the network");
+    serveCmd->add_option("QUEST_DIR", serveQuest, "the quest folder")->required();
+    serveCmd->add_flag("--lan", serve.lan,
+                       "listen on the local network over https with a self-signed certificate (for a phone)");
+    serveCmd->add_option("--port", serve.port, "the port (default: a free one)")->check(CLI::Range(0, 65535));
+    serveCmd->add_option("--site", webSite, "the browser build's files (default: build/web/web/site)");
+    auto* serveSecondsOpt = serveCmd->add_option("--seconds", serveSeconds, "stop after this many seconds")
+                                ->check(CLI::NonNegativeNumber);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -247,6 +268,18 @@ int main(int argc, char** argv)
         if (*signsCmd) {
             auto host = describingHost();
             return zq::app::rateQuestSigns(host->engine(), signsDir, std::cout) == 0 ? 0 : 1;
+        }
+        if (*webCmd) {
+            zq::app::writeWebSite(webQuest, webOut, webSite.empty() ? zq::app::defaultWebSiteDir() : std::filesystem::path(webSite),
+                                  std::cout);
+            return 0;
+        }
+        if (*serveCmd) {
+            serve.siteDir = webSite.empty() ? zq::app::defaultWebSiteDir() : std::filesystem::path(webSite);
+            serve.certDir = zq::app::defaultDataDir() / "serve";
+            if (serveSecondsOpt->count() > 0)
+                serve.seconds = serveSeconds;
+            return zq::module<zq::app::ServeModule>("zandor serve").serve(serveQuest, serve, std::cout, std::cerr);
         }
         if (*calibrateCmd)
             return zq::app::calibrateCamera(calibrateDir, calibrateBoard, calibrateOut, std::cout, std::cerr);

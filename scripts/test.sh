@@ -3,6 +3,8 @@
 #   ci    warnings as errors: the tests, the playthroughs, the benchmarks built
 #   asan  the same tests under the address and undefined-behaviour sanitizers
 #   fuzz  the fuzz targets (clang, sanitizers), each for ZQ_FUZZ_SECONDS seconds (default 5)
+#   web   the browser build (it installs emscripten and builds its C libraries once, cached
+#         outside the clone): the unit tests under Node, the site in headless Chromium
 # ZQ_STAGES="ci fuzz" runs only those. A new stage is a function stage_NAME and its name in
 # the list below. Ends non-zero when anything fails, naming what.
 set -uo pipefail
@@ -38,8 +40,27 @@ stage_ci() { build_and_test ci; }
 stage_asan() { build_and_test asan; }
 # Only the fuzz targets and what they link: the game and its tools are built by the stages above.
 stage_fuzz() { build_and_test fuzz fuzzers; }
+stage_web() {
+    echo "=== web: build"
+    if ! bash scripts/web-build.sh; then
+        failed+=("web build")
+        return
+    fi
+    echo "=== web: tests"
+    if ! NODE_PATH=/usr/share/nodejs ctest --preset web -j "$jobs"; then
+        failed+=("web tests")
+    fi
+    # The site in headless Chromium, served by the ci build's zandor (which stage ci built;
+    # puppeteer-core from the lockfile, which downloads no browser).
+    echo "=== web: browser tests"
+    if ! bash scripts/build-preset.sh ci zandor ||
+        ! (cd tests/browser && { [ -d node_modules/puppeteer-core ] || npm ci --ignore-scripts --no-audit --no-fund; } &&
+            ZQ_ZANDOR_EXE="$root/build/ci/zandor" node --test); then
+        failed+=("web browser tests")
+    fi
+}
 
-for stage in ${ZQ_STAGES:-ci asan fuzz}; do
+for stage in ${ZQ_STAGES:-ci asan fuzz web}; do
     start=$SECONDS
     "stage_$stage"
     echo "=== $stage: $((SECONDS - start)) s"

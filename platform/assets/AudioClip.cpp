@@ -2,9 +2,9 @@
 
 #include "platform/core/ContentFile.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/BitCast.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -105,7 +105,7 @@ std::vector<std::int16_t> convert(const WavFormat& f, const std::uint8_t* data, 
             break;
         case 32:
             if (f.format == kFormatFloat)
-                out[i] = floatToPcm16(std::bit_cast<float>(le32(p)));
+                out[i] = floatToPcm16(bitCast<float>(le32(p)));
             else
                 out[i] = static_cast<std::int16_t>(le16(p + 2));
             break;

@@ -1,6 +1,6 @@
 #include "platform/core/FloatText.h"
+#include "platform/core/ShortestFloat.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +17,7 @@ std::string floatText(float v)
         return "0"; // -0 as well
     // The shortest digits that round-trip, then laid out: plain decimals for exponents -4..14,
     // an exponent beyond, as the usual default float format does.
-    char sci[64];
-    auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
-    std::string s(sci, r.ptr);
+    std::string s = shortestScientific(v);
     const size_t e = s.find('e');
     const int exponent = std::atoi(s.c_str() + e + 1);
     std::string mantissa = s.substr(0, e);

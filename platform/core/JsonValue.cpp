@@ -1,6 +1,7 @@
 #include "platform/core/JsonValue.h"
 
 #include "platform/core/ContentFile.h"
+#include "platform/core/ShortestFloat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -854,8 +855,9 @@ private:
             if (!isDigit(at_))
                 failAt(at_, "expected a digit in the exponent, found " + describe(at_));
             for (; isDigit(at_); ++at_)
-                exponent = std::min(exponent * 10 + (text_[at_] - '0'),
-                                    1'000'000'000L); // saturate, value is 0 or inf by then
+                // Saturate (the value is 0 or inf by then), in 64 bits: long may have 32.
+                exponent = static_cast<long>(
+                    std::min<std::int64_t>(std::int64_t{exponent} * 10 + (text_[at_] - '0'), 1'000'000'000));
             if (negExp)
                 exponent = -exponent;
         }
@@ -864,7 +866,7 @@ private:
 
         JsonValue::Number n;
         n.integerLiteral = integerLiteral;
-        auto [ptr, ec] = std::from_chars(literal.data(), literal.data() + literal.size(), n.value);
+        auto [ptr, ec] = readDouble(literal.data(), literal.data() + literal.size(), n.value);
         if (ec == std::errc::result_out_of_range) {
             // Too large is an error; too small to represent rounds to zero.
             std::size_t firstNonZero = 0;
@@ -918,12 +920,10 @@ void appendNumber(std::string& out, const JsonValue& v)
         out += "null"; // JSON has no infinities or NaN
         return;
     }
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, d);
-    std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
+    const std::string s = shortestText(d);
     out += s;
     // Keep "written as a fraction" through a round trip: 3.0 stays 3.0, not 3.
-    if (s.find_first_of(".e") == std::string_view::npos)
+    if (s.find_first_of(".e") == std::string::npos)
         out += ".0";
 }
 

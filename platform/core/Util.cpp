@@ -1,7 +1,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/ShortestFloat.h"
 
-#include <charconv>
 #include <cxxabi.h>
 #include <cstdlib>
 
@@ -25,9 +25,7 @@ std::string formatNumber(double v)
 {
     if (v == static_cast<long long>(v) && std::fabs(v) < 1e15)
         return std::to_string(static_cast<long long>(v));
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
-    return std::string(buf, r.ptr);
+    return shortestText(static_cast<float>(v));
 }
 
 } // namespace zq

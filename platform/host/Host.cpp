@@ -39,6 +39,9 @@ std::filesystem::path makeTempFolder()
 
 std::unique_ptr<Clock> makeClock(const HostDef& def)
 {
+    if (def.makeClock)
+        if (auto c = def.makeClock())
+            return c;
     if (def.clock == ClockKind::Real)
         return std::make_unique<RealClock>();
     return std::make_unique<FixedStepClock>(def.fps);

@@ -21,6 +21,7 @@
 namespace zq {
 
 class CameraBackend;
+class Clock;
 class Engine;
 class GlyphRasteriser;
 class HttpBackend;
@@ -53,6 +54,8 @@ struct HostDef
 {
     // --- time and chance ---
     ClockKind clock = ClockKind::FixedStep;
+    // A clock of the host's own (a browser page's), in place of the kind above when set.
+    std::function<std::unique_ptr<Clock>()> makeClock;
     int fps = 30; // the fixed-step clock's rate, and the app's target frame rate at the start
     uint64_t seed = 1;
 

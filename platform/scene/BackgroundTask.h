@@ -33,7 +33,7 @@ template <class T> class BackgroundTask
 public:
     BackgroundTask(std::function<T()> work, bool fixedStep) : state_(std::make_shared<State>()), fixedStep_(fixedStep)
     {
-        std::thread([s = state_, work = std::move(work)] {
+        auto run = [s = state_, work = std::move(work)] {
             std::optional<T> value;
             std::exception_ptr error;
             try {
@@ -46,7 +46,12 @@ public:
             s->error = error;
             s->done = true;
             s->cv.notify_all();
-        }).detach();
+        };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        run(); // a page without threads does the work at once; the routine still resumes next frame
+#else
+        std::thread(std::move(run)).detach();
+#endif
     }
 
     bool done() const
@@ -56,7 +61,7 @@ public:
     }
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h)
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h)
     {
         std::shared_ptr<State> s = state_;
         if (fixedStep_)

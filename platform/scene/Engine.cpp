@@ -64,9 +64,16 @@ void Engine::setTargetFrameRate(int fps)
     clock_->setTargetFrameRate(fps);
 }
 
-void Engine::setFocus(bool f) { focusEvents_.push_back({f, -1}); }
+void Engine::setFocus(bool f) { focusEvents_.push_back({FocusEvent::Focus, f, 0}); }
 
-void Engine::leaveApp(double seconds) { focusEvents_.push_back({false, seconds < 0 ? 0 : seconds}); }
+void Engine::leaveApp(double seconds) { focusEvents_.push_back({FocusEvent::Away, false, seconds < 0 ? 0 : seconds}); }
+
+void Engine::enterBackground() { focusEvents_.push_back({FocusEvent::Leave, false, 0}); }
+
+void Engine::returnFromBackground(double seconds)
+{
+    focusEvents_.push_back({FocusEvent::Return, true, seconds < 0 ? 0 : seconds});
+}
 
 Scene& Engine::scene() { return *scene_; }
 
@@ -123,21 +130,43 @@ void Engine::deliverHostInput()
         for (auto& sys : systems_)
             sys->onPause(*this, p);
     };
-    for (const FocusEvent& ev : events) {
-        if (ev.awaySeconds < 0) {
-            if (ev.focus != focused_)
-                focus(ev.focus);
-            continue;
-        }
-        // Away from the app: focus lost, paused, time passes in the real world only, back again.
+    // Away from the app: focus lost, paused, time passes in the real world only, back again.
+    auto leave = [&] {
         if (focused_)
             focus(false);
         pause(true);
-        realTime_ += ev.awaySeconds;
+        background_ = true;
+    };
+    auto comeBack = [&](double seconds) {
+        background_ = false;
+        realTime_ += seconds;
         for (auto& sys : systems_)
-            sys->onAway(*this, ev.awaySeconds);
+            sys->onAway(*this, seconds);
         pause(false);
         focus(true);
+    };
+    for (const FocusEvent& ev : events) {
+        switch (ev.kind) {
+        case FocusEvent::Focus:
+            if (ev.focus != focused_)
+                focus(ev.focus);
+            break;
+        case FocusEvent::Away:
+            if (!background_)
+                leave();
+            comeBack(ev.awaySeconds);
+            break;
+        case FocusEvent::Leave:
+            if (!background_)
+                leave();
+            break;
+        case FocusEvent::Return:
+            if (background_)
+                comeBack(ev.awaySeconds);
+            else if (!focused_)
+                focus(true);
+            break;
+        }
     }
 }
 

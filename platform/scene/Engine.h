@@ -102,6 +102,12 @@ public:
     void setFocus(bool focused);
     // The app goes to the background for that many seconds of real time and comes back.
     void leaveApp(double seconds);
+    // The same in two halves, for a host that learns how long it was away only on coming back (a
+    // browser page that was hidden): focus lost and paused now; then, seconds later, the time
+    // away and the resume. A return without a leave is a plain regain of focus.
+    void enterBackground();
+    void returnFromBackground(double secondsAway);
+    bool inBackground() const { return background_; }
     bool focused() const { return focused_; }
 
     // --- scene ---
@@ -193,11 +199,19 @@ private:
     std::set<Key> queuedKeys_, keysDown_;
     struct FocusEvent
     {
+        enum Kind
+        {
+            Focus,  // a plain focus change
+            Away,   // leave, awaySeconds, return
+            Leave,  // to the background
+            Return, // back, after awaySeconds
+        } kind;
         bool focus;
-        double awaySeconds; // < 0: a plain focus change
+        double awaySeconds;
     };
     std::vector<FocusEvent> focusEvents_;
     bool focused_ = true;
+    bool background_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;
     Engine* previous_ = nullptr;

@@ -102,7 +102,7 @@ const std::string& RoutineHandle::name() const
 
 bool RoutineHandle::done() const { return !task_ || task_->done; }
 
-void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h)
+void WaitAwaiter::await_suspend(coro::coroutine_handle<Routine::promise_type> h)
 {
     RoutineSchedulerCore* core = h.promise().scheduler;
     if (kind == Wait::NextFrame && core && core->tryWaitNextFrame(h))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "platform/scene/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,8 +56,11 @@ public:
     {
         RoutineTask* task = nullptr;
         RoutineSchedulerCore* scheduler = nullptr; // the task's, kept here so that waits find it at once
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
         std::exception_ptr error;
+#if !ZQ_CORO_SYMMETRIC_TRANSFER
+        bool runningInline = false; // resumed from the awaiting routine's co_await, not yet suspended
+#endif
 
         // Frames come from a pool of their own, so that the frames of waiting routines lie close
         // together and the routine phase walks dense memory.
@@ -66,28 +69,45 @@ public:
 
         Routine get_return_object()
         {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter
         {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept
+#if ZQ_CORO_SYMMETRIC_TRANSFER
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept
             {
                 auto& p = h.promise();
                 if (p.continuation)
                     return p.continuation;
                 if (p.scheduler)
                     routineFinished(p.scheduler);
-                return std::noop_coroutine();
+                return coro::noop_coroutine();
             }
+#else
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept
+            {
+                auto& p = h.promise();
+                if (p.continuation) {
+                    // Ended within the awaiting routine's co_await: that one goes on by itself.
+                    // Ended later (resumed by the scheduler): resume the awaiting one, which may
+                    // destroy this frame, so nothing of it is touched afterwards.
+                    if (!p.runningInline)
+                        p.continuation.resume();
+                    return;
+                }
+                if (p.scheduler)
+                    routineFinished(p.scheduler);
+            }
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}
@@ -107,7 +127,8 @@ public:
 
     // Awaiting a Routine runs it inside the awaiting one.
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept
+#if ZQ_CORO_SYMMETRIC_TRANSFER
+    template <class P> coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> parent) noexcept
     {
         auto& cp = h_.promise();
         cp.continuation = parent;
@@ -115,6 +136,21 @@ public:
         cp.scheduler = parent.promise().scheduler;
         return h_;
     }
+#else
+    // Runs the routine up to its first wait or its end; the awaiting one stays suspended only if
+    // it has not ended (it then resumes the awaiting one when it does).
+    template <class P> bool await_suspend(coro::coroutine_handle<P> parent) noexcept
+    {
+        auto& cp = h_.promise();
+        cp.continuation = parent;
+        cp.task = parent.promise().task;
+        cp.scheduler = parent.promise().scheduler;
+        cp.runningInline = true;
+        h_.resume();
+        cp.runningInline = false;
+        return !h_.done();
+    }
+#endif
     void await_resume()
     {
         if (h_ && h_.promise().error)
@@ -156,7 +192,7 @@ struct WaitAwaiter
     std::unique_ptr<Wait> held; // the condition or the routine waited for
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h);
     void await_resume() const noexcept {}
 };
 

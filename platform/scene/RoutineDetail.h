@@ -6,7 +6,7 @@
 
 #include "platform/scene/Routine.h"
 
-#include <coroutine>
+#include "platform/scene/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +20,7 @@ namespace zq {
 // resume in a list of its own.
 struct RoutineTask
 {
-    std::coroutine_handle<> root; // owned: destroyed when the task ends
+    coro::coroutine_handle<> root; // owned: destroyed when the task ends
     RoutineScheduler* scheduler = nullptr;
     uint64_t seq = 0;    // start order: routines due in the same phase resume in this order
     long sinceFrame = 0; // frame in which a timed or conditional wait began
@@ -35,7 +35,7 @@ struct RoutineTask
 // A waiting routine: the frame to resume, its task, and the task's start order.
 struct WaitEntry
 {
-    std::coroutine_handle<> h;
+    coro::coroutine_handle<> h;
     RoutineTask* task;
     uint64_t seq;
 };
@@ -97,7 +97,7 @@ private:
 class RoutineSchedulerCore
 {
 public:
-    bool tryWaitNextFrame(std::coroutine_handle<> h)
+    bool tryWaitNextFrame(coro::coroutine_handle<> h)
     {
         if (!inPass_ || !top_)
             return false;

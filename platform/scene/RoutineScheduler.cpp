@@ -15,7 +15,7 @@ namespace {
 // the rounding of adding up frame steps.
 constexpr double kTimeEpsilon = 1e-6;
 
-Routine::Handle typed(std::coroutine_handle<> h)
+Routine::Handle typed(coro::coroutine_handle<> h)
 {
     return Routine::Handle::from_address(h.address());
 }
@@ -60,7 +60,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine r, std::string n
     return RoutineHandle(std::move(t));
 }
 
-void RoutineScheduler::waitNextFrame(std::coroutine_handle<> h)
+void RoutineScheduler::waitNextFrame(coro::coroutine_handle<> h)
 {
     if (!top_)
         throw std::logic_error("a routine can only wait while the scheduler runs it");
@@ -72,7 +72,7 @@ void RoutineScheduler::waitNextFrame(std::coroutine_handle<> h)
     nextFrame_.push({h, top_->task, top_->seq});
 }
 
-void RoutineScheduler::beginWait(std::coroutine_handle<> h, Wait&& w)
+void RoutineScheduler::beginWait(coro::coroutine_handle<> h, Wait&& w)
 {
     if (!top_)
         throw std::logic_error("a routine can only wait while the scheduler runs it");
@@ -274,7 +274,8 @@ void RoutineScheduler::runDue()
                 continue;
             r.task = e.task;
             r.seq = e.seq;
-            e.h.resume();
+            coro::coroutine_handle<> h = e.h; // the TS library's resume() is not const
+            h.resume();
             if (attention_) {
                 top_ = r.outer;
                 afterResume(*e.task);

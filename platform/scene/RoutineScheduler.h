@@ -42,15 +42,15 @@ public:
     Engine& engine() const { return engine_; }
 
     // Called by the wait of the routine being resumed now, whose innermost frame is h.
-    void waitNextFrame(std::coroutine_handle<> h);
-    void beginWait(std::coroutine_handle<> h, Wait&& w);
+    void waitNextFrame(coro::coroutine_handle<> h);
+    void beginWait(coro::coroutine_handle<> h, Wait&& w);
     // The routine being resumed now has run to its end.
     void rootFinished() noexcept { attention_ = true; }
 
 private:
     using Entry = WaitEntry;
 
-    void resume(std::coroutine_handle<> h, RoutineTask& t, uint64_t seq)
+    void resume(coro::coroutine_handle<> h, RoutineTask& t, uint64_t seq)
     {
         Running r{&t, seq, top_};
         top_ = &r;

@@ -81,7 +81,8 @@ std::unique_ptr<GameObject> cloneTree(const Registry& reg, const GameObject& src
     g->setActive(src.activeSelf());
     const auto& comps = src.components();
     // The transform first: a derived kind (RectTransform) is copied as such.
-    if (typeid(*comps[0]) != typeid(Transform)) {
+    const Component& first = *comps[0];
+    if (typeid(first) != typeid(Transform)) {
         auto t = cloneComponent(reg, *comps[0]);
         auto* tt = dynamic_cast<Transform*>(t.get());
         t.release();

@@ -3,9 +3,9 @@
 #include "platform/assets/AssetCache.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Registry.h"
+#include "platform/core/ShortestFloat.h"
 
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -28,10 +28,7 @@ double tidy(float f)
 {
     if (!std::isfinite(f))
         return f;
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    *r.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    return std::strtod(shortestText(f).c_str(), nullptr);
 }
 
 bool readFloat(const JsonValue& v, LoadContext& cx, float& out)

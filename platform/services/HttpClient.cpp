@@ -91,7 +91,7 @@ std::string HttpResponse::header(std::string_view name) const
     return {};
 }
 
-void HttpRequestHandle::await_suspend(std::coroutine_handle<Routine::promise_type> h)
+void HttpRequestHandle::await_suspend(coro::coroutine_handle<Routine::promise_type> h)
 {
     std::shared_ptr<HttpTransfer> t = transfer_;
     waitUntil([t] { return t->done; }).await_suspend(h);

@@ -81,7 +81,7 @@ public:
     const std::shared_ptr<HttpTransfer>& transfer() const { return transfer_; }
 
     bool await_ready() const noexcept { return done(); }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h);
     const HttpResponse& await_resume() const { return transfer_->response; }
 
 private:

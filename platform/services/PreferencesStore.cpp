@@ -2,10 +2,10 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/core/FileRead.h"
+#include "platform/core/BitCast.h"
 
 #include <nlohmann/json.hpp>
 
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -144,7 +144,7 @@ bool sameValue(const std::variant<std::string, std::int32_t, float>& a,
         return false;
     // Bitwise for floats, so that NaN equals itself and 0 differs from -0.
     if (const float* fa = std::get_if<float>(&a))
-        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+        return bitCast<std::uint32_t>(*fa) == bitCast<std::uint32_t>(std::get<float>(b));
     return a == b;
 }
 

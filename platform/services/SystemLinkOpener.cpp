@@ -23,6 +23,11 @@ void SystemLinkOpener::reapFinished()
 
 bool SystemLinkOpener::open(const std::string& link, std::string& whyNot)
 {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs (the browser build opens links with its own opener).
+    whyNot = "no program can be started in a browser to open " + link;
+    return false;
+#else
     reapFinished();
     std::vector<std::string> cmd = command(link);
     cmd.front() = program_;
@@ -43,6 +48,7 @@ bool SystemLinkOpener::open(const std::string& link, std::string& whyNot)
     }
     children_.push_back(pid);
     return true;
+#endif
 }
 
 } // namespace zq

@@ -1,8 +1,13 @@
 #include "platform/services/WebAddress.h"
 
 #include <arpa/inet.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <nlohmann/json.hpp>
+#else
 #include <curl/curl.h>
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +24,20 @@ std::string lower(std::string s)
     return s;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page, the address is read by the browser's own URL parser, the one fetch() connects with.
+EM_JS(char*, zq_parse_url, (const char* text), {
+    let out;
+    try {
+        const u = new URL(UTF8ToString(text));
+        out = JSON.stringify({scheme: u.protocol.slice(0, -1), host: u.hostname, port: u.port,
+                              path: u.pathname || "/", query: u.search.slice(1), fragment: u.hash.slice(1)});
+    } catch (e) {
+        out = "!" + e.message;
+    }
+    return allocateUTF8(out);
+});
+#else
 // libcurl's URL functions, bound the first time an address is read: the engine does not link
 // libcurl, so that commands that never read an address (schema, content, check) start without it.
 struct CurlUrlApi
@@ -75,7 +94,48 @@ std::string part(CURLU* u, CURLUPart which, bool* present = nullptr)
     return out;
 }
 
+#endif
+
 } // namespace
+
+#ifdef __EMSCRIPTEN__
+std::optional<WebAddress> WebAddress::parse(std::string_view url, std::string& whyNot)
+{
+    if (url.find('\0') != std::string_view::npos) {
+        whyNot = "the address holds a NUL byte";
+        return std::nullopt;
+    }
+    const std::string text(url);
+    char* raw = zq_parse_url(text.c_str());
+    const std::string read = raw ? raw : "!";
+    std::free(raw);
+    if (!read.empty() && read[0] == '!') {
+        whyNot = "the address does not read as a URL: " + read.substr(1);
+        return std::nullopt;
+    }
+    const auto j = nlohmann::json::parse(read);
+    WebAddress a;
+    a.scheme = lower(j.at("scheme").get<std::string>());
+    if (a.scheme != "http" && a.scheme != "https") {
+        whyNot = "the address is not http or https";
+        return std::nullopt;
+    }
+    a.host = lower(j.at("host").get<std::string>());
+    a.port = j.at("port").get<std::string>();
+    a.path = j.at("path").get<std::string>();
+    a.query = j.at("query").get<std::string>();
+    a.fragment = j.at("fragment").get<std::string>();
+    // Any '@' before the path is user info, even an empty one, which URL() does not report.
+    const std::size_t from = text.find("//") == std::string::npos ? 0 : text.find("//") + 2;
+    const std::string authority = text.substr(from, text.find_first_of("/?#", from) - from);
+    a.userInfo = authority.find('@') != std::string::npos;
+    if (a.host.empty()) {
+        whyNot = "the address names no host";
+        return std::nullopt;
+    }
+    return a;
+}
+#else
 
 std::optional<WebAddress> WebAddress::parse(std::string_view url, std::string& whyNot)
 {
@@ -114,6 +174,7 @@ std::optional<WebAddress> WebAddress::parse(std::string_view url, std::string& w
     }
     return a;
 }
+#endif
 
 bool WebAddress::loopback() const
 {
@@ -148,6 +209,26 @@ bool maySendSecrets(std::string_view url, std::string& whyNot)
     return false;
 }
 
+#ifdef __EMSCRIPTEN__
+std::string percentEncode(std::string_view text, std::string_view keep)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool unreserved = std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+        const bool kept = c > 0x20 && c < 0x7f && keep.find(ch) != std::string_view::npos;
+        if (unreserved || kept) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+#else
 std::string percentEncode(std::string_view text, std::string_view keep)
 {
     const CurlUrlApi& curl = curlApi();
@@ -170,5 +251,6 @@ std::string percentEncode(std::string_view text, std::string_view keep)
     }
     return out;
 }
+#endif
 
 } // namespace zq

@@ -2,6 +2,7 @@
 // commands find them without looking for files.
 
 #include "app/EditServer.h"
+#include "app/WebServe.h"
 #include "app/WindowPlay.h"
 #include "platform/backends/curl/CurlModule.h"
 #include "platform/backends/vision/VisionModule.h"
@@ -16,5 +17,6 @@ int main(int argc, char** argv)
     zq::linkModule(zq::visionModule());
     zq::linkModule(zq::app::windowModule());
     zq::linkModule(zq::app::editModule());
+    zq::linkModule(zq::app::serveModule());
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,9 @@
 #include "platform/assets/AudioClip.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/BitCast.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <fstream>
 #include <random>
 
@@ -84,7 +84,7 @@ Bytes floats(std::initializer_list<float> values)
 {
     Bytes b;
     for (float v : values)
-        put(b, std::bit_cast<std::uint32_t>(v), 4);
+        put(b, zq::bitCast<std::uint32_t>(v), 4);
     return b;
 }
 

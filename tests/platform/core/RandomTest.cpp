@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 using namespace zq;
@@ -23,7 +24,7 @@ TEST(RandomTest, IntegerRangesExcludeTheUpperEnd)
             ASSERT_LT(v, k.max);
             seen.insert(v);
         }
-        if (k.max - static_cast<long>(k.min) <= 10) {
+        if (k.max - static_cast<std::int64_t>(k.min) <= 10) {
             EXPECT_EQ(seen.size(), static_cast<size_t>(k.max - k.min)) << k.min << ".." << k.max;
         }
     }

@@ -118,6 +118,9 @@ TEST(ApplicationTest, RefusedLinkCannotBreakTheLogLine)
 
 TEST(ApplicationTest, SystemOpenerStartsAProgramOnThePathAndReportsAMissingOne)
 {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a browser build starts no programs";
+#endif
     std::string why;
     SystemLinkOpener missing("zandor-no-such-opener");
     EXPECT_FALSE(missing.open("https://zandor.example", why));

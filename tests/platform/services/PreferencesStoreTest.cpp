@@ -1,10 +1,10 @@
 #include "platform/services/PreferencesStore.h"
+#include "platform/core/BitCast.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -79,7 +79,7 @@ protected:
 
 std::uint32_t bits(float f)
 {
-    return std::bit_cast<std::uint32_t>(f);
+    return zq::bitCast<std::uint32_t>(f);
 }
 
 TEST_F(PreferencesStoreTest, EveryKindSurvivesReloadExactly)

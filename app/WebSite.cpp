@@ -1,0 +1,98 @@
+#include "app/WebSite.h"
+
+#include "app/QuestLoading.h"
+#include "platform/scene/Engine.h"
+#include "platform/scenefiles/QuestFolder.h"
+#include "platform/scenefiles/QuestPack.h"
+#include "platform/host/Host.h"
+#include "game/GameTypes.h"
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <ostream>
+#include <stdexcept>
+
+namespace zq::app {
+
+namespace {
+
+constexpr const char* kSiteFiles[] = {"index.html", "page.js", "zandor.js", "zandor.wasm"};
+constexpr const char* kFontFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+                                      "DejaVuSans-BoldOblique.ttf"};
+
+std::filesystem::path fontFolder()
+{
+    if (const char* env = std::getenv("ZQ_FONT_DIR"); env && *env)
+        return env;
+    return "/usr/share/fonts/truetype/dejavu";
+}
+
+} // namespace
+
+std::filesystem::path defaultWebSiteDir()
+{
+    if (const char* env = std::getenv("ZQ_WEB_SITE"); env && *env)
+        return env;
+    return ZQ_DEFAULT_WEB_SITE;
+}
+
+void writeWebSite(const std::filesystem::path& questDir, const std::filesystem::path& outDir,
+                  const std::filesystem::path& siteDir, std::ostream& out)
+{
+    for (const char* f : kSiteFiles)
+        if (!std::filesystem::is_regular_file(siteDir / f))
+            throw std::runtime_error("the browser build is not there (" + (siteDir / f).string() +
+                                     "): run scripts/web-build.sh, or set ZQ_WEB_SITE to its site folder");
+    // The quest must load here before it is sent to players.
+    {
+        HostDef def;
+        def.registerTypes = registerGameTypes;
+        def.logSink = Log::Sink{};
+        def.content = [&questDir](Engine& e) { return openQuest(e, questDir); };
+        Host check(std::move(def));
+    }
+    std::vector<std::pair<std::string, std::filesystem::path>> fonts;
+    for (const char* f : kFontFiles)
+        if (std::filesystem::is_regular_file(fontFolder() / f))
+            fonts.emplace_back(std::string("fonts/") + f, fontFolder() / f);
+    if (fonts.empty())
+        throw std::runtime_error("no DejaVu fonts in " + fontFolder().string() +
+                                 " (install fonts-dejavu-core, or set ZQ_FONT_DIR)");
+    const std::vector<char> pack = QuestPack::pack(questDir, "quest", fonts);
+    std::filesystem::create_directories(outDir);
+    for (const char* f : kSiteFiles)
+        std::filesystem::copy_file(siteDir / f, outDir / f, std::filesystem::copy_options::overwrite_existing);
+    {
+        std::ofstream o(outDir / "quest.zpk", std::ios::binary | std::ios::trunc);
+        o.write(pack.data(), static_cast<std::streamsize>(pack.size()));
+        if (!o)
+            throw std::runtime_error((outDir / "quest.zpk").string() + ": cannot be written");
+    }
+    out << "Wrote the site of " << QuestFolder::open(questDir).name() << " to " << outDir.string() << " ("
+        << pack.size() / 1024 << " KiB of quest)\n";
+}
+
+std::vector<std::string> localNetworkAddresses()
+{
+    std::vector<std::string> out;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return out;
+    for (ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP) ||
+            (i->ifa_flags & IFF_LOOPBACK))
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr, text, sizeof text);
+        out.emplace_back(text);
+    }
+    freeifaddrs(list);
+    return out;
+}
+
+} // namespace zq::app

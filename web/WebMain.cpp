@@ -1,0 +1,260 @@
+// The game in a browser page: the same engine and game as the desktop, on the page's backends.
+// The page script (web/page.js) fetches the quest's pack, mounts the saved data, then calls
+// zq_start once and zq_frame on every animation frame; the functions below are all it calls.
+
+#include "app/QuestLoading.h"
+#include "platform/backends/freetype/FreetypeRasteriser.h"
+#include "platform/backends/web/BrowserClock.h"
+#include "platform/backends/web/BrowserLinkOpener.h"
+#include "platform/core/ContentError.h"
+#include "platform/scene/Engine.h"
+#include "platform/scenefiles/QuestPack.h"
+#include "platform/host/Host.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/scene/Scene.h"
+#include "platform/touch/TouchScreen.h"
+#include "game/GameTypes.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+using namespace zq;
+
+namespace {
+
+constexpr const char* kPack = "/quest.zpk";
+constexpr const char* kSite = "/site";
+constexpr const char* kData = "/data"; // IndexedDB behind it (the page mounts and syncs it)
+
+struct Page
+{
+    std::unique_ptr<Host> host;
+    TouchScreen* pointer = nullptr;
+    BrowserClock* clock = nullptr;
+    std::uint64_t shownHash = 0;
+    bool shownOnce = false;
+    double hiddenAt = -1;
+    std::uint64_t prefsHash = 0;
+    bool prefsSeen = false;
+    std::string typed;
+    std::string label;
+    std::string problem;
+};
+
+Page& page()
+{
+    static Page p;
+    return p;
+}
+
+std::uint64_t hashOf(const Framebuffer& fb)
+{
+    // FNV-1a over 64-bit words: a frame that did not change is not handed to the canvas again.
+    std::uint64_t h = 1469598103934665603ull;
+    const auto* p = fb.data();
+    const std::size_t n = fb.pixels().size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 1099511628211ull;
+    }
+    for (; i < n; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+Vec2 screenPoint(double x, double y)
+{
+    // The page gives framebuffer pixels from the top left; the engine counts from the lower left.
+    const Screen& s = Screen::of(page().host->engine());
+    return {static_cast<float>(x), static_cast<float>(s.height() - y)};
+}
+
+} // namespace
+
+extern "C" {
+
+// Unpacks the quest and starts the game; 0 when it runs, else 2 (zq_problem says why).
+EMSCRIPTEN_KEEPALIVE int zq_start()
+{
+    Page& p = page();
+    try {
+        std::ifstream in(kPack, std::ios::binary);
+        const std::vector<char> pack(std::istreambuf_iterator<char>(in), {});
+        QuestPack::unpack(pack, kSite);
+        setenv("ZQ_FONT_DIR", (std::string(kSite) + "/fonts").c_str(), 1);
+
+        HostDef def;
+        def.clock = ClockKind::Real;
+        def.makeClock = [&p]() -> std::unique_ptr<Clock> {
+            auto c = std::make_unique<BrowserClock>();
+            p.clock = c.get();
+            return c;
+        };
+        def.seed = static_cast<std::uint64_t>(emscripten_get_now());
+        def.logSink = [](const LogLine& l) {
+            std::printf("[%9.3f] %s: %s\n", l.time, logLevelName(l.level), l.text.c_str());
+        };
+        def.registerTypes = registerGameTypes;
+        def.linkOpener = [] { return std::make_unique<BrowserLinkOpener>(); };
+        auto glyphs = makeFreetypeRasteriser();
+        def.renderer = [glyphs] { return glyphs; };
+        def.drawEveryFrame = true;
+        def.dataFolder = kData;
+        def.content = [](Engine& e) {
+            app::OpenedQuest quest = app::openQuest(e, std::string(kSite) + "/quest");
+            if (quest.id.empty())
+                quest.id = "quest";
+            return quest;
+        };
+        p.host = std::make_unique<Host>(std::move(def));
+        p.pointer = &TouchScreen::of(p.host->engine()); // the one path of a finger, as on every host
+        return 0;
+    } catch (const std::exception& e) {
+        p.problem = e.what();
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zq_problem() { return page().problem.c_str(); }
+EMSCRIPTEN_KEEPALIVE int zq_width() { return Screen::of(page().host->engine()).width(); }
+EMSCRIPTEN_KEEPALIVE int zq_height() { return Screen::of(page().host->engine()).height(); }
+
+// One frame; 1 when the picture differs from the one shown last (then zq_pixels has it), 2 when
+// the game quit.
+EMSCRIPTEN_KEEPALIVE int zq_frame()
+{
+    Page& p = page();
+    Engine& e = p.host->engine();
+    if (e.quitRequested())
+        return 2;
+    p.pointer->flush();
+    e.frame();
+    const Framebuffer& fb = FrameRenderer::find(e)->framebuffer();
+    const std::uint64_t h = hashOf(fb);
+    if (p.shownOnce && h == p.shownHash)
+        return e.quitRequested() ? 2 : 0;
+    p.shownHash = h;
+    p.shownOnce = true;
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* zq_pixels() { return FrameRenderer::find(page().host->engine())->framebuffer().data(); }
+
+// A finger on the screen, in framebuffer pixels from the top left: 0 down, 1 moved, 2 up.
+EMSCRIPTEN_KEEPALIVE void zq_pointer(int kind, double x, double y)
+{
+    Page& p = page();
+    const Vec2 at = screenPoint(x, y);
+    if (kind == 0)
+        p.pointer->press(at);
+    else if (kind == 1)
+        p.pointer->move(at);
+    else
+        p.pointer->release(at);
+}
+
+// The text of the input field the player is typing into, or null when none has the focus.
+EMSCRIPTEN_KEEPALIVE const char* zq_field_text()
+{
+    Page& p = page();
+    GameObject* f = p.pointer->focusedField();
+    auto* field = f ? f->getComponent<InputField>() : nullptr;
+    if (!field)
+        return nullptr;
+    p.typed = field->text();
+    return p.typed.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void zq_type(const char* text)
+{
+    Page& p = page();
+    if (GameObject* f = p.pointer->focusedField())
+        Input::of(p.host->engine()).typeText(*f, text);
+}
+
+EMSCRIPTEN_KEEPALIVE void zq_submit()
+{
+    Page& p = page();
+    if (GameObject* f = p.pointer->focusedField())
+        Input::of(p.host->engine()).submit(*f);
+    p.pointer->clearFocus();
+}
+
+// The text of the label on the object at path (/MainCanvas/info), or null: what the browser tests
+// read of the screen, the way the play scripts' expect text does.
+EMSCRIPTEN_KEEPALIVE const char* zq_label_text(const char* path)
+{
+    Page& p = page();
+    Scene* scene = p.host->engine().sceneOrNull();
+    GameObject* g = scene ? scene->findPath(path) : nullptr;
+    Text* label = g ? g->getComponent<Text>() : nullptr;
+    if (!label)
+        return nullptr;
+    p.label = label->text();
+    return p.label.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void zq_key(int key)
+{
+    if (key >= 0 && key <= static_cast<int>(Key::Space))
+        page().host->engine().pressKey(static_cast<Key>(key));
+}
+
+// The page was hidden (1) or shown again (0). Hiding runs one frame at once, in which the game
+// loses focus and pauses and the preferences are committed, since a hidden page may be killed.
+EMSCRIPTEN_KEEPALIVE void zq_hidden(int hidden)
+{
+    Page& p = page();
+    Engine& e = p.host->engine();
+    const double now = emscripten_get_now() / 1000.0;
+    if (hidden) {
+        if (p.hiddenAt >= 0)
+            return;
+        p.hiddenAt = now;
+        e.enterBackground();
+        e.frame();
+    } else {
+        if (p.hiddenAt < 0)
+            return;
+        e.returnFromBackground(now - p.hiddenAt);
+        p.hiddenAt = -1;
+        if (p.clock)
+            p.clock->skipGap();
+    }
+}
+
+// 1 when the preferences file changed since the last call: the page then copies the data folder
+// to IndexedDB (in one transaction, so a commit there is whole or not at all).
+EMSCRIPTEN_KEEPALIVE int zq_prefs_changed()
+{
+    Page& p = page();
+    std::ifstream in(std::string(kData) + "/" + p.host->contentId() + ".prefs", std::ios::binary);
+    if (!in)
+        return 0;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::uint64_t h = std::hash<std::string>{}(bytes);
+    if (p.prefsSeen && h == p.prefsHash)
+        return 0;
+    p.prefsSeen = true;
+    p.prefsHash = h;
+    return 1;
+}
+
+} // extern "C"
+
+int main() { return 0; }

@@ -1,0 +1,204 @@
+// The page around the game: loads the quest's pack and the saved data, runs a frame on every
+// animation frame, hands the canvas's touches, the typed text and the page's visibility to the
+// game, and keeps the saved data in IndexedDB.
+"use strict";
+
+(async function () {
+  const canvas = document.getElementById("screen");
+  const field = document.getElementById("field");
+  const status = document.getElementById("status");
+  const log = [];
+  window.zandor = { log, frames: 0, shown: 0, firstFrameAt: null, ready: false };
+
+  function fail(text) {
+    status.textContent = text;
+    status.style.display = "block";
+    window.zandor.problem = text;
+  }
+
+  let zq;
+  try {
+    const packing = fetch("quest.zpk").then((r) => {
+      if (!r.ok) throw new Error("quest.zpk: " + r.status);
+      return r.arrayBuffer();
+    });
+    zq = await createZandor({
+      print: (t) => { log.push(t); console.log(t); },
+      printErr: (t) => { log.push(t); console.warn(t); },
+    });
+    zq.FS.writeFile("/quest.zpk", new Uint8Array(await packing));
+    zq.FS.mkdir("/data");
+    zq.FS.mount(zq.FS.filesystems.IDBFS, {}, "/data");
+    await new Promise((done) => zq.FS.syncfs(true, (err) => { if (err) console.warn(err); done(); }));
+  } catch (e) {
+    fail("Не удалось загрузить квест: " + e);
+    return;
+  }
+  if (zq._zq_start() !== 0) {
+    fail(zq.UTF8ToString(zq._zq_problem()));
+    return;
+  }
+  status.style.display = "none";
+  const w = zq._zq_width(), h = zq._zq_height();
+  const frame = document.createElement("canvas");
+  frame.width = w;
+  frame.height = h;
+  const frameCtx = frame.getContext("2d");
+  const image = frameCtx.createImageData(w, h);
+  const ctx = canvas.getContext("2d");
+
+  // The canvas fills the viewport in the game's portrait proportions, its pixels at the
+  // device's pixel ratio.
+  let scale = 1;
+  function layout() {
+    const vw = window.innerWidth, vh = window.innerHeight;
+    scale = Math.min(vw / w, vh / h);
+    const cw = Math.round(w * scale), ch = Math.round(h * scale);
+    const dpr = window.devicePixelRatio || 1;
+    canvas.style.width = cw + "px";
+    canvas.style.height = ch + "px";
+    canvas.width = Math.round(cw * dpr);
+    canvas.height = Math.round(ch * dpr);
+    dirty = true;
+  }
+  let dirty = true;
+  window.addEventListener("resize", layout);
+  layout();
+
+  // Saved data: copied to IndexedDB after every commit, one sync at a time.
+  let syncing = false, syncAgain = false;
+  function saveData() {
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    zq.FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) console.warn("saving failed", err);
+      window.zandor.saved = (window.zandor.saved || 0) + 1;
+      if (syncAgain) { syncAgain = false; saveData(); }
+    });
+  }
+
+  function present() {
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = "high";
+    ctx.drawImage(frame, 0, 0, canvas.width, canvas.height);
+    dirty = false;
+  }
+
+  let stopped = false;
+  function tick() {
+    if (stopped) return;
+    const r = zq._zq_frame();
+    window.zandor.frames++;
+    if (r === 1) {
+      const p = zq._zq_pixels();
+      image.data.set(zq.HEAPU8.subarray(p, p + w * h * 4));
+      frameCtx.putImageData(image, 0, 0);
+      dirty = true;
+      window.zandor.shown++;
+      if (window.zandor.firstFrameAt === null) window.zandor.firstFrameAt = performance.now();
+    }
+    if (dirty) present();
+    if (zq._zq_prefs_changed()) saveData();
+    updateField();
+    if (r === 2) {
+      stopped = true;
+      saveData();
+      return;
+    }
+    requestAnimationFrame(tick);
+  }
+
+  // Touches and the mouse: one finger, in framebuffer pixels from the top left.
+  let activePointer = null;
+  function at(e) {
+    const r = canvas.getBoundingClientRect();
+    return [((e.clientX - r.left) / r.width) * w, ((e.clientY - r.top) / r.height) * h];
+  }
+  canvas.addEventListener("pointerdown", (e) => {
+    if (activePointer !== null) return;
+    activePointer = e.pointerId;
+    canvas.setPointerCapture(e.pointerId);
+    zq._zq_pointer(0, ...at(e));
+    e.preventDefault();
+  });
+  canvas.addEventListener("pointermove", (e) => {
+    if (e.pointerId === activePointer) zq._zq_pointer(1, ...at(e));
+  });
+  const up = (e) => {
+    if (e.pointerId !== activePointer) return;
+    activePointer = null;
+    zq._zq_pointer(2, ...at(e));
+  };
+  canvas.addEventListener("pointerup", up);
+  canvas.addEventListener("pointercancel", up);
+
+  // An input field of the game that has the focus gets the page's text box (and so the phone's
+  // keyboard); what is typed goes to the game as it is typed, Enter submits.
+  let fieldShown = false;
+  function updateField() {
+    const t = zq._zq_field_text();
+    if (t && !fieldShown) {
+      fieldShown = true;
+      field.value = zq.UTF8ToString(t);
+      field.style.display = "block";
+      field.focus();
+    } else if (!t && fieldShown) {
+      fieldShown = false;
+      field.style.display = "none";
+      field.blur();
+    }
+  }
+  function withString(text, fn) {
+    const n = text.length * 4 + 1, p = zq._malloc(n);
+    zq.stringToUTF8 ? zq.stringToUTF8(text, p, n) : writeUtf8(text, p, n);
+    try { fn(p); } finally { zq._free(p); }
+  }
+  function writeUtf8(text, p, n) {
+    const bytes = new TextEncoder().encode(text);
+    zq.HEAPU8.set(bytes.subarray(0, n - 1), p);
+    zq.HEAPU8[p + Math.min(bytes.length, n - 1)] = 0;
+  }
+  field.addEventListener("input", () => withString(field.value, (p) => zq._zq_type(p)));
+  field.addEventListener("keydown", (e) => {
+    if (e.key === "Enter") {
+      withString(field.value, (p) => zq._zq_type(p));
+      zq._zq_submit();
+      e.preventDefault();
+    }
+  });
+
+  // The phone's Back button and the debug keys on a desktop browser.
+  const keys = { F1: 0, F2: 1, F3: 2, F4: 3, F5: 4, F6: 5, F7: 6, F8: 7, F9: 8, F10: 9, F11: 10, F12: 11,
+                 Escape: 12, Enter: 14, " ": 15 };
+  window.addEventListener("keydown", (e) => {
+    if (e.target === field) return;
+    if (e.key in keys) {
+      zq._zq_key(keys[e.key]);
+      e.preventDefault();
+    }
+  });
+
+  // A hidden page (the phone locked, another app in front) is time away from the game.
+  document.addEventListener("visibilitychange", () => {
+    zq._zq_hidden(document.visibilityState === "hidden" ? 1 : 0);
+    if (document.visibilityState === "hidden" && zq._zq_prefs_changed()) saveData();
+  });
+  window.addEventListener("pagehide", () => {
+    zq._zq_hidden(1);
+    if (zq._zq_prefs_changed()) saveData();
+  });
+
+  // What the browser tests read of the screen: the text of a label, by its object's path.
+  window.zandor.labelText = (path) => {
+    let out = null;
+    withString(path, (p) => {
+      const t = zq._zq_label_text(p);
+      out = t ? zq.UTF8ToString(t) : null;
+    });
+    return out;
+  };
+  window.zandor.ready = true;
+  window.zandor.size = [w, h];
+  requestAnimationFrame(tick);
+})();
