@@ -5,7 +5,7 @@
 #include "platform/ar/CameraDevice.h"
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/ar/ScriptedRecogniser.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace zq::app {
 

@@ -2,7 +2,7 @@
 
 #include "app/SceneDescription.h"
 #include "app/ScriptCommands.h"
-#include "platform/engine/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 #include <algorithm>
 

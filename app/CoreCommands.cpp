@@ -3,8 +3,8 @@
 #include "app/LabelText.h"
 #include "app/QuestLoading.h"
 #include "app/ScriptCommands.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 
 namespace zq::app {
 

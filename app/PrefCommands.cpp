@@ -1,9 +1,9 @@
 #include "app/PrefCommands.h"
 
 #include "app/ScriptCommands.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/PreferencesStore.h"
-#include "platform/engine/ShortestFloat.h"
+#include "platform/core/ShortestFloat.h"
 
 #include <climits>
 #include <optional>

@@ -5,16 +5,18 @@
 #include "app/LabelText.h"
 #include "app/QuestLoading.h"
 #include "app/ScriptParser.h"
-#include "platform/engine/ContentError.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/core/ContentError.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scenefiles/SceneManager.h"
 #include "app/RenderCommands.h"
-#include "platform/backends/curl/CurlHttpBackend.h"
+#include "platform/backends/curl/CurlModule.h"
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/host/Host.h"
+#include "platform/host/Modules.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/ScriptedHttpBackend.h"
-#include "quest/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include <charconv>
 #include <cmath>
@@ -103,6 +105,9 @@ void QuestRunner::oneFrame()
 {
     engine().frame();
     pollMessages();
+    // A scene that could not be loaded leaves the game nowhere to go on.
+    if (auto* scenes = engine().findService<SceneManager>(); scenes && !scenes->loadFailure().empty())
+        throw ContentError(scenes->loadFailure());
 }
 
 void QuestRunner::runFrames(int n)
@@ -154,8 +159,12 @@ void QuestRunner::setUp()
         printAt(l.time, "log", std::string(logLevelName(l.level)) + ": " + l.text);
     };
     def.registerTypes = registerGameTypes;
-    if (options_.online)
-        def.http = [] { return std::unique_ptr<HttpBackend>(std::make_unique<CurlHttpBackend>()); };
+    if (options_.online) {
+        const CurlModule& curl = module<CurlModule>("--online");
+        def.http = [&curl] { return curl.makeHttp(); };
+    }
+    if (options_.caFile)
+        def.caFile = options_.caFile->string();
     if (options_.location) {
         // Plain copies: clang 14 cannot capture structured bindings.
         const auto lat = options_.location->first, lon = options_.location->second;
@@ -225,6 +234,8 @@ void QuestRunner::runLine(const ScriptLine& line)
         throw scriptError(l, "unknown command '" + (l.words.empty() ? std::string() : l.words[0]) +
                                  "' (help lists them)");
     cmd->run(*this, l);
+    if (options_.onLook && cmd == commands_.find("look"))
+        options_.onLook(engine(), l);
     if (options_.shotsDir && cmd == commands_.find("look")) {
         char name[32];
         std::snprintf(name, sizeof name, "look-%04d.png", ++shotsWritten_);

@@ -1,8 +1,8 @@
 #include "app/RenderCommands.h"
 
 #include "app/ScriptCommands.h"
-#include "platform/engine/ContentError.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/ContentError.h"
+#include "platform/scene/Engine.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/PngWriter.h"

@@ -10,8 +10,8 @@
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
 
 #include <functional>
 #include <map>

@@ -1,11 +1,11 @@
 #include "app/WebSite.h"
 
 #include "app/QuestLoading.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/QuestFolder.h"
-#include "platform/engine/QuestPack.h"
+#include "platform/scene/Engine.h"
+#include "platform/scenefiles/QuestFolder.h"
+#include "platform/scenefiles/QuestPack.h"
 #include "platform/host/Host.h"
-#include "quest/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include <httplib.h>
 #include <openssl/evp.h>

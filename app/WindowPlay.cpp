@@ -1,4 +1,4 @@
-#include "platform/backends/curl/CurlHttpBackend.h"
+#include "platform/backends/curl/CurlModule.h"
 #include "platform/backends/gps/DesktopLocationBackend.h"
 #include "platform/services/ShareSheet.h"
 #include "app/WindowPlay.h"
@@ -8,23 +8,23 @@
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/backends/sdl/SdlAudio.h"
 #include "platform/backends/sdl/SdlWindow.h"
-#include "platform/desktop/ColliderPick.h"
 #include "platform/desktop/DesktopControls.h"
 #include "platform/desktop/HelpOverlay.h"
 #include "platform/desktop/SimulatedCamera.h"
-#include "platform/engine/AudioMixer.h"
-#include "platform/engine/AvRecorder.h"
-#include "platform/engine/ContentError.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/QuestFolder.h"
-#include "platform/engine/ResourceStore.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/media/AvRecorder.h"
+#include "platform/core/ContentError.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scenefiles/QuestFolder.h"
+#include "platform/scenefiles/ResourceStore.h"
+#include "platform/scenefiles/SceneManager.h"
 #include "platform/host/Host.h"
+#include "platform/host/Modules.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/TextPainter.h"
 #include "platform/services/SystemLinkOpener.h"
-#include "quest/GameTypes.h"
+#include "game/GameTypes.h"
 #include "quest/iQuest.h"
 
 #include <algorithm>
@@ -39,9 +39,6 @@ namespace zq::app {
 
 namespace {
 
-// Window pixels of the tray of signs under the phone's screen.
-constexpr int kTrayHeight = 140;
-
 std::shared_ptr<const Texture> streetView(const std::filesystem::path& questDir)
 {
     const auto file = questDir / "pictures" / "camera" / "street_view.png";
@@ -52,15 +49,6 @@ std::shared_ptr<const Texture> streetView(const std::filesystem::path& questDir)
 }
 
 } // namespace
-
-std::filesystem::path defaultDataDir()
-{
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "zandor";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "zandor";
-    return ".zandor";
-}
 
 bool displayAvailable()
 {
@@ -74,7 +62,7 @@ std::string windowHelpText()
 {
     return "Keys\n"
            "Mouse on the phone's screen: a finger (press, drag, release)\n"
-           "Tray below: click a sign to hold it up to the camera, again to take it away\n"
+           "Tray at the right: click a sign to hold it up to the camera, again to take it away\n"
            "F1: runs the current question or artefact step\n"
            "F2: a sign found on a plain step\n"
            "F3: uploads the single picture\n"
@@ -83,6 +71,8 @@ std::string windowHelpText()
            "Escape: Escape; Backspace: the phone's Back button\n"
            "Input fields: click one, type, Backspace deletes, Enter submits\n"
            "H: shows or hides this help\n"
+           "Resize: drag the window's edge or corner (the screen keeps its shape and\n"
+           "never gets too small to read), or start with --window-size WIDTHxHEIGHT\n"
            "Closing the window quits the game";
 }
 
@@ -116,11 +106,9 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
     try {
         const QuestFolder folder = QuestFolder::open(options.questDir);
         const std::string title = folder.name();
-        const int trayHeight = options.simulatedCamera ? kTrayHeight : 0;
-        // The window and the sound outlive the engine: its last frame may still stop sounds.
-        SdlWindow window(title, folder.screenWidth(), folder.screenHeight(), trayHeight);
-        if (options.windowSize)
-            window.resize(options.windowSize->first, options.windowSize->second);
+        // The window and the sound outlive the engine: its last frame may still stop sounds. The
+        // tray's room is known once the signs are; the window opens when the quest has loaded.
+        std::unique_ptr<SdlWindow> windowBox;
         SdlAudio audio;
         if (!audio.open())
             out << "no sound: " << audio.problem() << "\n";
@@ -148,7 +136,10 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         def.linkOpener = [] { return std::make_unique<SystemLinkOpener>(); };
         // The network, the desktop's location (gpsd, else none) and its share sheet; one copy of
         // the game per data folder.
-        def.http = [] { return std::unique_ptr<HttpBackend>(std::make_unique<CurlHttpBackend>()); };
+        const CurlModule& curl = module<CurlModule>("zandor play");
+        def.http = [&curl] { return curl.makeHttp(); };
+        if (options.caFile)
+            def.caFile = options.caFile->string();
         def.location = [] {
             return std::unique_ptr<LocationBackend>(std::make_unique<DesktopLocationBackend>(std::nullopt));
         };
@@ -171,25 +162,38 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         if (camera)
             camera->setRecogniser(host.scriptedRecogniser());
         FrameRenderer& renderer = *FrameRenderer::find(engine);
-        Engine* e = &engine;
         const int screenWidth = folder.screenWidth(), screenHeight = folder.screenHeight();
 
         SignTray tray(options.simulatedCamera ? questSigns(engine) : std::vector<SignTray::Sign>{});
+        windowBox = std::make_unique<SdlWindow>(title, folder.screenWidth(), folder.screenHeight(),
+                                                static_cast<int>(tray.signs().size()));
+        SdlWindow& window = *windowBox;
+        if (options.windowSize)
+            window.resize(options.windowSize->first, options.windowSize->second);
+        // Only frames that differ from the last are drawn: a still screen costs next to nothing.
+        renderer.setSkipUnchanged(true);
         DesktopControls controls(engine, tray, options.simulatedCamera ? camera : nullptr);
-        controls.pointer().setPicker([e](Vec2 p) { return colliderAt(*e, p); });
         out << "Playing " << title << " in a window; press H in it for the keys.\n" << std::flush;
 
         TextPainter helpText(glyphs);
+        TextPainter trayText(glyphs);
         Framebuffer help;
         std::vector<std::uint8_t> trayPixels;
         std::vector<bool> trayHeld;
         WindowRect trayDrawn;
+        // What the window shows now, so that it is shown again only when something changed.
+        long shownFrame = -1;
+        bool shownHelp = false, exposed = true;
+        std::string failure, helpShownText;
+        int status = 0;
         using Steady = std::chrono::steady_clock;
         const auto started = Steady::now();
         auto next = started;
         while (!engine.quitRequested()) {
-            for (const WindowEvent& ev : window.poll())
+            for (const WindowEvent& ev : window.poll()) {
+                exposed = exposed || ev.kind == WindowEvent::Kind::Exposed;
                 controls.handle(ev, window.layout());
+            }
             if (engine.quitRequested())
                 break;
             if (options.seconds &&
@@ -197,26 +201,48 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
                 break;
             controls.beforeFrame();
             window.setTextInput(controls.typing());
-            engine.frame();
+            if (failure.empty()) {
+                engine.frame();
+                // A scene that cannot be loaded: the error stays on the screen until the window is
+                // closed, and the game ends with the content status.
+                if (auto* scenes = engine.findService<SceneManager>(); scenes && !scenes->loadFailure().empty()) {
+                    failure = std::string("The quest cannot be loaded\n") + ContentError(scenes->loadFailure()).what() +
+                              "\n\nClose the window to end.";
+                    err << ContentError(scenes->loadFailure()).what() << "\n";
+                    status = 2;
+                }
+            }
             audio.setMasterVolume(AudioMixer::of(engine).volume());
 
             const WindowLayout layout = window.layout();
             std::vector<bool> held(tray.signs().size());
             for (size_t i = 0; i < held.size(); ++i)
                 held[i] = controls.held(i);
+            bool changed = exposed || controls.helpShown() != shownHelp || renderer.drawnFrame() != shownFrame;
             if (!(layout.tray() == trayDrawn) || held != trayHeld) {
-                trayPixels =
-                    tray.draw(layout.tray().width, layout.tray().height, [&](size_t i) { return held[i]; });
+                trayPixels = tray.draw(
+                    layout.tray().width, layout.tray().height, [&](size_t i) { return held[i]; }, &trayText);
                 trayDrawn = layout.tray();
                 trayHeld = held;
+                changed = true;
             }
-            const int ww = layout.tray().width, wh = layout.tray().y + layout.tray().height;
-            if (controls.helpShown() && (help.width() != ww || help.height() != wh))
-                help = drawHelpOverlay(ww, wh, windowHelpText(), helpText);
-            const Framebuffer& frame = renderer.framebuffer();
-            window.present(frame.width() == screenWidth && frame.height() == screenHeight ? frame.data()
-                                                                                          : nullptr,
-                           trayPixels, controls.helpShown() ? &help.pixels() : nullptr);
+            const int ww = layout.tray().x + layout.tray().width, wh = layout.tray().height;
+            const std::string& overlayText = failure.empty() ? windowHelpText() : failure;
+            const bool overlay = controls.helpShown() || !failure.empty();
+            if (overlay && (help.width() != ww || help.height() != wh || overlayText != helpShownText)) {
+                help = drawHelpOverlay(ww, wh, overlayText, helpText);
+                helpShownText = overlayText;
+                changed = true;
+            }
+            if (changed) {
+                const Framebuffer& frame = renderer.framebuffer();
+                const bool newFrame = renderer.drawnFrame() != shownFrame && frame.width() == screenWidth &&
+                                      frame.height() == screenHeight;
+                window.present(newFrame ? frame.data() : nullptr, trayPixels, overlay ? &help.pixels() : nullptr);
+                shownFrame = renderer.drawnFrame();
+                shownHelp = controls.helpShown();
+                exposed = false;
+            }
 
             // The app's target frame rate, on the real clock; a frame that ran late starts the next
             // one at once rather than hurrying to catch up.
@@ -229,9 +255,11 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
             else
                 std::this_thread::sleep_until(next);
         }
+        out << "window: " << renderer.framesDrawn() << " frames drawn, " << renderer.framesSkipped()
+            << " unchanged ones not drawn\n";
         AvRecorder::of(engine).setListener(nullptr);
         engine.shutdown();
-        return 0;
+        return status;
     } catch (const NoWindow& ex) {
         err << ex.what() << "\n";
         return 3;
@@ -245,3 +273,20 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
 }
 
 } // namespace zq::app
+
+namespace zq::app {
+
+namespace {
+
+const WindowModule kWindow{WindowModule::kAbi, playInWindow};
+
+} // namespace
+
+const WindowModule& windowModule()
+{
+    return kWindow;
+}
+
+} // namespace zq::app
+
+ZQ_MODULE_ENTRY(window, zq::app::kWindow)

@@ -4,11 +4,11 @@
 // coroutines, once with counters of their own in one array and once counting on components of a
 // scene, as the routines do).
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/Scene.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // Instantiating a 50-object template into the scene and destroying the copy in the same frame,
 // per object (the frame's own fixed cost over a scene of 500 other objects included).
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 
 #include <benchmark/benchmark.h>
 

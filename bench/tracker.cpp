@@ -6,7 +6,7 @@
 #include "platform/ar/HeadlessAr.h"
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/ar/ScriptedRecogniser.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,10 +8,10 @@
 //
 // The "per_tween" counter is the time per tween per frame.
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/TweenEngine.h"
 
 #include <benchmark/benchmark.h>

@@ -12,7 +12,7 @@ list(APPEND CMAKE_PREFIX_PATH "${ZQ_WEB_PREFIX}")
 
 # Content errors are exceptions: emscripten's default compiles catch blocks away.
 add_compile_options(-fexceptions)
-# Its clang takes the coroutine types from std::experimental (see platform/engine/Coroutine.h).
+# Its clang takes the coroutine types from std::experimental (see platform/scene/Coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 

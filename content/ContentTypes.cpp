@@ -2,7 +2,7 @@
 
 #include "content/JsonParams.h"
 #include "content/TargetType.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 
 using namespace zq;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/ContentRecords.h"
-#include "platform/engine/Component.h"
+#include "platform/scene/Component.h"
 
 #include <string_view>
 

@@ -1,11 +1,11 @@
 #include "device/AMixer.h"
 
-#include "platform/engine/AudioMixer.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
 #include "platform/ui/Image.h"
 
 using namespace zq;

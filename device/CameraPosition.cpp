@@ -1,7 +1,7 @@
 #include "device/CameraPosition.h"
 
-#include "platform/engine/Registry.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Text.h"
 
 #include <cmath>

@@ -18,7 +18,7 @@
 #include "device/shaker.h"
 #include "device/tmp_dotweens.h"
 #include "device/tweenRotator.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 
 using namespace zq;
 

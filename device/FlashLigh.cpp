@@ -1,20 +1,20 @@
 #include "device/FlashLigh.h"
 
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
 
 using namespace zq;
 
 void FlashLigh::ToggleLight()
 {
     if (mFlashEnabled) {
-        CameraDevice::instance().setFlashTorchMode(false);
+        CameraDevice::of(engine()).setFlashTorchMode(false);
         mFlashEnabled = false;
         OffIcon->setActive(false);
         OnIcon->setActive(true);
     } else {
-        CameraDevice::instance().setFlashTorchMode(true);
+        CameraDevice::of(engine()).setFlashTorchMode(true);
         mFlashEnabled = true;
         OffIcon->setActive(true);
         OnIcon->setActive(false);

@@ -1,11 +1,11 @@
 #include "device/Loot_Drop_FX.h"
 
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Light.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Registry.h"
+#include "platform/media/AudioSource.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/media/Light.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/scene/Registry.h"
 
 #include <algorithm>
 

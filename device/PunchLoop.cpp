@@ -1,7 +1,7 @@
 #include "device/PunchLoop.h"
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
 #include "platform/tween/TweenEngine.h"
 
 using namespace zq;

@@ -1,7 +1,7 @@
 #include "device/Punching.h"
 
 #include "device/PunchLoop.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 
 using namespace zq;
 

@@ -1,7 +1,7 @@
 #include "device/RoateAround.h"
 
-#include "platform/engine/Registry.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Transform.h"
 
 using namespace zq;
 

@@ -1,10 +1,10 @@
 #include "device/RotationFixer.h"
 
 #include "platform/ar/ImageTargetBehaviour.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
+#include "platform/scene/Transform.h"
 
 using namespace zq;
 

@@ -1,6 +1,6 @@
 #include "device/SceneOrientation.h"
 
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 #include "platform/services/Application.h"
 
 using namespace zq;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Gradient.h"
+#include "platform/scene/Component.h"
+#include "platform/media/Gradient.h"
 
 namespace zq {
 template <class T> class TypeInfo;

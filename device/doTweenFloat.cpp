@@ -1,8 +1,8 @@
 #include "device/doTweenFloat.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/TweenEngine.h"
 
 using namespace zq;

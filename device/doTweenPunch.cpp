@@ -1,7 +1,7 @@
 #include "device/doTweenPunch.h"
 
 #include "device/PunchLoop.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 #include "platform/tween/TweenEngine.h"
 
 using namespace zq;

@@ -1,6 +1,6 @@
 #include "device/doTweenRotate.h"
 
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 #include "platform/tween/TweenEngine.h"
 
 using namespace zq;

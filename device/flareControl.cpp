@@ -1,9 +1,9 @@
 #include "device/flareControl.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
+#include "platform/scene/GameObject.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
 
 using namespace zq;
 

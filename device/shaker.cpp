@@ -1,7 +1,7 @@
 #include "device/shaker.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Require.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Require.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/RectTransform.h"
 

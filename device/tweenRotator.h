@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/scene/Component.h"
 
 // Turns its object to a half-turn about z, once: from three seconds after creation, over one
 // second, the shortest way.

@@ -2,10 +2,10 @@
 
 // The one-operation components whose operations the map screen's buttons are bound to.
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Sprite.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/assets/Sprite.h"
 
 #include <memory>
 

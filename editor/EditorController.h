@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/PressGesture.h"
-#include "platform/engine/Event.h"
+#include "platform/scene/Event.h"
 
 namespace zq {
 template <class T> class TypeInfo;

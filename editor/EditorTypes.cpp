@@ -6,7 +6,7 @@
 #include "editor/iQuestDataSendController.h"
 #include "editor/PressGesture.h"
 #include "editor/editoriquestSelector.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 
 using namespace zq;
 

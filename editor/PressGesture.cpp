@@ -1,7 +1,7 @@
 #include "editor/PressGesture.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
 
 using namespace zq;
 

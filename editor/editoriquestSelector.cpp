@@ -1,10 +1,10 @@
 #include "editor/editoriquestSelector.h"
 
 #include "map/MapController.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/Scene.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 
 using namespace zq;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "editor/PressGesture.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
+#include "platform/scene/Event.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace zq {
 template <class T> class TypeInfo;

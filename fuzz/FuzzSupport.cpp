@@ -1,11 +1,11 @@
 #include "fuzz/FuzzSupport.h"
 
-#include "platform/engine/AssetCache.h"
-#include "platform/engine/ResourceStore.h"
-#include "platform/engine/SceneFiles.h"
-#include "platform/engine/SceneLoader.h"
+#include "platform/assets/AssetCache.h"
+#include "platform/scenefiles/ResourceStore.h"
+#include "platform/scenefiles/SceneFiles.h"
+#include "platform/scenefiles/SceneLoader.h"
 #include "platform/host/Host.h"
-#include "quest/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // bad input are caught by the targets; anything else (a crash, a sanitizer report, another
 // exception) is a finding.
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 #include <cstddef>
 #include <cstdint>

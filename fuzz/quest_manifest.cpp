@@ -3,7 +3,7 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "platform/engine/QuestFolder.h"
+#include "platform/scenefiles/QuestFolder.h"
 
 using namespace zq;
 

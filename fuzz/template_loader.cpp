@@ -3,7 +3,7 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "platform/engine/SceneLoader.h"
+#include "platform/scenefiles/SceneLoader.h"
 
 using namespace zq;
 

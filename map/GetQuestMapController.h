@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
 
 namespace zq {
 template <class T> class TypeInfo;

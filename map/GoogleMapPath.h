@@ -2,7 +2,7 @@
 
 #include "map/GoogleMapColor.h"
 #include "map/GoogleMapLocation.h"
-#include "platform/engine/List.h"
+#include "platform/core/List.h"
 
 // A path on the static map. Authored in the scene; requests do not include paths.
 struct GoogleMapPath

@@ -3,7 +3,7 @@
 #include "map/GoogleMapMarker.h"
 #include "map/GoogleMapPath.h"
 
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 
 #include <atomic>
 

@@ -1,9 +1,9 @@
 #include "map/Locator.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/FloatText.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/Scene.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/FloatText.h"
+#include "platform/scene/Require.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/Permissions.h"
 #include "quest/GameflowController.h"

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "map/GoogleMapMarker.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/List.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/Sprite.h"
-#include "platform/engine/TemplateRef.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/List.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Routine.h"
+#include "platform/assets/Sprite.h"
+#include "platform/scene/TemplateRef.h"
 
 #include <memory>
 #include <string>

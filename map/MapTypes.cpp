@@ -4,7 +4,7 @@
 #include "map/GoogleMapsController.h"
 #include "map/MapController.h"
 #include "map/mapZoomMove.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 #include "platform/ui/Image.h"
 
 using namespace zq;

@@ -1,9 +1,9 @@
 #include "map/mapZoomMove.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
 

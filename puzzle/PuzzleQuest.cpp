@@ -1,9 +1,9 @@
 #include "puzzle/PuzzleQuest.h"
 
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 #include "puzzle/ST_PuzzleDisplay.h"
 #include "steps/AnswerController.h"
 #include "steps/AnswerParts.h"

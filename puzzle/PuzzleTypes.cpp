@@ -1,6 +1,6 @@
 #include "puzzle/PuzzleTypes.h"
 
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 #include "puzzle/PuzzleQuest.h"
 #include "puzzle/ST_PuzzleDisplay.h"
 #include "puzzle/ST_PuzzleTile.h"

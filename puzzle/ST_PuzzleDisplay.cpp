@@ -1,13 +1,13 @@
 #include "puzzle/ST_PuzzleDisplay.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/List.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Renderer.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/List.h"
+#include "platform/assets/Material.h"
+#include "platform/scene/Registry.h"
+#include "platform/media/Renderer.h"
+#include "platform/scene/Require.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 #include "puzzle/ST_PuzzleTile.h"
 
 #include <string>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/Shader.h"
-#include "platform/engine/TemplateRef.h"
-#include "platform/engine/Texture.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Routine.h"
+#include "platform/assets/Shader.h"
+#include "platform/scene/TemplateRef.h"
+#include "platform/assets/Texture.h"
 
 #include <memory>
 #include <vector>

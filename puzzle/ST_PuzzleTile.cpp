@@ -1,11 +1,11 @@
 #include "puzzle/ST_PuzzleTile.h"
 
-#include "platform/engine/Collider.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Renderer.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Collider.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+#include "platform/media/Renderer.h"
+#include "platform/scene/Require.h"
+#include "platform/scene/Transform.h"
 #include "puzzle/ST_PuzzleDisplay.h"
 
 #include <algorithm>

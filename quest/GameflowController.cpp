@@ -1,22 +1,21 @@
 #include "quest/GameflowController.h"
 
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/ContentError.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/ResourceStore.h"
+#include "platform/core/ContentError.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
+#include "platform/scenefiles/ResourceStore.h"
+#include "platform/scenefiles/SceneManager.h"
 #include "platform/services/Application.h"
 #include "platform/services/PreferencesStore.h"
 #include "platform/ui/Text.h"
 #include "quest/GoalsController.h"
 #include "quest/LoadIT.h"
 #include "quest/iQuest.h"
-#include "screens/InfoPanelsController.h"
-#include "steps/AnswerController.h"
-#include "steps/iQuestTask.h"
-#include "timers/totalTimer.h"
+#include "quest/QuestParts.h"
 
+#include <algorithm>
 #include <charconv>
 
 using namespace zq;
@@ -79,13 +78,22 @@ void GameflowController::start()
     Application& app = Application::of(engine());
     app.setRunInBackground(true);
     app.setTargetFrameRate(30);
-    CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
+    CameraDevice::of(engine()).setFocusMode(FocusMode::ContinuousAuto);
 
     // A scene without the whole-quest countdown still starts.
-    if (totalTimer* timer = findObjectOfType<totalTimer>())
-        timer->QuestTimeAvailible = TotalQuestTime;
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        timer->setMinutesAvailable(TotalQuestTime);
+    if (messageLogInDebugLog(engine()))
+        if (GameObject* info = find("info"))
+            if (Text* label = info->getComponent<Text>())
+                label->setEnabled(false);
 
-    if (engine().service<PreferencesStore>().hasKey("Savedquest")) {
+    if (PreferencesStore::of(engine()).hasKey("Savedquest")) {
+        // A finished quest shows how it ended; there is nothing to go on with.
+        if (PreferencesStore::of(engine()).getInt(kFinishedKey, 0) == 1) {
+            showFinished();
+            return;
+        }
         StartLoadPanel->setActive(true);
         return;
     }
@@ -100,21 +108,64 @@ void GameflowController::update()
 
 void GameflowController::showScreensSequence()
 {
-    require(getComponent<InfoPanelsController>(), "the InfoPanelsController on " + gameObject().path())
-        .ShowScreensSequence();
+    require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path())
+        .showScreensSequence();
 }
 
 void GameflowController::ClearStart()
 {
     StartLoadPanel->setActive(false);
-    engine().service<PreferencesStore>().deleteAll();
+    PreferencesStore::of(engine()).deleteAll();
     showScreensSequence();
 }
 
 void GameflowController::FinishSequence()
 {
-    require(getComponent<InfoPanelsController>(), "the InfoPanelsController on " + gameObject().path())
-        .ShowOutroScreen("End Quest");
+    // Besides the saved progress (which keeps naming the last step): the quest is done, and in
+    // how much of its time, so that the next launch shows the end instead of offering to go on.
+    PreferencesStore& store = PreferencesStore::of(engine());
+    store.setInt(kFinishedKey, 1);
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        store.setInt(kFinishedTimeKey, timer->secondsCounted());
+    require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path())
+        .showOutroScreen("End Quest");
+}
+
+std::string GameflowController::finishedSummary(int seconds, int goalsReached, int goals)
+{
+    seconds = std::max(0, seconds);
+    const int h = seconds / 3600, m = seconds / 60 % 60, sec = seconds % 60;
+    std::string time = h > 0 ? std::to_string(h) + " ч " + std::to_string(m) + " мин"
+                             : std::to_string(m) + " мин " + std::to_string(sec) + " с";
+    return "Квест пройден за " + time + ".\nЦели: " + std::to_string(goalsReached) + " из " +
+           std::to_string(goals) + ".";
+}
+
+void GameflowController::showFinished()
+{
+    PreferencesStore& store = PreferencesStore::of(engine());
+    // The goals as saved, each counted once; the strip itself stays as a new game has it, so
+    // that starting afresh (F5) begins without them.
+    std::vector<std::string> distinct;
+    const std::string saved = savedText("CompleteGoals");
+    std::string_view rest = saved;
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        if (std::string piece(rest.substr(0, comma)); !piece.empty() &&
+                                                       std::find(distinct.begin(), distinct.end(), piece) == distinct.end())
+            distinct.push_back(piece);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    const int reached = static_cast<int>(distinct.size());
+    int goals = 0;
+    if (GoalsController* g = findObjectOfType<GoalsController>())
+        goals = static_cast<int>(g->goalsUIs.size());
+    auto& screens = require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path());
+    screens.showOutroScreen("End Quest");
+    // The whole-quest countdown is not shown until a quest begins again.
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        timer->showLabel(false);
+    screens.addToScreenText("\n\n" + finishedSummary(store.getInt(kFinishedTimeKey, 0), reached, goals));
 }
 
 void GameflowController::QuestTimerOut()
@@ -129,11 +180,11 @@ void GameflowController::TimerOut()
 
 void GameflowController::SaveCurrentStep(std::string savedQuestName)
 {
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     store.setString("Savedquest", withoutClone(std::move(savedQuestName)));
     // A scene without the countdown or the goals strip still plays; it saves what it has.
-    if (totalTimer* timer = findObjectOfType<totalTimer>())
-        store.setInt("Curtotaltimer", timer->curTime);
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        store.setInt("Curtotaltimer", timer->secondsCounted());
     if (GoalsController* goals = findObjectOfType<GoalsController>())
         store.setString("CompleteGoals", joinedGoals(goals->completeGoals));
 }
@@ -141,8 +192,8 @@ void GameflowController::SaveCurrentStep(std::string savedQuestName)
 void GameflowController::StartFromSave()
 {
     introPanel->setActive(false);
-    require(getComponent<InfoPanelsController>(), "the InfoPanelsController on " + gameObject().path())
-        .startPanel->setActive(false);
+    require(getComponent<QuestScreens>(), "the InfoPanelsController on " + gameObject().path())
+        .hideStartPanel();
     startRoutine("LoadData");
     StartLoadPanel->setActive(false);
 }
@@ -158,7 +209,7 @@ iQuest* GameflowController::savedStep(const std::string& name)
         reason = "is not a bare resource name";
     } else {
         try {
-            GameObject* root = engine().service<ResourceStore>().load(name);
+            GameObject* root = ResourceStore::of(engine()).load(name);
             if (!root)
                 reason = "names no step template in the quest's resources";
             else if (!(step = root->getComponent<iQuest>()))
@@ -202,7 +253,7 @@ void GameflowController::restoreGoals(const std::string& savedGoals)
     }
     // The save made by CreateTrack came before the goals were back; without this, leaving the app
     // before the next step would lose them.
-    engine().service<PreferencesStore>().setString("CompleteGoals", joinedGoals(goals.completeGoals));
+    PreferencesStore::of(engine()).setString("CompleteGoals", joinedGoals(goals.completeGoals));
 }
 
 namespace {
@@ -224,7 +275,7 @@ const char* kindName(PreferencesStore::Kind k)
 
 std::string GameflowController::savedText(const std::string& key)
 {
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     if (auto kind = store.kindOf(key); kind && *kind != PreferencesStore::Kind::Text)
         engine().log().warning("Resume: saved " + key + " holds " + kindName(*kind) +
                                ", not text; read as empty");
@@ -233,7 +284,7 @@ std::string GameflowController::savedText(const std::string& key)
 
 int GameflowController::savedCount(const std::string& key)
 {
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     if (auto kind = store.kindOf(key); kind && *kind != PreferencesStore::Kind::Int)
         engine().log().warning("Resume: saved " + key + " holds " + kindName(*kind) +
                                ", not an integer; counting from 0");
@@ -248,8 +299,8 @@ Routine GameflowController::LoadData()
         showScreensSequence();
         co_return;
     }
-    if (totalTimer* timer = findObjectOfType<totalTimer>())
-        timer->curTime = savedCount("Curtotaltimer");
+    if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
+        timer->setSecondsCounted(savedCount("Curtotaltimer"));
     const Ref<iQuest> step = saved;
 
     co_await waitForSecondsRealtime(1);
@@ -268,11 +319,23 @@ void GameflowController::AddMessage(std::string message)
     Text& label = require(require(find("info"), "scene object \"info\"").getComponent<Text>(),
                           "the text label of \"info\"");
     label.setText(label.text() + "\n" + message);
+    // The quest's setting "messageLog" says where the log shows: on the player's screen (the
+    // default), or, as "debug", in the debug log only, its label kept but not drawn.
+    if (messageLogInDebugLog(engine())) {
+        label.setEnabled(false);
+        engine().log().info("message: " + message);
+    }
+}
+
+bool GameflowController::messageLogInDebugLog(Engine& e)
+{
+    auto* scenes = e.findService<SceneManager>();
+    return scenes && scenes->quest().textSetting("messageLog", "screen") == "debug";
 }
 
 void GameflowController::restartCamera()
 {
-    CameraDevice& camera = CameraDevice::instance();
+    CameraDevice& camera = CameraDevice::of(engine());
     camera.start();
     camera.setFocusMode(FocusMode::ContinuousAuto);
 }
@@ -280,23 +343,22 @@ void GameflowController::restartCamera()
 Routine GameflowController::questtimeout()
 {
     startQuestPanel->setActive(true);
-    CameraDevice::instance().stop();
+    CameraDevice::of(engine()).stop();
     auto panelClosed = [this] { return !startQuestPanel->activeInHierarchy(); };
 
-    if (currentQuest->getComponent<iQuestTask>()) {
+    if (currentQuest->getComponent<QuestQuestion>()) {
         labelOf(*startQuestPanel, "Text").setText(questTimeOutMessage);
-        AnswerController& answers =
-            require(getComponent<AnswerController>(), "the AnswerController on " + gameObject().path());
+        QuestAnswers& answers =
+            require(getComponent<QuestAnswers>(), "the AnswerController on " + gameObject().path());
         // Card 0 is the question's lead card and is never drawn. With fewer than two cards the
         // draw gives 1, and taking card 1 ends the routine here: nothing is judged.
-        int i = engine().random().range(1, answers.activeAnswersObjs.count());
-        answers.activeAnswerInx = i;
-        answers.activeAnswer = answers.activeAnswersObjs[i];
+        int i = engine().random().range(1, answers.answerCardCount());
+        answers.takeAnswerCard(i);
         AddMessage("random select answer " + std::to_string(i));
         AddMessage("start wait close start panel");
         co_await waitUntil(panelClosed);
         restartCamera();
-        answers.SelectAnswer();
+        answers.selectAnswer();
     } else {
         labelOf(*startQuestPanel, "Text").setText(distanceTimeOutMessage);
         co_await waitUntil(panelClosed);
@@ -311,7 +373,7 @@ Routine GameflowController::questtimeout()
 Routine GameflowController::timeout()
 {
     introPanel->setActive(true);
-    CameraDevice::instance().stop();
+    CameraDevice::of(engine()).stop();
     labelOf(*introPanel, "present").setText(timeOutMessage);
     co_await waitUntil([this] { return !introPanel->activeInHierarchy(); });
     Application::of(engine()).quit();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/TemplateRef.h"
+#include "platform/assets/AudioClip.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/TemplateRef.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +50,13 @@ public:
     void SaveCurrentStep(std::string savedQuestName);
     void StartFromSave();
     void AddMessage(std::string message);
+    // Whether the quest shows its message log in the debug log instead of on the screen.
+    static bool messageLogInDebugLog(zq::Engine& e);
+    // The preference entries of a finished quest, beside those of the saved progress.
+    static constexpr const char* kFinishedKey = "QuestFinished";
+    static constexpr const char* kFinishedTimeKey = "QuestFinishedTime";
+    // The line of the closing screen at a launch after the quest was finished.
+    static std::string finishedSummary(int seconds, int goalsReached, int goals);
 
     zq::Routine questtimeout();
     zq::Routine timeout();
@@ -58,6 +65,8 @@ public:
     static void describe(zq::TypeInfo<GameflowController>& t);
 
 private:
+    // A launch after the quest was finished: its closing screen with the time and the goals.
+    void showFinished();
     void showScreensSequence();
     void restartCamera();
     // The saved step's template, or null (reported) when the saved name gives none.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/Component.h"
+#include "platform/assets/AudioClip.h"
+#include "platform/scene/Component.h"
 
 #include <memory>
 

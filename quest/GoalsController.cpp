@@ -1,7 +1,7 @@
 #include "quest/GoalsController.h"
 
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
 #include "platform/ui/Image.h"
 
 using namespace zq;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/List.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Sprite.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/List.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/assets/Sprite.h"
 
 #include <memory>
 
@@ -24,6 +24,8 @@ public:
     // In the order reached; a goal reached twice is in it twice.
     zq::List<int> completeGoals;
 
+    // The list is the player's progress, never the scene's: it starts empty.
+    void awake() override { completeGoals.clear(); }
     void GoalSuccess(int index);
 
     static void describe(zq::TypeInfo<GoalsController>& t);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/ar/DataSet.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace Zandor {
 class iQuest;

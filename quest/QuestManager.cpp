@@ -1,7 +1,7 @@
 #include "quest/QuestManager.h"
 
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
 #include "quest/LoadIT.h"
 #include "quest/iQuest.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/List.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/TemplateRef.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/List.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/TemplateRef.h"
 
 namespace zq {
 template <class T> class TypeInfo;

@@ -1,6 +1,6 @@
 #include "quest/QuestTypes.h"
 
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 #include "quest/GameflowController.h"
 #include "quest/GoalsActor.h"
 #include "quest/GoalsController.h"

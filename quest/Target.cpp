@@ -1,6 +1,6 @@
 #include "quest/Target.h"
 
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 
 using namespace zq;
 

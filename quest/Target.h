@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/TemplateRef.h"
-#include "platform/engine/Texture.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/TemplateRef.h"
+#include "platform/assets/Texture.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/scene/Component.h"
 
 // A marker that step templates may carry; nothing looks it up.
 class iInfo : public zq::Component

@@ -2,11 +2,11 @@
 
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/ar/TrackingStatus.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Sprite.h"
-#include "platform/engine/Texture.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/assets/Sprite.h"
+#include "platform/assets/Texture.h"
 
 #include <memory>
 #include <string>

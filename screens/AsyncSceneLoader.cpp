@@ -1,7 +1,7 @@
 #include "screens/AsyncSceneLoader.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
 #include "screens/CoroutineExtension.h"
 
 using namespace zq;

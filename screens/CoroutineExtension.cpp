@@ -1,6 +1,6 @@
 #include "screens/CoroutineExtension.h"
 
-#include "platform/engine/Component.h"
+#include "platform/scene/Component.h"
 
 #include <stdexcept>
 

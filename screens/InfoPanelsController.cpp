@@ -1,11 +1,11 @@
 #include "screens/InfoPanelsController.h"
 
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/Scene.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/Application.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Image.h"
@@ -65,7 +65,21 @@ void InfoPanelsController::setSlide(float fromNew, float toNew, float fromOld, f
 void InfoPanelsController::ShowScreensSequence()
 {
     toPositionNew = static_cast<float>(screenWidth() / 2);
+    // After the closing screens (F5, or a start afresh from a finished quest) the introduction is
+    // the list in use again; it has the first screen.
+    if (introduction_)
+        introScreens = *introduction_;
     ShowScreen("Start Quest Screen");
+}
+
+void InfoPanelsController::hideStartPanel() { startPanel->setActive(false); }
+
+void InfoPanelsController::addToScreenText(const std::string& text)
+{
+    GameObject& panel = *startPanel;
+    Text& label = require(require(panel.findChild("Text"), "child \"Text\" of " + panel.path()).getComponent<Text>(),
+                          "the label of " + panel.path() + "/Text");
+    label.setText(label.text() + text);
 }
 
 void InfoPanelsController::ShowOutroScreen(std::string name)
@@ -73,6 +87,8 @@ void InfoPanelsController::ShowOutroScreen(std::string name)
     GameObject& container = require(startPanel->parent(), "parent of the info panel");
     container.setActive(true);
     nextScreen = name;
+    if (!introduction_)
+        introduction_ = introScreens;
     introScreens = outroScreens;
     // After a resume no slide has set the positions: bring the first closing panel to the centre
     // rather than leave it at the screen's left edge.
@@ -98,7 +114,7 @@ void InfoPanelsController::NextScreen()
         destroyAddUI(container);
         require(findObjectOfType<ImageTargetManager>(), "ImageTargetManager").startQuest();
         container.setActive(false);
-        CameraDevice::instance().start();
+        CameraDevice::of(engine()).start();
         return;
     }
     if (nextScreen == "Quit") {

@@ -1,6 +1,6 @@
 #include "screens/InfoScreenTypes.h"
 
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 #include "screens/InfoPanelsController.h"
 #include "screens/introScreen.h"
 

@@ -1,9 +1,9 @@
 #include "screens/LoadManager.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/scenefiles/SceneManager.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -35,7 +35,7 @@ void LoadManager::start()
 Routine LoadManager::LoadSceneAsync(int levelName)
 {
     loadingPanel->setActive(true);
-    auto op = engine().service<SceneManager>().loadSceneAsync(levelName);
+    auto op = SceneManager::of(engine()).loadSceneAsync(levelName);
     // The new scene replaces this one, and with it this routine, once the load is done.
     while (!op->isDone()) {
         float p = barValue(op->progress());

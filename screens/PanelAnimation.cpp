@@ -1,10 +1,10 @@
 #include "screens/PanelAnimation.h"
 
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
@@ -57,7 +57,7 @@ void PanelAnimation::onEnable()
 void PanelAnimation::Hide()
 {
     // Closing a panel is how the camera runs again after a step showed its sign, so ask every time.
-    CameraDevice::instance().start();
+    CameraDevice::of(engine()).start();
     startRoutine("hide");
 }
 

@@ -1,11 +1,11 @@
 #include "screens/PlayerPrefCleaner.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/PreferencesStore.h"
 
 using namespace zq;
 
 void PlayerPrefCleaner::start()
 {
-    engine().service<PreferencesStore>().deleteAll();
+    PreferencesStore::of(engine()).deleteAll();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/scene/Component.h"
 
 // Deletes every entry of the preferences store, the saved progress included, when its scene
 // starts. Other start hooks of the same frame may run before it and still see the old entries.

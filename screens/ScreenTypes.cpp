@@ -1,6 +1,6 @@
 #include "screens/ScreenTypes.h"
 
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 #include "screens/AsyncSceneLoader.h"
 #include "screens/LoadManager.h"
 #include "screens/PanelAnimation.h"

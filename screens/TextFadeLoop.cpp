@@ -1,8 +1,8 @@
 #include "screens/TextFadeLoop.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Text.h"
 

@@ -1,8 +1,8 @@
 #include "screens/introScreen.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Sprite.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/assets/Sprite.h"
 
 using namespace zq;
 

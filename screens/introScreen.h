@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Ref.h"
-#include "platform/engine/TemplateRef.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/TemplateRef.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "screens/objectToggle.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
 
 using namespace zq;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/scene/Component.h"
 
 // A component without behaviour that scenes carry on the quest's interface.
 class questUIcontrol : public zq::Component

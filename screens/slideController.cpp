@@ -1,7 +1,7 @@
 #include "screens/slideController.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
 #include "platform/ui/Input.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
+#include "platform/core/Math.h"
 
 namespace zq {
 template <class T> class TypeInfo;

@@ -1,7 +1,7 @@
 #include "screens/webLinker.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
 #include "platform/services/Application.h"
 
 using namespace zq;

@@ -1,47 +1,65 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice over: warnings as errors (ci), then under the address and
-# undefined-behaviour sanitizers (asan); then the fuzz targets, built with clang (fuzz), each for
-# ZQ_FUZZ_SECONDS seconds (default 5); then the browser build (web) and its tests under Node and in
-# headless Chromium. Ends non-zero when anything fails.
+# Builds and runs every test, as a sequence of named stages:
+#   ci    warnings as errors: the tests, the playthroughs, the benchmarks built
+#   asan  the same tests under the address and undefined-behaviour sanitizers
+#   fuzz  the fuzz targets (clang, sanitizers), each for ZQ_FUZZ_SECONDS seconds (default 5)
+#   web   the browser build (it installs emscripten and builds its C libraries once, cached
+#         outside the clone): the unit tests under Node, the site in headless Chromium
+# ZQ_STAGES="ci fuzz" runs only those. A new stage is a function stage_NAME and its name in
+# the list below. Ends non-zero when anything fails, naming what.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-bash scripts/ensure-packages.sh || exit 1
-jobs="$(bash scripts/jobs.sh)"
+bash scripts/ensure-packages.sh packages.txt packages-test.txt || exit 1
+jobs="$(bash scripts/jobs.sh tests)"
 
 failed=()
-for preset in ci asan fuzz; do
+
+# build_and_test PRESET [TARGET...]: builds the preset (those targets only, when named), then
+# runs its tests.
+build_and_test() {
+    local preset="$1"
+    shift
     echo "=== $preset: build"
-    if ! bash scripts/build-preset.sh "$preset"; then
+    if ! bash scripts/build-preset.sh "$preset" "$@"; then
         failed+=("$preset build")
-        continue
+        return
     fi
     echo "=== $preset: tests"
     if ! ctest --preset "$preset" -j "$jobs"; then
         failed+=("$preset tests")
     fi
-done
+}
 
-# The browser build, a stage of its own: it installs emscripten and builds its libraries once.
-# ZQ_WEB=0 leaves it out.
-if [ "${ZQ_WEB:-1}" != 0 ]; then
+stage_ci() { build_and_test ci; }
+stage_asan() { build_and_test asan; }
+# Only the fuzz targets and what they link: the game and its tools are built by the stages above.
+stage_fuzz() { build_and_test fuzz fuzzers; }
+stage_web() {
     echo "=== web: build"
     if ! bash scripts/web-build.sh; then
         failed+=("web build")
-    else
-        echo "=== web: tests"
-        if ! NODE_PATH=/usr/share/nodejs ctest --preset web -j "$jobs"; then
-            failed+=("web tests")
-        fi
-        # The site in headless Chromium, served by the ci build's zandor (puppeteer-core from the
-        # lockfile; it downloads no browser).
-        echo "=== web: browser tests"
-        if ! (cd tests/browser && { [ -d node_modules/puppeteer-core ] || npm ci --ignore-scripts --no-audit --no-fund; } &&
-            ZQ_ZANDOR_EXE="$root/build/ci/zandor" node --test); then
-            failed+=("web browser tests")
-        fi
+        return
     fi
-fi
+    echo "=== web: tests"
+    if ! NODE_PATH=/usr/share/nodejs ctest --preset web -j "$jobs"; then
+        failed+=("web tests")
+    fi
+    # The site in headless Chromium, served by the ci build's zandor (which stage ci built;
+    # puppeteer-core from the lockfile, which downloads no browser).
+    echo "=== web: browser tests"
+    if ! bash scripts/build-preset.sh ci zandor ||
+        ! (cd tests/browser && { [ -d node_modules/puppeteer-core ] || npm ci --ignore-scripts --no-audit --no-fund; } &&
+            ZQ_ZANDOR_EXE="$root/build/ci/zandor" node --test); then
+        failed+=("web browser tests")
+    fi
+}
+
+for stage in ${ZQ_STAGES:-ci asan fuzz web}; do
+    start=$SECONDS
+    "stage_$stage"
+    echo "=== $stage: $((SECONDS - start)) s"
+done
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "FAILED: ${failed[*]}" >&2

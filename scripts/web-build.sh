@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-bash scripts/ensure-packages.sh scripts/web-packages.txt
+bash scripts/ensure-packages.sh web-packages.txt
 export NODE_PATH=/usr/share/nodejs
 ZQ_WEB_PREFIX="$(ZQ_LIB_JOBS="${ZQ_LIB_JOBS:-$(bash scripts/jobs.sh)}" bash scripts/web-libs.sh --print-prefix)"
 export ZQ_WEB_PREFIX

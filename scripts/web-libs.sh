@@ -210,7 +210,7 @@ build_lib opencv opencv libopencv-core406 build_opencv 1
 
 # --- the prefix the build is configured with: all of the above, and Debian's header-only
 # libraries (they cannot be reached in /usr/include, which holds the machine's C headers) ---
-key="$(printf '%s\n' "${built_prefixes[@]}" "$(dpkg-query -W -f='${Version}' nlohmann-json3-dev libfmt-dev 2>/dev/null)" |
+key="$(printf '%s\n' "${built_prefixes[@]}" "$(dpkg-query -W -f='${Version}' nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev 2>/dev/null)" |
     md5sum | cut -c1-12)"
 prefix="$cache/prefix-em$emver-$key"
 if [ ! -f "$prefix/.done" ]; then
@@ -224,6 +224,10 @@ if [ ! -f "$prefix/.done" ]; then
         [ -d "/usr/include/$h" ] || { echo "web-libs: /usr/include/$h is missing (scripts/packages.txt)" >&2; exit 1; }
         cp -a "/usr/include/$h" "$prefix/include/"
     done
+    # libcurl's declarations only (the engine binds its URL parser at run time, where it can).
+    curl_h="$(dpkg -L libcurl4-openssl-dev 2>/dev/null | grep '/curl/curl\.h$' | head -n 1)"
+    [ -n "$curl_h" ] || { echo "web-libs: libcurl4-openssl-dev is missing (scripts/packages.txt)" >&2; exit 1; }
+    cp -a "$(dirname "$curl_h")" "$prefix/include/"
     touch "$prefix/.done"
 fi
 if [ $print_prefix = 1 ]; then

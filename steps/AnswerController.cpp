@@ -1,7 +1,7 @@
 #include "steps/AnswerController.h"
 
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
 #include "quest/LoadIT.h"
 #include "quest/iQuest.h"
 #include "steps/iQuestArtefact.h"
@@ -63,6 +63,12 @@ void AnswerController::MinusAnswer()
 void AnswerController::CheckSelectButtonEnable()
 {
     SelectButton->setActive(activeAnswerInx != 0);
+}
+
+void AnswerController::takeAnswerCard(int i)
+{
+    activeAnswerInx = i;
+    activeAnswer = activeAnswersObjs[i];
 }
 
 void AnswerController::SelectAnswer()

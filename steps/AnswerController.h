@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Ref.h"
+#include "quest/QuestParts.h"
 #include "steps/SharedList.h"
 
 namespace zq {
@@ -15,7 +16,7 @@ class iQuest;
 // Judges the answer and branches the quest; for question steps it also pages the answer cards,
 // one shown at a time. One, on the flow controller's scene object, beside the LoadIT that makes
 // the next step. The paging and select buttons of the answer panel are bound to it.
-class AnswerController : public zq::Component
+class AnswerController : public zq::Component, public Zandor::QuestAnswers
 {
 public:
     zq::Ref<zq::GameObject> AnswerPanel; // hidden when an answer is judged
@@ -33,6 +34,10 @@ public:
     void RightAnswer();
     // The third wrong answer in a row counts as right.
     void WrongAnswer();
+
+    int answerCardCount() const override { return activeAnswersObjs.count(); }
+    void takeAnswerCard(int i) override;
+    void selectAnswer() override { SelectAnswer(); }
 
     static void describe(zq::TypeInfo<AnswerController>& t);
 

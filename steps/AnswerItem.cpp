@@ -1,8 +1,8 @@
 #include "steps/AnswerItem.h"
 
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/Scene.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 

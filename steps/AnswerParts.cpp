@@ -1,6 +1,6 @@
 #include "steps/AnswerParts.h"
 
-#include "platform/engine/Require.h"
+#include "platform/scene/Require.h"
 #include "quest/iQuest.h"
 #include "steps/AnswerController.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/scene/Component.h"
 
 namespace zq {
 template <class T> class TypeInfo;

@@ -1,6 +1,6 @@
 #include "steps/QuestStaticticsController.h"
 
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 
 using namespace zq;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/List.h"
+#include "platform/scene/Component.h"
+#include "platform/core/List.h"
 
 #include <string>
 

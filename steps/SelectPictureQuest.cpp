@@ -1,7 +1,7 @@
 #include "steps/SelectPictureQuest.h"
 
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
 #include "steps/AnswerController.h"
 #include "steps/AnswerParts.h"
 

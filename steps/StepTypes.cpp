@@ -1,6 +1,6 @@
 #include "steps/StepTypes.h"
 
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 #include "steps/AnswerController.h"
 #include "steps/AnswerItem.h"
 #include "steps/ExtendQuest.h"

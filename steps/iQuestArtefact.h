@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/TemplateRef.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/TemplateRef.h"
 #include "quest/iQuest.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 #include "steps/iQuestTask.h"
 
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "quest/GameflowController.h"
@@ -37,7 +37,7 @@ void iQuestTask::start()
     requireComponent<Text>(requireChild(panel, "Text"), "the text label").setText(findTxt);
     panel.setActive(true);
     // The camera runs again when the player closes the start panel.
-    CameraDevice::instance().stop();
+    CameraDevice::of(engine()).stop();
 
     // The controller sees the cards through this very list, so those made at the first found too.
     // What it judges is left alone: the answer parts below this step set it in their own start.
@@ -69,7 +69,7 @@ GameflowController& iQuestTask::answersFlow() const
 
 Routine iQuestTask::ScanAndAsk()
 {
-    CameraDevice& camera = CameraDevice::instance();
+    CameraDevice& camera = CameraDevice::of(engine());
 
     if (!founded) {
         ParticleSystem& effect = pSystem.deref();

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/List.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/Sprite.h"
-#include "platform/engine/TemplateRef.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/List.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Routine.h"
+#include "platform/assets/Sprite.h"
+#include "platform/scene/TemplateRef.h"
+#include "quest/QuestParts.h"
 #include "quest/iQuest.h"
 #include "steps/SharedList.h"
 
@@ -25,7 +26,7 @@ class LeftTimer;
 // The question step. At start it shows the sign to look for; the first found greets the player
 // with the effect, asks the question once and creates the answer cards below the step, which the
 // answer controller then pages and judges.
-class iQuestTask : public iQuest
+class iQuestTask : public iQuest, public QuestQuestion
 {
 public:
     // One authored answer card.

@@ -1,9 +1,9 @@
 #include "timers/LeftTimer.h"
 
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
+#include "platform/media/AudioSource.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
 #include "platform/services/Application.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Text.h"

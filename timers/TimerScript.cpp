@@ -1,8 +1,8 @@
 #include "timers/TimerScript.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

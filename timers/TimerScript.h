@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/services/WallClock.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "timers/TimerTypes.h"
 
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 #include "timers/LeftTimer.h"
 #include "timers/TimerScript.h"
 #include "timers/totalTimer.h"

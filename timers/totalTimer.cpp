@@ -1,9 +1,9 @@
 #include "timers/totalTimer.h"
 
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Require.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Require.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Text.h"
 #include "quest/GameflowController.h"
@@ -44,7 +44,7 @@ void totalTimer::onApplicationFocus(bool focus)
     require(findObjectOfType<GameflowController>(), "GameflowController").AddMessage(line);
     // The focus mode is set when focus is lost, not when it returns.
     if (!focus)
-        CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
+        CameraDevice::of(engine()).setFocusMode(FocusMode::ContinuousAuto);
 }
 
 void totalTimer::describe(TypeInfo<totalTimer>& t)
@@ -56,3 +56,9 @@ void totalTimer::describe(TypeInfo<totalTimer>& t)
 }
 
 } // namespace Zandor
+
+void Zandor::totalTimer::showLabel(bool on)
+{
+    if (zq::Text* label = getComponent<zq::Text>())
+        label->setEnabled(on);
+}

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Routine.h"
+#include "quest/QuestParts.h"
 
 namespace zq {
 class Text;
@@ -14,7 +15,7 @@ namespace Zandor {
 // The whole quest's countdown, placed in the scene on the object with its label. Counts like the
 // step countdown, without the flash, and ends the game at zero. The flow controller sets the
 // time; the info screens and the resume write curTime.
-class totalTimer : public zq::Component
+class totalTimer : public zq::Component, public QuestCountdown
 {
 public:
     int QuestTimeAvailible = 0; // minutes
@@ -25,6 +26,11 @@ public:
     void onApplicationFocus(bool focus) override;
 
     zq::Routine StartCounter();
+
+    void setMinutesAvailable(int minutes) override { QuestTimeAvailible = minutes; }
+    int secondsCounted() const override { return curTime; }
+    void setSecondsCounted(int seconds) override { curTime = seconds; }
+    void showLabel(bool on) override;
 
     static void describe(zq::TypeInfo<totalTimer>& t);
 

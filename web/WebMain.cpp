@@ -8,16 +8,18 @@
 #include "platform/backends/web/BrowserLinkOpener.h"
 #include "platform/backends/webcam/BrowserCamera.h"
 #include "platform/backends/webcam/WorkerRecogniser.h"
-#include "platform/desktop/PointerBridge.h"
-#include "platform/engine/ContentError.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/QuestPack.h"
+#include "platform/core/ContentError.h"
+#include "platform/scene/Engine.h"
+#include "platform/scenefiles/QuestPack.h"
 #include "platform/host/Host.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
-#include "quest/GameTypes.h"
+#include "platform/ui/Text.h"
+#include "platform/scene/Scene.h"
+#include "platform/touch/TouchScreen.h"
+#include "game/GameTypes.h"
 
 #include <emscripten.h>
 
@@ -41,7 +43,7 @@ constexpr const char* kData = "/data"; // IndexedDB behind it (the page mounts a
 struct Page
 {
     std::unique_ptr<Host> host;
-    std::unique_ptr<PointerBridge> pointer;
+    TouchScreen* pointer = nullptr;
     BrowserClock* clock = nullptr;
     std::uint64_t shownHash = 0;
     bool shownOnce = false;
@@ -49,6 +51,7 @@ struct Page
     std::uint64_t prefsHash = 0;
     bool prefsSeen = false;
     std::string typed;
+    std::string label;
     std::string problem;
 };
 
@@ -122,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
             return quest;
         };
         p.host = std::make_unique<Host>(std::move(def));
-        p.pointer = std::make_unique<PointerBridge>(p.host->engine());
+        p.pointer = &TouchScreen::of(p.host->engine()); // the one path of a finger, as on every host
         return 0;
     } catch (const std::exception& e) {
         p.problem = e.what();
@@ -164,7 +167,7 @@ EMSCRIPTEN_KEEPALIVE void zq_pointer(int kind, double x, double y)
     if (kind == 0)
         p.pointer->press(at);
     else if (kind == 1)
-        p.pointer->drag(at);
+        p.pointer->move(at);
     else
         p.pointer->release(at);
 }
@@ -194,6 +197,20 @@ EMSCRIPTEN_KEEPALIVE void zq_submit()
     if (GameObject* f = p.pointer->focusedField())
         Input::of(p.host->engine()).submit(*f);
     p.pointer->clearFocus();
+}
+
+// The text of the label on the object at path (/MainCanvas/info), or null: what the browser tests
+// read of the screen, the way the play scripts' expect text does.
+EMSCRIPTEN_KEEPALIVE const char* zq_label_text(const char* path)
+{
+    Page& p = page();
+    Scene* scene = p.host->engine().sceneOrNull();
+    GameObject* g = scene ? scene->findPath(path) : nullptr;
+    Text* label = g ? g->getComponent<Text>() : nullptr;
+    if (!label)
+        return nullptr;
+    p.label = label->text();
+    return p.label.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void zq_key(int key)

@@ -189,6 +189,15 @@
     if (zq._zq_prefs_changed()) saveData();
   });
 
+  // What the browser tests read of the screen: the text of a label, by its object's path.
+  window.zandor.labelText = (path) => {
+    let out = null;
+    withString(path, (p) => {
+      const t = zq._zq_label_text(p);
+      out = t ? zq.UTF8ToString(t) : null;
+    });
+    return out;
+  };
   window.zandor.ready = true;
   window.zandor.size = [w, h];
   requestAnimationFrame(tick);

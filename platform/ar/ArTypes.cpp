@@ -3,7 +3,7 @@
 #include "platform/ar/FocusMode.h"
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/ar/TrackingStatus.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Registry.h"
 
 namespace zq {
 

@@ -2,7 +2,7 @@
 
 #include "platform/ar/CameraFrame.h"
 #include "platform/ar/FocusMode.h"
-#include "platform/engine/Texture.h"
+#include "platform/assets/Texture.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Texture.h"
+#include "platform/assets/Texture.h"
 
 #include <memory>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/ar/ObjectTracker.h"
 #include "platform/ar/RuntimeImageSource.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace zq {
 

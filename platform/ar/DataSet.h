@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Object.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "platform/ar/ImageTargetBehaviour.h"
 
 #include "platform/ar/DataSet.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Transform.h"
 
 namespace zq {
 

@@ -4,7 +4,7 @@
 #include "platform/ar/ImageTargetDescription.h"
 #include "platform/ar/TargetObservation.h"
 #include "platform/ar/TrackingStatus.h"
-#include "platform/engine/Component.h"
+#include "platform/scene/Component.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/ar/Recogniser.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Transform.h"
 
 namespace zq {
 

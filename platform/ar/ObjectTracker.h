@@ -4,7 +4,7 @@
 #include "platform/ar/DataSet.h"
 #include "platform/ar/ImageTargetDescription.h"
 #include "platform/ar/RuntimeImageSource.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
 
 #include <memory>
 #include <string_view>

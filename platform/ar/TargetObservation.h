@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ar/TrackingStatus.h"
-#include "platform/engine/Math.h"
+#include "platform/core/Math.h"
 
 #include <optional>
 

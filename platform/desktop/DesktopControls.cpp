@@ -2,7 +2,7 @@
 
 #include "platform/desktop/SignTray.h"
 #include "platform/desktop/SimulatedCamera.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputField.h"
 
@@ -25,7 +25,7 @@ std::string withoutLast(std::string s)
 } // namespace
 
 DesktopControls::DesktopControls(Engine& engine, SignTray& tray, SimulatedCamera* camera)
-    : engine_(engine), tray_(tray), camera_(camera), pointer_(engine)
+    : engine_(engine), tray_(tray), camera_(camera), pointer_(TouchScreen::of(engine))
 {
 }
 
@@ -64,7 +64,7 @@ void DesktopControls::handle(const WindowEvent& e, const WindowLayout& layout)
         return;
     case K::MouseMove:
         if (pointer_.down())
-            pointer_.drag(layout.toScreenClamped(e.x, e.y));
+            pointer_.move(layout.toScreenClamped(e.x, e.y));
         return;
     case K::MouseUp:
         if (pointer_.down())
@@ -73,6 +73,8 @@ void DesktopControls::handle(const WindowEvent& e, const WindowLayout& layout)
     case K::Key:
         key(e.key);
         return;
+    case K::Exposed:
+        return; // the window shows its picture again; nothing for the game
     case K::Text:
         if (std::string* t = typedText(); t && !help_) {
             *t += e.text;

@@ -1,23 +1,12 @@
 #include "platform/desktop/SignTray.h"
 
+#include "platform/render/Framebuffer.h"
+#include "platform/render/Painter.h"
+#include "platform/render/TextPainter.h"
+
 #include <algorithm>
 
 namespace zq {
-
-namespace {
-
-void fillRect(std::vector<std::uint8_t>& px, int width, int height, WindowRect r, Texture::Pixel c)
-{
-    const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
-    const int x1 = std::min(width, r.x + r.width), y1 = std::min(height, r.y + r.height);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            std::uint8_t* p = &px[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
-        }
-}
-
-} // namespace
 
 std::vector<WindowRect> SignTray::slots(int width, int height) const
 {
@@ -25,33 +14,48 @@ std::vector<WindowRect> SignTray::slots(int width, int height) const
     const int n = static_cast<int>(signs_.size());
     if (n == 0 || width <= 0 || height <= 0)
         return out;
-    const int size = std::min(height - 2 * kPadding, (width - kPadding * (n + 1)) / n);
-    if (size < 4)
+    // The column count that gives the largest thumbnails.
+    int best = 0, bestColumns = 1;
+    for (int columns = 1; columns <= n; ++columns) {
+        const int rows = (n + columns - 1) / columns;
+        const int across = (width - kPadding * (columns + 1)) / columns;
+        const int down = (height - kPadding) / rows - kPadding - kLabelHeight;
+        const int size = std::min({across, down, 160});
+        if (size > best)
+            best = size, bestColumns = columns;
+    }
+    if (best < 16)
         return out;
-    const int row = n * size + (n - 1) * kPadding;
-    const int x0 = (width - row) / 2, y = (height - size) / 2;
+    const int columns = bestColumns, rows = (n + columns - 1) / columns;
+    const int cellW = best + kPadding, cellH = best + kPadding + kLabelHeight;
+    const int x0 = (width - (columns * cellW - kPadding)) / 2;
+    const int y0 = std::max(kPadding, (height - rows * cellH) / 2);
     for (int i = 0; i < n; ++i)
-        out.push_back({x0 + i * (size + kPadding), y, size, size});
+        out.push_back({x0 + (i % columns) * cellW, y0 + (i / columns) * cellH, best, best});
     return out;
 }
 
 std::optional<size_t> SignTray::signAt(int width, int height, int x, int y) const
 {
     auto s = slots(width, height);
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i].contains(x, y))
+    for (size_t i = 0; i < s.size(); ++i) {
+        const WindowRect withLabel{s[i].x, s[i].y, s[i].width, s[i].height + kLabelHeight};
+        if (withLabel.contains(x, y))
             return i;
+    }
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> SignTray::drawWith(int width, int height, const std::vector<bool>& held) const
+std::vector<std::uint8_t> SignTray::drawWith(int width, int height, const std::vector<bool>& held,
+                                            TextPainter* text) const
 {
-    std::vector<std::uint8_t> px(size_t(std::max(0, width)) * size_t(std::max(0, height)) * 4);
-    fillRect(px, width, height, {0, 0, width, height}, {30, 34, 42, 255});
-    fillRect(px, width, height, {0, 0, width, 2}, {70, 76, 90, 255});
+    Framebuffer fb(std::max(1, width), std::max(1, height));
+    fb.clear(30, 34, 42);
+    Painter p(fb);
+    p.fill(0, 0, 2, float(height), Color{70 / 255.0f, 76 / 255.0f, 90 / 255.0f, 1});
     auto s = slots(width, height);
     if (s.empty())
-        return px;
+        return fb.pixels();
     const int size = s[0].width;
     if (size != thumbSize_) {
         thumbs_.clear();
@@ -60,32 +64,28 @@ std::vector<std::uint8_t> SignTray::drawWith(int width, int height, const std::v
                                                                      : Texture());
         thumbSize_ = size;
     }
+    const Color gold{240 / 255.0f, 190 / 255.0f, 60 / 255.0f, 1};
     for (size_t i = 0; i < s.size(); ++i) {
         const WindowRect r = s[i];
-        const int frame = held[i] ? 4 : 1;
-        fillRect(px, width, height, {r.x - frame, r.y - frame, r.width + 2 * frame, r.height + 2 * frame},
-                 held[i] ? Texture::Pixel{240, 190, 60, 255} : Texture::Pixel{90, 96, 110, 255});
+        const float frame = held[i] ? 4 : 1;
+        p.fill(r.x - frame, r.y - frame, r.x + r.width + frame, r.y + r.height + frame,
+               held[i] ? gold : Color{90 / 255.0f, 96 / 255.0f, 110 / 255.0f, 1});
         const Texture& t = thumbs_[i];
-        if (t.empty()) {
-            fillRect(px, width, height, r, {60, 64, 74, 255});
-            continue;
+        // A sign is printed on white: its see-through parts show the card.
+        p.fill(float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height), Color::white());
+        if (!t.empty())
+            p.blit(t, float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height), 0, 0, float(t.width()),
+                   float(t.height()), Color::white());
+        if (text) {
+            const std::string label = held[i] ? signs_[i].name + " ▲" : signs_[i].name;
+            text->draw(p,
+                       styledText(label, false, 15,
+                                  held[i] ? gold : Color{0.93f, 0.94f, 0.96f, 1}),
+                       TextAlignment::MiddleCenter, float(r.x - kPadding / 2), float(r.y + r.height + 2),
+                       float(r.x + r.width + kPadding / 2), float(r.y + r.height + kLabelHeight));
         }
-        const auto& src = t.pixels();
-        for (int y = 0; y < r.height; ++y)
-            for (int x = 0; x < r.width; ++x) {
-                const int wx = r.x + x, wy = r.y + y;
-                if (wx < 0 || wy < 0 || wx >= width || wy >= height)
-                    continue;
-                const std::uint8_t* sp = &src[(size_t(y) * size_t(r.width) + size_t(x)) * 4];
-                std::uint8_t* dp = &px[(size_t(wy) * size_t(width) + size_t(wx)) * 4];
-                const int a = sp[3];
-                // Signs not held are dimmed, so the ones in front of the camera stand out.
-                const int dim = held[i] ? 255 : 170;
-                for (int k = 0; k < 3; ++k)
-                    dp[k] = std::uint8_t((sp[k] * a * dim / 255 + dp[k] * (255 - a)) / 255);
-            }
     }
-    return px;
+    return fb.pixels();
 }
 
 } // namespace zq

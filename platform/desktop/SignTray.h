@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/desktop/WindowLayout.h"
-#include "platform/engine/Texture.h"
+#include "platform/assets/Texture.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,9 +11,12 @@
 
 namespace zq {
 
-// The tray of a quest's signs along the bottom of the desktop window: one thumbnail a sign, in a
-// centred row, those held up to the camera framed in gold. Holding and letting go is the
-// simulated camera's; the tray only lays out, hit-tests and draws.
+class TextPainter;
+
+// The tray of a quest's signs beside the phone's screen in the desktop window: one thumbnail a
+// sign, in rows, each with its name under it (the name that `show` takes in a play script);
+// those held up to the camera framed in gold with "held up" under them. Holding and letting go is
+// the simulated camera's; the tray only lays out, hit-tests and draws.
 class SignTray
 {
 public:
@@ -22,28 +25,35 @@ public:
         std::string name;
         std::shared_ptr<const Texture> picture;
     };
-    static constexpr int kPadding = 10;
+    static constexpr int kPadding = 12;
+    // The line of the label under a thumbnail.
+    static constexpr int kLabelHeight = 22;
 
     explicit SignTray(std::vector<Sign> signs) : signs_(std::move(signs)) {}
 
     const std::vector<Sign>& signs() const { return signs_; }
 
-    // The thumbnail of each sign in a tray of that size (tray-local pixels, top left origin).
+    // The thumbnail of each sign in a tray of that size (tray-local pixels, top left origin): the
+    // largest square that lets every sign fit in rows, the label under each; none when they do
+    // not fit at all.
     std::vector<WindowRect> slots(int width, int height) const;
-    // The sign under a tray-local pixel.
+    // The sign under a tray-local pixel: its thumbnail or its label.
     std::optional<size_t> signAt(int width, int height, int x, int y) const;
 
-    // Draws the tray as RGBA rows, top to bottom; held(i) says whether sign i is held up.
-    template <class Held> std::vector<std::uint8_t> draw(int width, int height, const Held& held) const
+    // Draws the tray as RGBA rows, top to bottom; held(i) says whether sign i is held up. Without
+    // a text painter the labels are left out.
+    template <class Held>
+    std::vector<std::uint8_t> draw(int width, int height, const Held& held, TextPainter* text = nullptr) const
     {
         std::vector<bool> h(signs_.size());
         for (size_t i = 0; i < signs_.size(); ++i)
             h[i] = held(i);
-        return drawWith(width, height, h);
+        return drawWith(width, height, h, text);
     }
 
 private:
-    std::vector<std::uint8_t> drawWith(int width, int height, const std::vector<bool>& held) const;
+    std::vector<std::uint8_t> drawWith(int width, int height, const std::vector<bool>& held,
+                                       TextPainter* text) const;
 
     std::vector<Sign> signs_;
     // Thumbnails of the last slot size drawn.

@@ -1,7 +1,7 @@
 #include "platform/desktop/SoundMixer.h"
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/AvRecorder.h"
+#include "platform/assets/AudioClip.h"
+#include "platform/media/AvRecorder.h"
 
 #include <algorithm>
 #include <cmath>

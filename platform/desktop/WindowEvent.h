@@ -42,6 +42,7 @@ struct WindowEvent
         Text, // text typed (UTF-8), for a field being typed into
         FocusLost,
         FocusGained,
+        Exposed, // the window's picture must be shown again (uncovered, resized)
     };
     explicit WindowEvent(Kind k, int px = 0, int py = 0) : kind(k), x(px), y(py) {}
     Kind kind;

@@ -6,18 +6,21 @@
 namespace zq {
 
 WindowLayout::WindowLayout(int windowWidth, int windowHeight, int screenWidth, int screenHeight,
-                           int trayHeight)
+                           int trayBreadth, TraySide side)
     : screenWidth_(std::max(1, screenWidth)), screenHeight_(std::max(1, screenHeight))
 {
     windowWidth = std::max(1, windowWidth);
     windowHeight = std::max(1, windowHeight);
-    trayHeight = std::clamp(trayHeight, 0, windowHeight - 1);
-    const int areaHeight = windowHeight - trayHeight;
-    const double fit = std::min(double(windowWidth) / screenWidth_, double(areaHeight) / screenHeight_);
+    const bool right = side == TraySide::Right;
+    trayBreadth = std::clamp(trayBreadth, 0, (right ? windowWidth : windowHeight) - 1);
+    const int areaWidth = right ? windowWidth - trayBreadth : windowWidth;
+    const int areaHeight = right ? windowHeight : windowHeight - trayBreadth;
+    const double fit = std::min(double(areaWidth) / screenWidth_, double(areaHeight) / screenHeight_);
     const int w = std::max(1, int(std::lround(screenWidth_ * fit)));
     const int h = std::max(1, int(std::lround(screenHeight_ * fit)));
-    screen_ = {(windowWidth - w) / 2, (areaHeight - h) / 2, w, h};
-    tray_ = {0, areaHeight, windowWidth, trayHeight};
+    screen_ = {(areaWidth - w) / 2, (areaHeight - h) / 2, w, h};
+    tray_ = right ? WindowRect{areaWidth, 0, trayBreadth, windowHeight}
+                  : WindowRect{0, areaHeight, windowWidth, trayBreadth};
     scale_ = float(screenWidth_) / float(w);
 }
 
@@ -31,6 +34,38 @@ WindowRect WindowLayout::initialWindow(int displayWidth, int displayHeight, int 
     const int w = std::max(1, int(std::lround(screenWidth * s)));
     const int h = std::max(1, int(std::lround(screenHeight * s)));
     return {0, 0, w, h + trayHeight};
+}
+
+int WindowLayout::sideTrayWidth(int shownScreenHeight, int signs)
+{
+    if (signs <= 0)
+        return 0;
+    // Thumbnails of a tenth of the height (at least 56 pixels, which tells the demo's signs
+    // apart), each with a line of label under it, in as few columns as the height allows.
+    const int thumb = std::max(56, shownScreenHeight / 10);
+    const int cell = thumb + 12 + 22; // padding and the label line
+    const int rows = std::max(1, (shownScreenHeight - 12) / cell);
+    const int columns = (signs + rows - 1) / rows;
+    return columns * (thumb + 12) + 12;
+}
+
+WindowRect WindowLayout::sideTrayWindow(int usableWidth, int usableHeight, int screenWidth, int screenHeight,
+                                        int signs)
+{
+    screenWidth = std::max(1, screenWidth);
+    screenHeight = std::max(1, screenHeight);
+    double s = std::clamp(double(std::max(1, usableHeight)) / screenHeight, kMinScale, 1.0);
+    // Narrow displays: the screen and the tray share the width.
+    for (int tries = 0; tries < 8; ++tries) {
+        const int h = int(std::lround(screenHeight * s));
+        const int w = int(std::lround(screenWidth * s));
+        if (w + sideTrayWidth(h, signs) <= usableWidth || s <= kMinScale)
+            break;
+        s = std::max(kMinScale, s * double(usableWidth) / double(w + sideTrayWidth(h, signs)));
+    }
+    const int h = std::max(1, int(std::lround(screenHeight * s)));
+    const int w = std::max(1, int(std::lround(screenWidth * s)));
+    return {0, 0, w + sideTrayWidth(h, signs), h};
 }
 
 std::optional<Vec2> WindowLayout::toScreen(int windowX, int windowY) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/core/Math.h"
 
 #include <optional>
 
@@ -15,17 +15,38 @@ struct WindowRect
 };
 
 // Where the phone's screen and the tray of signs go in a desktop window: the tray is a strip
-// along the bottom edge, the phone's screen fills the rest, scaled to fit with its proportions
-// kept and centred (bars on the sides or above and below are left empty).
+// along the bottom edge or the right edge, the phone's screen fills the rest, scaled to fit with
+// its proportions kept and centred (bars on the sides or above and below are left empty).
 class WindowLayout
 {
 public:
-    WindowLayout(int windowWidth, int windowHeight, int screenWidth, int screenHeight, int trayHeight);
+    enum class TraySide
+    {
+        Bottom,
+        Right
+    };
+    // trayBreadth is the strip's height at the bottom, its width at the right.
+    WindowLayout(int windowWidth, int windowHeight, int screenWidth, int screenHeight, int trayBreadth,
+                 TraySide side = TraySide::Bottom);
 
     // The window size for a screen on a display of that size: the largest scale, at most 1, at
     // which the screen and the tray fit in nine tenths of the display.
     static WindowRect initialWindow(int displayWidth, int displayHeight, int screenWidth, int screenHeight,
                                     int trayHeight);
+
+    // The smallest share of its pixels that the phone's screen is shown at, so that its smallest
+    // text (28 pixels on a 1080 x 1920 screen) stays legible, about 8 window pixels (body text of
+    // 32 to 44 pixels 9 to 12), and a 1024 x 600 display still shows the whole screen.
+    static constexpr double kMinScale = 0.28;
+    // A window for the whole height of a display (its usable area, less the window's title bar),
+    // with a tray of signs at its right: the phone's screen as tall as fits, at least kMinScale of
+    // its size and at most its own size, and the tray beside it as wide as trayWidth(screenHeight)
+    // asks. The window may overhang a display too small even for that, rather than turn illegible.
+    static WindowRect sideTrayWindow(int usableWidth, int usableHeight, int screenWidth, int screenHeight,
+                                     int signs);
+    // How wide a side tray of that many signs is beside a screen shown that high: room for
+    // thumbnails of about a tenth of the height in as many columns as the height calls for.
+    static int sideTrayWidth(int shownScreenHeight, int signs);
 
     const WindowRect& screen() const { return screen_; }
     const WindowRect& tray() const { return tray_; }

@@ -3,10 +3,11 @@
 #include "platform/ar/CameraDevice.h"
 #include "platform/ar/HeadlessCamera.h"
 #include "platform/ar/ScriptedRecogniser.h"
-#include "platform/engine/Clock.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/QuestFolder.h"
-#include "platform/engine/Registry.h"
+#include "platform/host/PlatformTypes.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/Engine.h"
+#include "platform/scenefiles/QuestFolder.h"
+#include "platform/scene/Registry.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/services/AppFolders.h"
 #include "platform/services/ShareSheet.h"
@@ -66,6 +67,7 @@ Host::Host(HostDef def) : def_(std::move(def))
         e.random().setSeed(def_.seed);
         if (def_.logSink)
             e.log().setSink(*def_.logSink);
+        registerPlatformTypes(e.registry());
         if (def_.registerTypes)
             def_.registerTypes(e.registry());
 
@@ -145,7 +147,8 @@ void Host::installServices()
     installTweens(e);
 
     // The web and the phone's location: scripted (no network, no fix) unless the def gives others.
-    HttpClient::install(e, make(def_.http, [] { return std::unique_ptr<HttpBackend>(std::make_unique<ScriptedHttpBackend>()); }));
+    HttpClient::install(e, make(def_.http, [] { return std::unique_ptr<HttpBackend>(std::make_unique<ScriptedHttpBackend>()); }))
+        .setCaFile(def_.caFile);
     LocationService::install(
         e, make(def_.location, [] { return std::unique_ptr<LocationBackend>(std::make_unique<ScriptedLocationBackend>()); }));
     Permissions::of(e);

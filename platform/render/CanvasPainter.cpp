@@ -1,6 +1,6 @@
 #include "platform/render/CanvasPainter.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -59,18 +59,18 @@ void CanvasPainter::drawCanvas(const GameObject& canvas, float left, float top, 
     drawObject(canvas);
 }
 
-Rect CanvasPainter::inCanvas(const RectTransform& rt) const
+Rect rectInCanvas(const Transform& canvas, const RectTransform& rt)
 {
-    // The corners through the transforms up to the canvas object; UI below a canvas does not
-    // rotate, so two corners give the rectangle.
     const Rect r = rt.rect();
     Vec3 a{r.x, r.y, 0}, b{r.x + r.width, r.y + r.height, 0};
-    if (&rt != root_) {
-        a = root_->inverseTransformPoint(rt.transformPoint(a));
-        b = root_->inverseTransformPoint(rt.transformPoint(b));
+    if (&rt != &canvas) {
+        a = canvas.inverseTransformPoint(rt.transformPoint(a));
+        b = canvas.inverseTransformPoint(rt.transformPoint(b));
     }
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
+
+Rect CanvasPainter::inCanvas(const RectTransform& rt) const { return rectInCanvas(*root_, rt); }
 
 void CanvasPainter::drawObject(const GameObject& g)
 {
@@ -99,6 +99,11 @@ void CanvasPainter::drawObject(const GameObject& g)
                 tint = kPressedTint;
         }
 
+        DrawnObject seen;
+        seen.object = &g;
+        seen.left = left, seen.top = top, seen.right = right, seen.bottom = bottom;
+        seen.clip = p_.clip();
+        drawing_ = observer_ ? &seen : nullptr;
         for (const auto& c : g.components()) {
             if (!c->isActiveAndEnabled())
                 continue;
@@ -112,6 +117,9 @@ void CanvasPainter::drawObject(const GameObject& g)
                 onFailure_(*c, e);
             }
         }
+        drawing_ = nullptr;
+        if (observer_)
+            (*observer_)(seen);
         if (const ScrollRect* sr = g.getComponent<ScrollRect>(); sr && sr->isActiveAndEnabled())
             p_.setClip(p_.clip().intersect(Painter::coverage(left, top, right, bottom)));
     }
@@ -123,9 +131,15 @@ void CanvasPainter::drawObject(const GameObject& g)
 void CanvasPainter::label(const std::string& text, bool rich, float pixelSize, Color color, TextAlignment alignment,
                           float left, float top, float right, float bottom)
 {
-    if (text_)
-        text_->draw(p_, styledText(text, rich, std::max(1, int(std::lround(pixelSize))), color), alignment, left, top,
-                    right, bottom);
+    if (!text_)
+        return;
+    const auto styled = styledText(text, rich, std::max(1, int(std::lround(pixelSize))), color);
+    if (drawing_ && !drawing_->label) {
+        drawing_->layout = text_->layout(styled, alignment, left, top, right, bottom);
+        drawing_->textColor = color;
+    }
+    if (!textHidden_)
+        text_->draw(p_, styled, alignment, left, top, right, bottom);
 }
 
 void CanvasPainter::drawGraphic(const Component& c, const GameObject& g, float left, float top, float right,
@@ -145,11 +159,17 @@ void CanvasPainter::drawGraphic(const Component& c, const GameObject& g, float l
             p_.blit(*t, left, top, right, bottom, 0, 0, float(t->width()), float(t->height()),
                     times(raw->color(), tint));
     } else if (auto* text = dynamic_cast<const Text*>(&c)) {
+        const bool first = drawing_ && !drawing_->label;
         label(text->text(), false, text->fontSize() * unit, times(text->color(), tint), text->alignment(), left, top,
               right, bottom);
+        if (first)
+            drawing_->label = text;
     } else if (auto* rich = dynamic_cast<const RichText*>(&c)) {
+        const bool firstRich = drawing_ && !drawing_->label;
         label(rich->text(), true, rich->fontSize() * unit, times(rich->color(), tint), rich->alignment(), left, top,
               right, bottom);
+        if (firstRich)
+            drawing_->label = rich;
     } else if (auto* slider = dynamic_cast<const Slider*>(&c)) {
         // A track across the middle third of the rectangle, filled up to the value.
         const float h = bottom - top, y0 = top + h / 3, y1 = bottom - h / 3;

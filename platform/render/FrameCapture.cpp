@@ -1,6 +1,6 @@
 #include "platform/render/FrameCapture.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/render/FrameRenderer.h"
 
 #include <cmath>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Texture.h"
+#include "platform/scene/Engine.h"
+#include "platform/assets/Texture.h"
+#include "platform/render/CanvasPainter.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/GlyphRasteriser.h"
 
@@ -46,6 +47,12 @@ public:
     // A window draws every frame; a headless host leaves this off.
     void setDrawEveryFrame(bool on) { everyFrame_ = on; }
     bool drawEveryFrame() const { return everyFrame_; }
+    // With drawing every frame on: a frame whose picture would be the same as the last one drawn
+    // (see FrameSignature.h) is not drawn again; the framebuffer keeps the last picture.
+    void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // Frames drawn, and frames skipped as unchanged, since the renderer was attached.
+    long framesDrawn() const { return framesDrawn_; }
+    long framesSkipped() const { return framesSkipped_; }
     // The next frame is drawn in its phase 9, once.
     void requestFrame() { requested_ = true; }
 
@@ -79,6 +86,10 @@ public:
 
     // Draws the scene as it stands now, whatever was drawn before.
     void draw();
+    // The same, telling the observer of every UI object drawn onto the screen (screen canvases
+    // and canvases seen straight on), and, with textHidden, without the labels: what lies behind
+    // the text. For the checks of a screen's layout; the next frame draws as usual.
+    void drawObserved(const CanvasPainter::DrawObserver* observer, bool textHidden);
 
     void drawPhase(Engine&) override;
 
@@ -97,7 +108,15 @@ private:
     std::vector<std::unique_ptr<Framebuffer>> scratch_; // canvases in the world, drawn each frame
     long drawnFrame_ = -1;
     bool everyFrame_ = false;
+    bool skipUnchanged_ = false;
+    const CanvasPainter::DrawObserver* observer_ = nullptr;
+    bool textHidden_ = false;
     bool requested_ = false;
+    std::uint64_t drawnSignature_ = 0;
+    // The camera picture of the last signature, kept so that a new picture cannot take its
+    // address and pass for it.
+    std::shared_ptr<const Texture> signedPicture_;
+    long framesDrawn_ = 0, framesSkipped_ = 0;
     HeldSigns heldSigns_ = HeldSigns::WhenNoPicture;
     CameraViewSource cameraSource_;
     struct Listener

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Math.h"
-#include "platform/engine/Texture.h"
+#include "platform/core/Math.h"
+#include "platform/assets/Texture.h"
 #include "platform/render/Framebuffer.h"
 
 #include <cstdint>

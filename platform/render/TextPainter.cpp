@@ -1,5 +1,7 @@
 #include "platform/render/TextPainter.h"
 
+#include "platform/ui/MarkupTag.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -91,52 +93,35 @@ std::vector<StyledChar> styledText(std::string_view text, bool rich, int size, C
     std::vector<int> sizes{size};
     std::size_t i = 0;
     while (i < text.size()) {
-        if (rich && text[i] == '<') {
-            // A tag is "<name...>" or "</name...>", name starting with a letter, no '<' inside.
-            std::size_t j = i + 1;
-            const bool closing = j < text.size() && text[j] == '/';
-            if (closing)
-                ++j;
-            if (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j]))) {
-                std::size_t close = text.find_first_of("<>", j);
-                if (close != std::string_view::npos && text[close] == '>') {
-                    std::string_view body = text.substr(j, close - j);
-                    std::size_t eq = body.find('=');
-                    std::string_view name = body.substr(0, eq), value;
-                    if (eq != std::string_view::npos) {
-                        value = body.substr(eq + 1);
-                        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                            value.back() == value.front())
-                            value = value.substr(1, value.size() - 2);
-                    }
-                    if (name == "b")
-                        bold += closing ? (bold > 0 ? -1 : 0) : 1;
-                    else if (name == "i")
-                        italic += closing ? (italic > 0 ? -1 : 0) : 1;
-                    else if (name == "color") {
-                        Color c;
-                        if (closing) {
-                            if (colors.size() > 1)
-                                colors.pop_back();
-                        } else if (parseHexColor(value, c) || namedColor(value, c)) {
-                            colors.push_back(Color{c.r, c.g, c.b, c.a * color.a});
-                        }
-                    } else if (name == "size") {
-                        if (closing) {
-                            if (sizes.size() > 1)
-                                sizes.pop_back();
-                        } else {
-                            char* end = nullptr;
-                            std::string v(value);
-                            long n = std::strtol(v.c_str(), &end, 10);
-                            if (!v.empty() && *end == '\0' && n > 0 && n <= 500)
-                                sizes.push_back(static_cast<int>(n));
-                        }
-                    }
-                    i = close + 1;
-                    continue;
+        if (auto tag = rich ? markupTagAt(text, i) : std::nullopt) {
+            const bool closing = tag->closing;
+            const std::string_view name = tag->name, value = tag->value;
+            if (name == "b")
+                bold += closing ? (bold > 0 ? -1 : 0) : 1;
+            else if (name == "i")
+                italic += closing ? (italic > 0 ? -1 : 0) : 1;
+            else if (name == "color") {
+                Color c;
+                if (closing) {
+                    if (colors.size() > 1)
+                        colors.pop_back();
+                } else if (parseHexColor(value, c) || namedColor(value, c)) {
+                    colors.push_back(Color{c.r, c.g, c.b, c.a * color.a});
+                }
+            } else if (name == "size") {
+                if (closing) {
+                    if (sizes.size() > 1)
+                        sizes.pop_back();
+                } else {
+                    char* end = nullptr;
+                    std::string v(value);
+                    long n = std::strtol(v.c_str(), &end, 10);
+                    if (!v.empty() && *end == '\0' && n > 0 && n <= 500)
+                        sizes.push_back(static_cast<int>(n));
                 }
             }
+            i = tag->end;
+            continue;
         }
         char32_t cp = nextCodePoint(text, i);
         out.push_back({cp, styleOf(bold, italic), sizes.back(), colors.back()});
@@ -178,25 +163,16 @@ const FontMetrics& TextPainter::metrics(FontStyle style, int size)
 
 // ---- layout ------------------------------------------------------------------------------------
 
-void TextPainter::draw(Painter& p, const std::vector<StyledChar>& text, TextAlignment alignment, float left,
-                       float top, float right, float bottom)
+std::vector<TextPainter::Span> TextPainter::wrap(const std::vector<StyledChar>& text, float width)
 {
-    if (!glyphs_ || text.empty())
-        return;
-    const float width = right - left;
-    struct Line
-    {
-        std::size_t begin, end; // characters [begin, end), trailing spaces excluded
-        float width = 0, ascent = 0, height = 0;
-    };
-    std::vector<Line> lines;
+    std::vector<Span> lines;
     auto advance = [&](const StyledChar& c) { return c.ch == '\n' ? 0.0f : glyph(c.style, c.size, c.ch).bitmap.advance; };
 
     // Greedy wrap: a line ends at a line break, or before the word that would not fit; a word
     // wider than the whole box gets a line of its own and is never split.
     std::size_t i = 0;
     while (i <= text.size()) {
-        Line line{i, i};
+        Span line{i, i};
         float x = 0;
         std::size_t lastBreak = std::string::npos; // index of a space where the line may end
         float widthAtBreak = 0;
@@ -220,6 +196,7 @@ void TextPainter::draw(Painter& p, const std::vector<StyledChar>& text, TextAlig
             line.width = x;
         }
         const bool wrapped = k < text.size() && text[k].ch != '\n';
+        line.wrapped = wrapped;
         // Trailing spaces take no room at the end of a line.
         while (line.end > line.begin && text[line.end - 1].ch == ' ') {
             --line.end;
@@ -248,15 +225,87 @@ void TextPainter::draw(Painter& p, const std::vector<StyledChar>& text, TextAlig
             break;
         i = k + 1; // past the line break
     }
+    return lines;
+}
 
-    float total = 0;
+namespace {
+
+// Where the first line starts and where each line starts across, for the alignment.
+struct Placement
+{
+    int column, row;
+    Placement(TextAlignment a) : column(static_cast<int>(a) % 3), row(static_cast<int>(a) / 3) {}
+    float firstY(float top, float bottom, float total) const
+    {
+        return row == 0 ? top : row == 1 ? top + (bottom - top - total) * 0.5f : bottom - total;
+    }
+    float x(float left, float right, float lineWidth) const
+    {
+        return column == 0 ? left : column == 1 ? left + (right - left - lineWidth) * 0.5f : right - lineWidth;
+    }
+};
+
+} // namespace
+
+float TextLayout::left() const
+{
+    float v = lines.empty() ? 0 : lines.front().x;
     for (const Line& l : lines)
+        v = std::min(v, l.x);
+    return v;
+}
+
+float TextLayout::right() const
+{
+    float v = lines.empty() ? 0 : lines.front().x + lines.front().width;
+    for (const Line& l : lines)
+        v = std::max(v, l.x + l.width);
+    return v;
+}
+
+TextLayout TextPainter::layout(const std::vector<StyledChar>& text, TextAlignment alignment, float left, float top,
+                               float right, float bottom)
+{
+    TextLayout out;
+    if (!glyphs_ || text.empty())
+        return out;
+    const std::vector<Span> spans = wrap(text, right - left);
+    float total = 0;
+    for (const Span& l : spans)
         total += l.height;
-    const int a = static_cast<int>(alignment);
-    const int column = a % 3, row = a / 3; // left/centre/right, upper/middle/lower
-    float y = row == 0 ? top : row == 1 ? top + (bottom - top - total) * 0.5f : bottom - total;
-    for (const Line& l : lines) {
-        float x = column == 0 ? left : column == 1 ? left + (width - l.width) * 0.5f : right - l.width;
+    const Placement place(alignment);
+    float y = place.firstY(top, bottom, total);
+    out.smallestSize = float(text.front().size);
+    for (const StyledChar& c : text)
+        if (c.ch != ' ' && c.ch != '\n')
+            out.smallestSize = std::min(out.smallestSize, float(c.size));
+    for (const Span& l : spans) {
+        TextLayout::Line line{place.x(left, right, l.width), y, l.width, l.height, 0, l.wrapped};
+        bool inWord = false;
+        for (std::size_t c = l.begin; c < l.end; ++c) {
+            const bool letter = text[c].ch != ' ';
+            line.words += letter && !inWord ? 1 : 0;
+            inWord = letter;
+        }
+        out.lines.push_back(line);
+        y += l.height;
+    }
+    return out;
+}
+
+void TextPainter::draw(Painter& p, const std::vector<StyledChar>& text, TextAlignment alignment, float left,
+                       float top, float right, float bottom)
+{
+    if (!glyphs_ || text.empty())
+        return;
+    const std::vector<Span> lines = wrap(text, right - left);
+    float total = 0;
+    for (const Span& l : lines)
+        total += l.height;
+    const Placement place(alignment);
+    float y = place.firstY(top, bottom, total);
+    for (const Span& l : lines) {
+        float x = place.x(left, right, l.width);
         const float baseline = std::round(y + l.ascent);
         for (std::size_t c = l.begin; c < l.end; ++c) {
             const StyledChar& s = text[c];

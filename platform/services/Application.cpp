@@ -1,6 +1,6 @@
 #include "platform/services/Application.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/RecordingLinkOpener.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "platform/services/LocationService.h"
 
-#include "platform/engine/FloatText.h"
+#include "platform/core/FloatText.h"
 
 namespace zq {
 

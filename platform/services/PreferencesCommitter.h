@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/PreferencesStore.h"
 
 #include <memory>

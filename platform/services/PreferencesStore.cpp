@@ -1,7 +1,8 @@
 #include "platform/services/PreferencesStore.h"
 
-#include "platform/engine/BitCast.h"
-#include "platform/engine/FileRead.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/FileRead.h"
+#include "platform/core/BitCast.h"
 
 #include <nlohmann/json.hpp>
 
@@ -476,5 +477,7 @@ void PreferencesStore::report(const std::string& message) const
     else
         std::cerr << line << '\n';
 }
+
+PreferencesStore& PreferencesStore::of(Engine& e) { return e.service<PreferencesStore>(); }
 
 } // namespace zq

@@ -1,8 +1,8 @@
 #include "platform/services/Services.h"
 
-#include "platform/engine/AudioMixer.h"
-#include "platform/engine/AvRecorder.h"
-#include "platform/engine/Engine.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/media/AvRecorder.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/RecordingLinkOpener.h"
 #include "platform/services/SystemLinkOpener.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Random.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
 #include "platform/tween/TweenMath.h"
 
 #include <concepts>

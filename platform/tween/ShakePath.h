@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Math.h"
-#include "platform/engine/Random.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Random.h"
-#include "platform/engine/Transform.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/TweenMath.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/tween/TweenEngine.h"
 
-#include "platform/engine/Transform.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/TransformTargets.h"
 #include "platform/tween/UiTargets.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Math.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/tween/FloatTargets.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenPool.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Gradient.h"
-#include "platform/engine/Random.h"
+#include "platform/media/Gradient.h"
+#include "platform/core/Random.h"
 #include "platform/tween/ShakePath.h"
 #include "platform/tween/TweenMath.h"
 #include "platform/ui/Graphic.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Sprite.h"
+#include "platform/assets/Sprite.h"
 #include "platform/ui/Graphic.h"
 
 #include <memory>

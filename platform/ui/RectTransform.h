@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Rect.h"
 
 namespace zq {

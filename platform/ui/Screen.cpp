@@ -1,6 +1,6 @@
 #include "platform/ui/Screen.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 #include <stdexcept>
 #include <string>

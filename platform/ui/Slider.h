@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Event.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
+#include "platform/scene/Event.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
 
 namespace zq {
 

@@ -2,7 +2,7 @@
 // look tells what the recogniser sees.
 
 #include "helpers/RunCommand.h"
-#include "platform/engine/Texture.h"
+#include "platform/assets/Texture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

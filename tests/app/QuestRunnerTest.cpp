@@ -3,11 +3,11 @@
 
 #include "app/QuestRunner.h"
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Scene.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/PreferencesStore.h"
 
 #include <gtest/gtest.h>

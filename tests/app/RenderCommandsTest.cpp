@@ -1,7 +1,7 @@
 // shot, expect pixel and --shots through the zandor executable, on the demo's first screen.
 
 #include "helpers/RunCommand.h"
-#include "platform/engine/Texture.h"
+#include "platform/assets/Texture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "app/WindowPlay.h"
 #include "app/QuestLoading.h"
 #include "platform/host/Host.h"
-#include "quest/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -48,3 +48,29 @@ test("the intro is drawn, «Далее» starts the first step and a reload resu
   await waitForLog(page, "camera stopped", offered.length, 30000);
   await page.close();
 });
+
+test("a hidden page is time away: focus lost as it is hidden, regained when it is shown", async () => {
+  const page = await openGame(chromium.browser, site.url);
+  await waitForLog(page, "camera focus mode continuous auto");
+  assert.equal(await page.evaluate(() => document.visibilityState), "visible");
+  const info = () => page.evaluate(() => window.zandor.labelText("/MainCanvas/info"));
+  const logBefore = await info();
+  assert.ok(logBefore !== null && !logBefore.includes("focus"), logBefore);
+
+  // Another tab in front hides this one, as a locked phone or another app would. The whole-quest
+  // countdown writes the loss and the regain of focus, in whole seconds since the start, to the
+  // message log; the seconds between them count against the quest.
+  const other = await chromium.browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === "hidden", { timeout: 10000 });
+  await pause(2500);
+  await page.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === "visible", { timeout: 10000 });
+  await page.waitForFunction(() => /\nunfocus \d+/.test(window.zandor.labelText("/MainCanvas/info") || ""),
+    { timeout: 10000 });
+  const text = await info();
+  const lost = Number(text.match(/\nfocus (\d+)/)[1]), regained = Number(text.match(/\nunfocus (\d+)/)[1]);
+  assert.ok(regained - lost >= 2, text);
+  await other.close();
+  await page.close();
+});

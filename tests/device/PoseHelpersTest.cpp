@@ -1,4 +1,4 @@
-#include "quest/GameTypes.h"
+#include "game/GameTypes.h"
 #include "device/CameraPosition.h"
 #include "device/RoateAround.h"
 #include "device/RotationFixer.h"

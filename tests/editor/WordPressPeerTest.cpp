@@ -7,7 +7,7 @@
 #include "map/MapController.h"
 #include "platform/backends/curl/CurlHttpBackend.h"
 #include "platform/services/HttpClient.h"
-#include "quest/GameTypes.h"
+#include "game/GameTypes.h"
 #include "quest/iQuest.h"
 #include "tests/helpers/TestScene.h"
 

@@ -3,7 +3,7 @@
 #include "platform/ar/ArSession.h"
 #include "platform/ar/CameraDevice.h"
 #include "platform/ui/RectTransform.h"
-#include "quest/GameTypes.h"
+#include "game/GameTypes.h"
 
 namespace zq::test {
 

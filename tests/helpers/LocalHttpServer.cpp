@@ -1,6 +1,6 @@
 #include "tests/helpers/LocalHttpServer.h"
 
-#include "platform/engine/Texture.h"
+#include "platform/assets/Texture.h"
 #include "tests/helpers/RunCommand.h"
 
 #include <httplib.h>

@@ -5,12 +5,12 @@
 // build scenes in code and step frames, a quiet debug log kept for inspection, and HookRecorder,
 // a component that writes every hook it receives into a shared trace.
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 #include "platform/host/Host.h"
 
 #include <functional>

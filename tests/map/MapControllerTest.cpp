@@ -4,7 +4,7 @@
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
-#include "platform/engine/FloatText.h"
+#include "platform/core/FloatText.h"
 #include "platform/services/HttpClient.h"
 #include "platform/ui/Text.h"
 #include "quest/iQuest.h"

@@ -1,7 +1,7 @@
 #include "tests/map/MapFixture.h"
 
 #include "editor/editoriquestSelector.h"
-#include "platform/engine/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"

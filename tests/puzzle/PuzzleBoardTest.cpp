@@ -1,9 +1,9 @@
 // The sliding puzzle board: layout to the float, the shuffle's fixed arrangement and timing, the
 // player's moves, the per-frame move and completion.
 
-#include "quest/GameTypes.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/MeshRenderer.h"
+#include "game/GameTypes.h"
+#include "platform/scene/Collider.h"
+#include "platform/media/MeshRenderer.h"
 #include "platform/ui/Input.h"
 #include "puzzle/ST_PuzzleDisplay.h"
 #include "puzzle/ST_PuzzleTile.h"

@@ -2,8 +2,8 @@
 // the fixed pose, and the right answer is reported on the frame after the board is complete.
 
 #include "puzzle/PuzzleQuest.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/scene/Collider.h"
+#include "platform/media/MeshRenderer.h"
 #include "puzzle/ST_PuzzleDisplay.h"
 #include "puzzle/ST_PuzzleTile.h"
 #include "quest/GameflowController.h"

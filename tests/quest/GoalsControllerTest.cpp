@@ -1,5 +1,5 @@
 #include "quest/GoalsController.h"
-#include "platform/engine/List.h"
+#include "platform/core/List.h"
 #include "platform/ui/Image.h"
 #include "tests/helpers/TestScene.h"
 
@@ -73,4 +73,15 @@ TEST_F(GoalsStrip, AnIndexOffTheStripChangesNothing)
     EXPECT_EQ(goals->completeGoals, (List<int>{0}));
     for (int i = 1; i < 4; ++i)
         EXPECT_TRUE(untouched(i));
+}
+
+TEST(GoalsStripStart, WhatTheSceneWritesInCompleteGoalsIsNotUsed)
+{
+    TestScene world;
+    GameObject& strip = world.make("Goals", nullptr, false);
+    auto& goals = strip.addComponent<GoalsController>();
+    goals.completeGoals = List<int>{0, 2}; // as a scene file would set it
+    strip.setActive(true);
+    world.step();
+    EXPECT_TRUE(goals.completeGoals.empty());
 }

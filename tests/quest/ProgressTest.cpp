@@ -1,7 +1,7 @@
 // Progress save and resume: what every created step writes to the preferences store, and what the
 // resume offer's button makes of it, including saved entries that the quest's content cannot use.
 
-#include "platform/engine/ResourceStore.h"
+#include "platform/scenefiles/ResourceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "quest/GameflowController.h"

@@ -1,7 +1,7 @@
 #include "screens/InfoPanelsController.h"
 
-#include "platform/engine/Event.h"
-#include "platform/engine/Sprite.h"
+#include "platform/scene/Event.h"
+#include "platform/assets/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

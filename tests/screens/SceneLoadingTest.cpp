@@ -1,11 +1,11 @@
-#include "platform/engine/SceneManager.h"
+#include "platform/scenefiles/SceneManager.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "screens/AsyncSceneLoader.h"
 #include "screens/CoroutineExtension.h"
 #include "screens/LoadManager.h"
 #include "tests/helpers/GameWorld.h"
-#include "tests/platform/engine/SceneTestTypes.h"
+#include "tests/platform/scenefiles/SceneTestTypes.h"
 
 #include <gtest/gtest.h>
 

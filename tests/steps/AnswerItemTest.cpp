@@ -1,5 +1,5 @@
 #include "steps/AnswerItem.h"
-#include "platform/engine/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "tests/steps/StepFixture.h"

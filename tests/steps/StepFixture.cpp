@@ -1,7 +1,7 @@
 #include "tests/steps/StepFixture.h"
 
 #include "platform/ar/ScriptedRecogniser.h"
-#include "platform/engine/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"

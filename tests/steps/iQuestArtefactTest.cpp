@@ -1,5 +1,5 @@
 #include "platform/ar/ScriptedRecogniser.h"
-#include "platform/engine/AvRecorder.h"
+#include "platform/media/AvRecorder.h"
 #include "platform/ui/Image.h"
 #include "quest/GameflowController.h"
 #include "quest/GoalsActor.h"

@@ -1,5 +1,5 @@
 #include "platform/ar/CameraDevice.h"
-#include "platform/engine/Renderer.h"
+#include "platform/media/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "quest/iQuest.h"

@@ -3,8 +3,8 @@
 // The quest contract with a timer alarm on the flow controller, and helpers to read what the
 // countdowns did: alarms played, debug lines, on-screen log lines.
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/AvRecorder.h"
+#include "platform/assets/AudioClip.h"
+#include "platform/media/AvRecorder.h"
 #include "quest/GameflowController.h"
 #include "tests/helpers/QuestFixture.h"
 

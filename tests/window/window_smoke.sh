@@ -44,11 +44,11 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# 540x1100: the 1080x1920 screen at half size over the 140 pixel tray. In a sanitizer build the
+# 768x960: the 1080x1920 screen at half size beside the 228 pixel tray of 13 signs. In a sanitizer build the
 # leak check is off for this run only: the desktop libraries under SDL (its D-Bus connection) keep
 # allocations to the end whose stacks cannot be told from ours; the unit tests of the window's
 # parts run with it.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$zandor" play "$quest" --window-size 540x1100 --seconds 120 --data-dir "$work/data" \
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$zandor" play "$quest" --window-size 768x960 --seconds 120 --data-dir "$work/data" \
     >"$work/out" 2>&1 &
 game=$!
 wid="$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" 2>/dev/null | head -n1 || true)"
@@ -62,7 +62,7 @@ differ() {
     compare -metric AE -fuzz 8% "$work/$1-crop.png" "$work/$2-crop.png" null: 2>&1 | cut -d' ' -f1 || true
 }
 screen=540x960+0+0
-tray=540x140+0+960
+tray=228x960+540+0
 # Takes shots into $2 until the screen differs from shot $1 in more than 100000 pixels, for up to
 # ten seconds (a sanitizer build draws slowly); prints the last count.
 until_changed() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/Texture.h"
+#include "platform/assets/AudioClip.h"
+#include "platform/assets/Texture.h"
 
 namespace demo_assets {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/AudioClip.h"
+#include "platform/assets/AudioClip.h"
 
 namespace demo_assets {
 

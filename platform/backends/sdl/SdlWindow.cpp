@@ -41,8 +41,8 @@ int textureSide(SDL_Texture* t, bool width)
 
 } // namespace
 
-SdlWindow::SdlWindow(const std::string& title, int screenWidth, int screenHeight, int trayHeight)
-    : screenWidth_(screenWidth), screenHeight_(screenHeight), trayHeight_(trayHeight)
+SdlWindow::SdlWindow(const std::string& title, int screenWidth, int screenHeight, int traySigns)
+    : screenWidth_(screenWidth), screenHeight_(screenHeight), traySigns_(traySigns)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw NoWindow(std::string("cannot open a window: ") + SDL_GetError());
@@ -54,11 +54,16 @@ SdlWindow::SdlWindow(const std::string& title, int screenWidth, int screenHeight
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw NoWindow("cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY is not set)");
     }
+    // The display's usable area (without the desktop's panels), less a title bar.
+    SDL_Rect usable{0, 0, 1920, 1040};
     SDL_DisplayMode mode{};
-    int dw = 1920, dh = 1080;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
-        dw = mode.w, dh = mode.h;
-    WindowRect size = WindowLayout::initialWindow(dw, dh, screenWidth, screenHeight, trayHeight);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
+            usable = {0, 0, mode.w, mode.h};
+    }
+    constexpr int kTitleBar = 32;
+    const WindowRect size = WindowLayout::sideTrayWindow(usable.w, usable.h - kTitleBar, screenWidth,
+                                                         screenHeight, traySigns);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                size.height, SDL_WINDOW_RESIZABLE);
     if (!window_) {
@@ -66,6 +71,9 @@ SdlWindow::SdlWindow(const std::string& title, int screenWidth, int screenHeight
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw NoWindow("cannot open a window: " + why);
     }
+    // Smaller than this its text would not be read.
+    const WindowRect smallest = WindowLayout::sideTrayWindow(0, 0, screenWidth, screenHeight, traySigns);
+    SDL_SetWindowMinimumSize(window_, smallest.width, smallest.height);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_)
@@ -117,7 +125,8 @@ WindowLayout SdlWindow::layout() const
 {
     int w = 1, h = 1;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return WindowLayout(w, h, screenWidth_, screenHeight_, trayHeight_);
+    return WindowLayout(w, h, screenWidth_, screenHeight_, WindowLayout::sideTrayWidth(h, traySigns_),
+                        WindowLayout::TraySide::Right);
 }
 
 std::vector<WindowEvent> SdlWindow::poll()
@@ -143,6 +152,8 @@ std::vector<WindowEvent> SdlWindow::poll()
                 out.push_back(WindowEvent(WindowEvent::Kind::FocusLost));
             else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 out.push_back(WindowEvent(WindowEvent::Kind::FocusGained));
+            else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                out.push_back(WindowEvent(WindowEvent::Kind::Exposed));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.button == SDL_BUTTON_LEFT)
@@ -196,12 +207,11 @@ void SdlWindow::present(const std::uint8_t* screen, const std::vector<std::uint8
     WindowLayout l = layout();
     SDL_SetRenderDrawColor(renderer_, 12, 14, 18, 255);
     SDL_RenderClear(renderer_);
-    if (screen) {
+    if (screen)
         updateTexture(screenTex_, screenWidth_, screenHeight_, screen, false);
-        const SDL_Rect dst{l.screen().x, l.screen().y, l.screen().width, l.screen().height};
-        if (screenTex_)
-            SDL_RenderCopy(renderer_, screenTex_, nullptr, &dst);
-    }
+    const SDL_Rect dst{l.screen().x, l.screen().y, l.screen().width, l.screen().height};
+    if (screenTex_)
+        SDL_RenderCopy(renderer_, screenTex_, nullptr, &dst);
     const WindowRect& tr = l.tray();
     if (tr.width > 0 && tr.height > 0 && tray.size() == size_t(tr.width) * size_t(tr.height) * 4) {
         updateTexture(trayTex_, tr.width, tr.height, tray.data(), false);

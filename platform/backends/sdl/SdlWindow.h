@@ -21,15 +21,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A desktop window (SDL2) showing the phone's screen, scaled to fit, above a tray strip; it is
-// resizable and keeps the screen's proportions. Events come out as WindowEvents in the
+// A desktop window (SDL2) showing the phone's screen, scaled to fit, beside a tray of signs at its
+// right; it is resizable (never below a legible size) and keeps the screen's proportions. Events come out as WindowEvents in the
 // coordinates of the drawn picture, so that WindowLayout maps them onto the screen.
 class SdlWindow
 {
 public:
-    // Opens the window, sized to fit the display (portrait). Throws NoWindow when no window can
-    // be opened (no display).
-    SdlWindow(const std::string& title, int screenWidth, int screenHeight, int trayHeight);
+    // Opens the window as tall as the display allows, with room beside the screen for a tray of
+    // that many signs (none: no tray). Throws NoWindow when no window can be opened (no display).
+    SdlWindow(const std::string& title, int screenWidth, int screenHeight, int traySigns);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -44,8 +44,8 @@ public:
     void setTextInput(bool on);
 
     // Draws a frame: the screen's pixels (RGBA rows top to bottom, screenWidth x screenHeight),
-    // the tray's (as wide as the window, trayHeight high) and, when given, an overlay of the
-    // window's size with its own alpha; then shows it.
+    // the tray's (of the layout's tray size) and, when given, an overlay of the window's size with
+    // its own alpha; then shows it. A null screen keeps the picture uploaded last.
     void present(const std::uint8_t* screen, const std::vector<std::uint8_t>& tray,
                  const std::vector<std::uint8_t>* overlay);
 
@@ -57,7 +57,7 @@ private:
     SDL_Texture* screenTex_ = nullptr;
     SDL_Texture* trayTex_ = nullptr;
     SDL_Texture* overlayTex_ = nullptr;
-    int screenWidth_, screenHeight_, trayHeight_;
+    int screenWidth_, screenHeight_, traySigns_;
     bool textInput_ = false;
 };
 

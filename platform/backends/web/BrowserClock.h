@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Clock.h"
+#include "platform/core/Clock.h"
 
 #include <emscripten.h>
 

@@ -6,9 +6,9 @@
 #include "platform/ar/HeadlessCamera.h"
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/ar/ScriptedRecogniser.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

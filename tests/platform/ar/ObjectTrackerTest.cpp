@@ -2,7 +2,7 @@
 
 #include "platform/ar/DataSet.h"
 #include "platform/ar/ObjectTracker.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Transform.h"
 
 #include <cmath>
 

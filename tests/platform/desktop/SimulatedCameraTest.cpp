@@ -71,29 +71,38 @@ TEST(SimulatedCamera, AHeldSignIsDrawnInTheMiddleOfTheStreetAndReportedTracked)
     EXPECT_GT(backend->grab()->pixel(50, 10).r, kStreet.r);
 }
 
-TEST(SignTray, SlotsAreACentredRowAndHeldSignsAreFramed)
+TEST(SignTray, SignsLieInRowsLargeEnoughToTellApartWithTheirLabelsAndHeldOnesFramed)
 {
-    SignTray tray({{"a", solid("a", 8, 8, kRed)}, {"b", solid("b", 8, 8, kStreet)}, {"c", nullptr}});
-    auto slots = tray.slots(500, 100);
-    ASSERT_EQ(slots.size(), 3u);
-    EXPECT_EQ(slots[0].width, 80); // the tray's height less its padding
-    EXPECT_EQ(slots[0].x, 500 - (slots[2].x + 80));
-    EXPECT_EQ(tray.signAt(500, 100, slots[1].x + 40, 50), 1u);
-    EXPECT_FALSE(tray.signAt(500, 100, slots[1].x - 5, 50));
-    // Many signs in a narrow tray shrink to fit its width.
-    SignTray many(std::vector<SignTray::Sign>(20, {"x", nullptr}));
-    auto small = many.slots(500, 100);
-    EXPECT_LE(small.back().x + small.back().width, 500);
+    // The demo's 13 signs beside a screen shown 960 pixels high: two columns of seven rows.
+    SignTray thirteen(std::vector<SignTray::Sign>(13, {"x", nullptr}));
+    const auto cells = thirteen.slots(228, 960);
+    ASSERT_EQ(cells.size(), 13u);
+    EXPECT_GE(cells[0].width, 80);
+    EXPECT_EQ(cells[1].y, cells[0].y);                                     // a row of two
+    EXPECT_GT(cells[2].y, cells[0].y + cells[0].height + SignTray::kLabelHeight); // the label between rows
+    for (const WindowRect& c : cells)
+        EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x + c.width <= 228 && c.y + c.height + SignTray::kLabelHeight <= 960);
+    // A 1024 x 600 display: the tray is 600 high and the signs still more than 48 pixels.
+    EXPECT_GE(thirteen.slots(WindowLayout::sideTrayWidth(600, 13), 600)[0].width, 48);
 
-    auto px = tray.draw(500, 100, [](size_t i) { return i == 0; });
+    SignTray tray({{"a", solid("a", 8, 8, kRed)}, {"b", solid("b", 8, 8, kStreet)}, {"c", nullptr}});
+    auto slots = tray.slots(300, 400);
+    ASSERT_EQ(slots.size(), 3u);
+    const WindowRect s1 = slots[1];
+    EXPECT_EQ(tray.signAt(300, 400, s1.x + s1.width / 2, s1.y + s1.height / 2), 1u);
+    EXPECT_EQ(tray.signAt(300, 400, s1.x + 2, s1.y + s1.height + SignTray::kLabelHeight - 2), 1u); // its label
+    EXPECT_FALSE(tray.signAt(300, 400, s1.x - 5, s1.y + 2));
+
+    auto px = tray.draw(300, 400, [](size_t i) { return i == 0; });
     auto at = [&](int x, int y) {
-        const std::uint8_t* p = &px[(size_t(y) * 500 + size_t(x)) * 4];
+        const std::uint8_t* p = &px[(size_t(y) * 300 + size_t(x)) * 4];
         return Texture::Pixel{p[0], p[1], p[2], p[3]};
     };
-    EXPECT_EQ(at(slots[0].x + 40, 50), kRed);                               // a held sign as it is
-    EXPECT_EQ(at(slots[0].x - 2, 50), (Texture::Pixel{240, 190, 60, 255})); // in a gold frame
-    EXPECT_LT(at(slots[1].x + 40, 50).b, kStreet.b);                        // one not held is dimmed
-    EXPECT_EQ(at(slots[1].x - 1, 50), (Texture::Pixel{90, 96, 110, 255}));
+    const WindowRect s0 = slots[0];
+    EXPECT_EQ(at(s0.x + s0.width / 2, s0.y + s0.height / 2), kRed);          // a held sign as it is
+    EXPECT_EQ(at(s0.x - 2, s0.y + 5), (Texture::Pixel{240, 190, 60, 255})); // in a gold frame
+    EXPECT_EQ(at(s1.x + s1.width / 2, s1.y + s1.height / 2), kStreet);       // one not held is not dimmed
+    EXPECT_EQ(at(s1.x - 1, s1.y + 5), (Texture::Pixel{90, 96, 110, 255}));
 }
 
 } // namespace

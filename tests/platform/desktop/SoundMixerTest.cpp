@@ -1,8 +1,8 @@
 // The voices of the window's audio output: who plays, how loud, at which rate, and for how long.
 
 #include "platform/desktop/SoundMixer.h"
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/AvRecorder.h"
+#include "platform/assets/AudioClip.h"
+#include "platform/media/AvRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -59,5 +59,35 @@ TEST(WindowLayout, TheFirstWindowFitsNineTenthsOfTheDisplay)
     EXPECT_EQ(big.height, 1920 + 140);
 }
 
+TEST(WindowLayout, TheWindowTakesTheDisplaysHeightWithTheTrayBesideAndNeverTurnsIllegible)
+{
+    struct Case
+    {
+        const char* name;
+        int usableW, usableH;
+        int screenH; // of the phone's screen in the window
+    };
+    const Case cases[] = {
+        {"a 1920 x 1080 display", 1920, 1040, 1040},
+        {"a 1024 x 600 display: the whole height, not 400 pixels", 1024, 568, 568},
+        {"a tall narrow one: the tray and the screen share the width", 700, 2000, 871},
+        {"a display too small for legible text: the smallest legible window", 300, 300, 538},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WindowRect w = WindowLayout::sideTrayWindow(c.usableW, c.usableH, 1080, 1920, 13);
+        WindowLayout l(w.width, w.height, 1080, 1920, WindowLayout::sideTrayWidth(w.height, 13),
+                       WindowLayout::TraySide::Right);
+        EXPECT_NEAR(l.screen().height, c.screenH, 2);
+        if (c.usableH >= 600) {
+            EXPECT_LE(w.width, c.usableW);
+        }
+        // 28-pixel text shown at least 7.8 pixels high.
+        EXPECT_GE(28.0 / l.scale(), 7.8);
+        EXPECT_NEAR(l.tray().x, l.screen().x + l.screen().width, 1);
+        EXPECT_EQ(l.tray().x + l.tray().width, w.width);
+    }
+}
+
 } // namespace
 } // namespace zq

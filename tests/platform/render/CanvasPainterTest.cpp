@@ -1,4 +1,4 @@
-#include "platform/engine/Sprite.h"
+#include "platform/assets/Sprite.h"
 #include "platform/render/PngWriter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"

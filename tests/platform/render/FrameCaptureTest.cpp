@@ -1,6 +1,6 @@
 #include "platform/render/FrameCapture.h"
 
-#include "platform/engine/Routine.h"
+#include "platform/scene/Routine.h"
 #include "tests/platform/render/RenderFixture.h"
 
 using namespace zq;

@@ -5,7 +5,7 @@
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/ar/ObjectTracker.h"
 #include "platform/ar/ScriptedRecogniser.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/media/MeshRenderer.h"
 #include "platform/render/SignView.h"
 
 #include "tests/platform/render/RenderFixture.h"

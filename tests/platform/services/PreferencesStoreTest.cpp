@@ -1,5 +1,5 @@
 #include "platform/services/PreferencesStore.h"
-#include "platform/engine/BitCast.h"
+#include "platform/core/BitCast.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
 #include "platform/tween/Ease.h"
-#include "platform/engine/Gradient.h"
+#include "platform/media/Gradient.h"
 
 #include <gtest/gtest.h>
 

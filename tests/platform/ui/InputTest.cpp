@@ -1,5 +1,5 @@
-#include "platform/engine/Collider.h"
-#include "platform/engine/List.h"
+#include "platform/scene/Collider.h"
+#include "platform/core/List.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "tests/platform/ui/UiTestObjects.h"

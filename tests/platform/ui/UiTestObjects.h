@@ -2,7 +2,7 @@
 
 // Small builders for UI tests: a screen-covering canvas and UI objects below it.
 
-#include "platform/engine/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
@@ -34,6 +34,23 @@ inline GameObject& makeUi(TestScene& ts, const std::string& name, GameObject& pa
     GameObject& g = ts.make(name, &parent);
     makeRect(g);
     return g;
+}
+
+// Places a UI object in its parent: anchors, anchored position, size.
+inline GameObject& place(GameObject& g, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size)
+{
+    auto& r = static_cast<RectTransform&>(g.transform());
+    r.setAnchorMin(anchorMin);
+    r.setAnchorMax(anchorMax);
+    r.setAnchoredPosition(position);
+    r.setSizeDelta(size);
+    return g;
+}
+
+// The same with both anchors at one point of the parent.
+inline GameObject& place(GameObject& g, Vec2 anchor, Vec2 position, Vec2 size)
+{
+    return place(g, anchor, anchor, position, size);
 }
 
 } // namespace zq::test

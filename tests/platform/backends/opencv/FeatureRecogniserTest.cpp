@@ -4,8 +4,8 @@
 #include "platform/ar/HeadlessCamera.h"
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/backends/opencv/CvImage.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Transform.h"
 #include "tools/signset/SignSet.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+#pragma once
+// A folder that was given no place in the order.
