@@ -28,7 +28,8 @@ window.zqCamera = (function () {
     width: 0,
     height: 0,
     // What the worker did: frames sent and answered, and [ms, full detections] of the last ones.
-    stats: { sent: 0, answered: 0, ms: [], busy: false, failed: null },
+    // and the main thread's ms for taking each frame from the video.
+    stats: { sent: 0, answered: 0, ms: [], captureMs: [], busy: false, failed: null },
   };
 
   function note(text) {
@@ -135,6 +136,7 @@ window.zqCamera = (function () {
     if (!changed && pixels) return serial;
     fresh = false;
     lastTime = video.currentTime;
+    const start = performance.now();
     const k = Math.min(1, MAX_SIDE / Math.max(video.videoWidth, video.videoHeight));
     const w = Math.round(video.videoWidth * k), h = Math.round(video.videoHeight * k);
     if (grabCanvas.width !== w || grabCanvas.height !== h || !grabCtx) {
@@ -146,6 +148,8 @@ window.zqCamera = (function () {
     pixels = grabCtx.getImageData(0, 0, w, h).data;
     cam.width = w;
     cam.height = h;
+    cam.stats.captureMs.push(performance.now() - start);
+    if (cam.stats.captureMs.length > 1000) cam.stats.captureMs.shift();
     return ++serial;
   };
 

@@ -1,17 +1,14 @@
-// The camera and the recogniser in the browser against the native build, in one run:
-//   node bench/web/camera.mjs
-// (after scripts/web-build.sh and the ci build of zandor, signset and the recogniser benchmark;
-// puppeteer-core from tests/browser, `npm ci --ignore-scripts` there.)
-// Prints: a 640 x 480 frame's full detection in the browser's worker and natively (the benchmark
-// binary's BM_FullDetection, on frames of the same generator); the page's main-thread time per
-// animation frame while a detection runs in the worker (goal: none over 16 ms); and the site's
-// download gzipped without the quest's pictures (goal: under 3 MB, recogniser included).
+// The camera and the recogniser in the browser against the native build, in one run (after
+// scripts/web-build.sh and the ci build of zandor, signset and the recogniser benchmark), from
+// tests/browser for its puppeteer-core: node ../../bench/browser/camera.mjs
+// Prints a 640 x 480 frame's full detection in the page's worker and natively (the benchmark
+// binary's BM_FullDetection, on frames of the same generator), and the page's main-thread time per
+// animation frame while a detection runs in the worker (goal: none over 16 ms) and while none
+// does. (bench/browser/site.mjs gives the site's download, the recogniser included.)
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { rmSync } from "node:fs";
 import path from "node:path";
-import { gzipSync } from "node:zlib";
-import { serve, launch, tapGame, waitForLog, root, zandorExe } from "../../tests/browser/harness.mjs";
+import { serve, launch, tapGame, waitForLog, root } from "../../tests/browser/harness.mjs";
 import { signWalk, fakeCamera } from "../../tests/browser/camera-walk.mjs";
 
 const seconds = Number(process.env.ZQ_BENCH_SECONDS || 20);
@@ -19,23 +16,6 @@ const nativeBench = process.env.ZQ_RECOGNISER_BENCH || path.join(root, "build/ci
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s.length ? s[s.length >> 1] : NaN; };
 const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s.length ? s[Math.min(s.length - 1, Math.floor(s.length * p))] : NaN; };
-
-// --- the download: every file of `zandor web`'s site but the quest's pack, and the pack's fonts ---
-const out = mkdtempSync(path.join(tmpdir(), "zq-site-"));
-execFileSync(zandorExe, ["web", path.join(root, "demo"), out], { stdio: "ignore" });
-let code = 0;
-const rows = [];
-for (const f of readdirSync(out).sort()) {
-  if (f === "quest.zpk") continue;
-  const gz = gzipSync(readFileSync(path.join(out, f)), { level: 9 }).length;
-  code += gz;
-  rows.push(`    ${f.padEnd(22)} ${(statSync(path.join(out, f)).size / 1024).toFixed(0).padStart(6)} KiB, gzipped ${(gz / 1024).toFixed(0).padStart(5)} KiB`);
-}
-let fonts = 0;
-const fontDir = process.env.ZQ_FONT_DIR || "/usr/share/fonts/truetype/dejavu";
-for (const f of ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"])
-  fonts += gzipSync(readFileSync(path.join(fontDir, f)), { level: 9 }).length;
-rmSync(out, { recursive: true, force: true });
 
 // --- native: the benchmark binary's full detection of a 640 x 480 frame ---
 const nat = JSON.parse(execFileSync(nativeBench, ["--benchmark_filter=BM_FullDetection$", "--benchmark_format=json"],
@@ -46,7 +26,7 @@ const nativeMs = nat.benchmarks[0].real_time;
 const walk = signWalk([1], 200, 10, 30, "640x480");
 const site = await serve(`${root}/demo`);
 const chromium = await launch(fakeCamera(walk.file));
-let ticks = [], worker = [];
+let ticks = [], worker = [], capture = [];
 try {
   const page = await chromium.browser.newPage();
   // Each animation frame's callback is timed, and marked when the worker was busy meanwhile.
@@ -69,10 +49,12 @@ try {
   await waitForLog(game, "camera stopped");
   await tapGame(game, 540, 1620);
   await waitForLog(game, "tracking sign_01 (/sign_01): NO_POSE -> TRACKED", 0, 60000);
-  await game.evaluate(() => { window.zqTicks.length = 0; window.zqCamera.stats.ms.length = 0; });
+  await game.evaluate(() => { window.zqTicks.length = 0; window.zqCamera.stats.ms.length = 0;
+    window.zqCamera.stats.captureMs.length = 0; });
   await pause(seconds * 1000);
   ticks = await game.evaluate(() => window.zqTicks.slice());
   worker = await game.evaluate(() => window.zqCamera.stats.ms.slice());
+  capture = await game.evaluate(() => window.zqCamera.stats.captureMs.slice());
 } finally {
   await chromium.close();
   site.stop();
@@ -82,15 +64,18 @@ try {
 const full = worker.filter(([, d]) => d > 0).map(([ms]) => ms);
 const flow = worker.filter(([, d]) => d === 0).map(([ms]) => ms);
 const busyTicks = ticks.filter(([, b]) => b).map(([ms]) => ms);
+const idleTicks = ticks.filter(([, b]) => !b).map(([ms]) => ms);
 const browserMs = median(full);
 console.log(`detection of a 640 x 480 frame, one sign:`);
 console.log(`  browser (worker): median ${browserMs.toFixed(1)} ms over ${full.length} full detections; ` +
   `frames followed by flow ${median(flow).toFixed(1)} ms (${flow.length})`);
 console.log(`  native:           ${nativeMs.toFixed(1)} ms (BM_FullDetection)`);
 console.log(`  browser / native: ${(browserMs / nativeMs).toFixed(1)}x`);
-console.log(`main thread per animation frame while the worker detects (${busyTicks.length} frames of ${ticks.length}):`);
+console.log(`main thread per animation frame while the worker works on a frame (${busyTicks.length} frames of ${ticks.length}):`);
 console.log(`  median ${median(busyTicks).toFixed(1)} ms, 99th percentile ${pct(busyTicks, 0.99).toFixed(1)} ms, ` +
   `longest ${Math.max(...busyTicks).toFixed(1)} ms; over 16 ms: ${busyTicks.filter((m) => m > 16).length} (goal: 0)`);
-console.log(`the site's download without the quest's pack, gzipped: ${(code / 1024 / 1024).toFixed(2)} MiB`);
-for (const r of rows) console.log(r);
-console.log(`  with the pack's fonts: ${((code + fonts) / 1024 / 1024).toFixed(2)} MiB (goal: under 3 MB)`);
+console.log(`  while it does not (${idleTicks.length} frames): median ${median(idleTicks).toFixed(1)} ms, ` +
+  `99th percentile ${pct(idleTicks, 0.99).toFixed(1)} ms, longest ${Math.max(...idleTicks).toFixed(1)} ms; ` +
+  `over 16 ms: ${idleTicks.filter((m) => m > 16).length}`);
+console.log(`  of which taking a frame from the video: median ${median(capture).toFixed(1)} ms, longest ` +
+  `${Math.max(...capture).toFixed(1)} ms (${capture.length} frames)`);
