@@ -39,6 +39,15 @@ constexpr const char* kSiteFiles[] = {"index.html", "page.js", "zandor.js", "zan
 constexpr const char* kFontFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                                       "DejaVuSans-BoldOblique.ttf"};
 
+} // namespace
+
+std::span<const char* const> webSiteFiles()
+{
+    return kSiteFiles;
+}
+
+namespace {
+
 std::filesystem::path fontFolder()
 {
     if (const char* env = std::getenv("ZQ_FONT_DIR"); env && *env)
