@@ -11,7 +11,7 @@ import { signWalk, fakeCamera } from "./camera-walk.mjs";
 const NEXT_SCREEN = [818, 1800];
 const CLOSE_START_PANEL = [540, 1620];
 const NEXT_ANSWER = [940, 1656];
-const SELECT_ANSWER = [540, 1776];
+const SELECT_ANSWER = [540, 1656];
 const TORCH = [179, 62];
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -72,17 +72,20 @@ async function play(page) {
   await tapGame(page, ...TORCH);
   await waitForLog(page, "camera torch could not be switched on", beforeTorch);
   if (process.env.ZQ_SHOTS) await page.screenshot({ path: `${process.env.ZQ_SHOTS}/torch.png` });
+  // (Each card turns over before the next tap, as a player waits for it.)
   for (let i = 0; i < 3; ++i) {
     await tapGame(page, ...NEXT_ANSWER);
-    await pause(800);
+    await pause(1500);
   }
   if (process.env.ZQ_SHOTS) await page.screenshot({ path: `${process.env.ZQ_SHOTS}/third.png` });
   await tapGame(page, ...SELECT_ANSWER);
 
-  // Stop 2, the artefact behind sign 03.
+  // Stop 2, the artefact behind sign 03: its start panel comes, and settles before the tap.
+  await waitForLog(page, "message: Start artefact A1_Tower(Clone)");
   await pause(1500);
   const beforeArtefact = (await logOf(page)).length;
   await tapGame(page, ...CLOSE_START_PANEL);
+  await waitForLog(page, "camera started", beforeArtefact);
   await waitForLog(page, "tracking sign_03 (/sign_03): NO_POSE -> TRACKED", beforeArtefact, 60000);
   const lines = await logOf(page);
   assert.ok(!lines.some((l) => l.includes("tracking sign_03") && l.includes("LIMITED")), lines.join("\n"));
