@@ -21,9 +21,19 @@ namespace zq::app {
 
 namespace {
 
-constexpr const char* kSiteFiles[] = {"index.html", "page.js", "zandor.js", "zandor.wasm"};
+constexpr const char* kSiteFiles[] = {"index.html", "page.js", "zandor.js", "zandor.wasm", "camera.js",
+                                      "recogniser-worker.js", "recogniser.js", "recogniser.wasm"};
 constexpr const char* kFontFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                                       "DejaVuSans-BoldOblique.ttf"};
+
+} // namespace
+
+std::span<const char* const> webSiteFiles()
+{
+    return kSiteFiles;
+}
+
+namespace {
 
 std::filesystem::path fontFolder()
 {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace zq::app {
 // The browser build's files (zandor.js, zandor.wasm, index.html, page.js): ZQ_WEB_SITE when set,
 // else where scripts/web-build.sh puts them in this checkout.
 std::filesystem::path defaultWebSiteDir();
+// The names of those files, the camera's and the recogniser's included: a site holds them all.
+std::span<const char* const> webSiteFiles();
 
 // Writes a static site that plays the quest: the browser build's files and quest.zpk, the quest
 // folder and the fonts its texts are drawn with, packed. Checks first that the quest loads.

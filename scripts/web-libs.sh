@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: web-libs.sh [--print-prefix]
-# Builds the C libraries of the browser build (zlib, libpng, libjpeg-turbo, giflib, FreeType) as
-# static WebAssembly libraries with Debian's emscripten, from Debian's own source packages, and
+# Builds the C libraries of the browser build (zlib, libpng, libjpeg-turbo, giflib, FreeType) and
+# the OpenCV modules of the feature recogniser as static WebAssembly libraries with Debian's emscripten, from Debian's own source packages, and
 # puts them, with the header-only libraries the build uses, into one prefix for CMake.
 #
 # Everything lives in a cache outside the clone ($ZQ_WEB_CACHE, default
@@ -176,6 +176,29 @@ build_freetype() {
     cmake_lib "$1" "$2" -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR="$z/include" -DZLIB_LIBRARY="$z/lib/libz.a" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DCMAKE_INSTALL_LIBDIR=lib
 }
+# The recogniser's modules only: no other modules, apps, tests, intrinsics or CPU dispatch, and
+# none of its outside libraries but zlib (core's persistence).
+build_opencv() {
+    local z
+    z="$(zlib_prefix)"
+    emcmake cmake -S "$1" -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$2" \
+        -DCMAKE_C_FLAGS="$common_cflags" -DCMAKE_CXX_FLAGS="$common_cflags" -DBUILD_SHARED_LIBS=OFF \
+        -DBUILD_LIST=core,imgproc,features2d,calib3d,video,flann -DOPENCV_EXTRA_MODULES_PATH= \
+        -DBUILD_TESTS=OFF -DBUILD_PERF_TESTS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_opencv_apps=OFF -DBUILD_DOCS=OFF \
+        -DBUILD_JAVA=OFF -DBUILD_opencv_python3=OFF -DBUILD_opencv_js=OFF -DBUILD_ZLIB=OFF \
+        -DZLIB_INCLUDE_DIR="$z/include" -DZLIB_LIBRARY="$z/lib/libz.a" \
+        -DCV_ENABLE_INTRINSICS=OFF -DCPU_BASELINE= -DCPU_DISPATCH= -DCV_TRACE=OFF -DENABLE_PIC=OFF \
+        -DWITH_PTHREADS_PF=OFF -DWITH_OPENCL=OFF -DWITH_IPP=OFF -DWITH_ITT=OFF -DWITH_EIGEN=OFF \
+        -DWITH_LAPACK=OFF -DWITH_PROTOBUF=OFF -DBUILD_PROTOBUF=OFF -DWITH_QUIRC=OFF -DWITH_ADE=OFF \
+        -DWITH_OPENEXR=OFF -DWITH_TIFF=OFF -DWITH_WEBP=OFF -DWITH_JPEG=OFF -DWITH_PNG=OFF \
+        -DWITH_OPENJPEG=OFF -DWITH_JASPER=OFF -DWITH_GTK=OFF -DWITH_FFMPEG=OFF -DWITH_GSTREAMER=OFF \
+        -DWITH_V4L=OFF -DWITH_1394=OFF -DWITH_VA=OFF -DWITH_VTK=OFF -DWITH_TBB=OFF -DWITH_OPENMP=OFF \
+        -DWITH_CAROTENE=OFF -DWITH_IMGCODEC_HDR=OFF -DWITH_IMGCODEC_SUNRASTER=OFF -DWITH_IMGCODEC_PXM=OFF \
+        -DWITH_IMGCODEC_PFM=OFF -DOPENCV_GENERATE_PKGCONFIG=OFF -DINSTALL_CREATE_DISTRIB=OFF \
+        -DOPENCV_LIB_INSTALL_PATH=lib -DOPENCV_3P_LIB_INSTALL_PATH=lib -DOPENCV_INCLUDE_INSTALL_PATH=include
+    cmake --build build -j "$jobs"
+    cmake --install build
+}
 
 command -v emcc >/dev/null || { echo "web-libs: emscripten is not installed (scripts/web-packages.txt)" >&2; exit 1; }
 build_lib zlib zlib zlib1g build_zlib 1
@@ -183,6 +206,7 @@ build_lib png libpng1.6 libpng16-16 build_png 1
 build_lib jpeg libjpeg-turbo libjpeg62-turbo build_jpeg 1
 build_lib gif giflib libgif7 build_gif 1
 build_lib freetype freetype libfreetype6 build_freetype 2
+build_lib opencv opencv libopencv-core406 build_opencv 1
 
 # --- the prefix the build is configured with: all of the above, and Debian's header-only
 # libraries (they cannot be reached in /usr/include, which holds the machine's C headers) ---

@@ -6,6 +6,8 @@
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/backends/web/BrowserClock.h"
 #include "platform/backends/web/BrowserLinkOpener.h"
+#include "platform/backends/webcam/BrowserCamera.h"
+#include "platform/backends/webcam/WorkerRecogniser.h"
 #include "platform/core/ContentError.h"
 #include "platform/scene/Engine.h"
 #include "platform/scenefiles/QuestPack.h"
@@ -110,6 +112,8 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
         };
         def.registerTypes = registerGameTypes;
         def.linkOpener = [] { return std::make_unique<BrowserLinkOpener>(); };
+        def.camera = [] { return std::make_unique<BrowserCamera>(); };
+        def.recogniser = [] { return std::make_shared<WorkerRecogniser>(); };
         auto glyphs = makeFreetypeRasteriser();
         def.renderer = [glyphs] { return glyphs; };
         def.drawEveryFrame = true;

@@ -25,11 +25,11 @@ struct Folder
     ~Folder() { std::filesystem::remove_all(path); }
 };
 
-// Stand-ins for the browser build's four files.
+// Stand-ins for the browser build's files.
 std::filesystem::path fakeBuild(const std::filesystem::path& dir)
 {
     std::filesystem::create_directories(dir);
-    for (const char* f : {"index.html", "page.js", "zandor.js", "zandor.wasm"})
+    for (const char* f : app::webSiteFiles())
         std::ofstream(dir / f) << f;
     return dir;
 }
@@ -48,7 +48,7 @@ TEST(WebSiteTest, TheSiteHoldsTheBuildAndTheQuestWithItsFontsPacked)
     const auto build = fakeBuild(tmp.path / "build");
     std::ostringstream out;
     app::writeWebSite(std::string(ZQ_SOURCE_DIR) + "/samples/hello", tmp.path / "site", build, out);
-    for (const char* f : {"index.html", "page.js", "zandor.js", "zandor.wasm"})
+    for (const char* f : app::webSiteFiles())
         EXPECT_EQ(readAll(tmp.path / "site" / f), readAll(build / f)) << f;
     const auto listed = QuestPack::list(readAll(tmp.path / "site" / "quest.zpk"));
     auto has = [&](const std::string& name) {

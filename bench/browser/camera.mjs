@@ -1,0 +1,81 @@
+// The camera and the recogniser in the browser against the native build, in one run (after
+// scripts/web-build.sh and the ci build of zandor, signset and the recogniser benchmark), from
+// tests/browser for its puppeteer-core: node ../../bench/browser/camera.mjs
+// Prints a 640 x 480 frame's full detection in the page's worker and natively (the benchmark
+// binary's BM_FullDetection, on frames of the same generator), and the page's main-thread time per
+// animation frame while a detection runs in the worker (goal: none over 16 ms) and while none
+// does. (bench/browser/site.mjs gives the site's download, the recogniser included.)
+import { execFileSync } from "node:child_process";
+import { rmSync } from "node:fs";
+import path from "node:path";
+import { serve, launch, tapGame, waitForLog, root } from "../../tests/browser/harness.mjs";
+import { signWalk, fakeCamera } from "../../tests/browser/camera-walk.mjs";
+
+const seconds = Number(process.env.ZQ_BENCH_SECONDS || 20);
+const nativeBench = process.env.ZQ_RECOGNISER_BENCH || path.join(root, "build/ci/bench/recogniser");
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+const median = (a) => { const s = [...a].sort((x, y) => x - y); return s.length ? s[s.length >> 1] : NaN; };
+const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s.length ? s[Math.min(s.length - 1, Math.floor(s.length * p))] : NaN; };
+
+// --- native: the benchmark binary's full detection of a 640 x 480 frame ---
+const nat = JSON.parse(execFileSync(nativeBench, ["--benchmark_filter=BM_FullDetection$", "--benchmark_format=json"],
+  { encoding: "utf8" }));
+const nativeMs = nat.benchmarks[0].real_time;
+
+// --- the browser: the demo's first stop in front of a camera holding sign 01 ---
+const walk = signWalk([1], 200, 10, 30, "640x480");
+const site = await serve(`${root}/demo`);
+const chromium = await launch(fakeCamera(walk.file));
+let ticks = [], worker = [], capture = [];
+try {
+  const page = await chromium.browser.newPage();
+  // Each animation frame's callback is timed, and marked when the worker was busy meanwhile.
+  await page.evaluateOnNewDocument(() => {
+    const raf = window.requestAnimationFrame.bind(window);
+    window.zqTicks = [];
+    window.requestAnimationFrame = (cb) => raf((t) => {
+      const busy = !!(window.zqCamera && window.zqCamera.recogniserBusy());
+      const s = performance.now();
+      cb(t);
+      window.zqTicks.push([performance.now() - s, busy || !!(window.zqCamera && window.zqCamera.recogniserBusy())]);
+    });
+  });
+  const game = page;
+  await game.goto(site.url);
+  await game.waitForFunction(() => window.zandor && window.zandor.shown > 0, { timeout: 60000 });
+  await waitForLog(game, "recogniser: loaded", 0, 60000);
+  await pause(1000);
+  for (let i = 0; i < 3; ++i) { await tapGame(game, 818, 1800); await pause(1200); }
+  await waitForLog(game, "camera stopped");
+  await tapGame(game, 540, 1620);
+  await waitForLog(game, "tracking sign_01 (/sign_01): NO_POSE -> TRACKED", 0, 60000);
+  await game.evaluate(() => { window.zqTicks.length = 0; window.zqCamera.stats.ms.length = 0;
+    window.zqCamera.stats.captureMs.length = 0; });
+  await pause(seconds * 1000);
+  ticks = await game.evaluate(() => window.zqTicks.slice());
+  worker = await game.evaluate(() => window.zqCamera.stats.ms.slice());
+  capture = await game.evaluate(() => window.zqCamera.stats.captureMs.slice());
+} finally {
+  await chromium.close();
+  site.stop();
+  rmSync(walk.folder, { recursive: true, force: true });
+}
+
+const full = worker.filter(([, d]) => d > 0).map(([ms]) => ms);
+const flow = worker.filter(([, d]) => d === 0).map(([ms]) => ms);
+const busyTicks = ticks.filter(([, b]) => b).map(([ms]) => ms);
+const idleTicks = ticks.filter(([, b]) => !b).map(([ms]) => ms);
+const browserMs = median(full);
+console.log(`detection of a 640 x 480 frame, one sign:`);
+console.log(`  browser (worker): median ${browserMs.toFixed(1)} ms over ${full.length} full detections; ` +
+  `frames followed by flow ${median(flow).toFixed(1)} ms (${flow.length})`);
+console.log(`  native:           ${nativeMs.toFixed(1)} ms (BM_FullDetection)`);
+console.log(`  browser / native: ${(browserMs / nativeMs).toFixed(1)}x`);
+console.log(`main thread per animation frame while the worker works on a frame (${busyTicks.length} frames of ${ticks.length}):`);
+console.log(`  median ${median(busyTicks).toFixed(1)} ms, 99th percentile ${pct(busyTicks, 0.99).toFixed(1)} ms, ` +
+  `longest ${Math.max(...busyTicks).toFixed(1)} ms; over 16 ms: ${busyTicks.filter((m) => m > 16).length} (goal: 0)`);
+console.log(`  while it does not (${idleTicks.length} frames): median ${median(idleTicks).toFixed(1)} ms, ` +
+  `99th percentile ${pct(idleTicks, 0.99).toFixed(1)} ms, longest ${Math.max(...idleTicks).toFixed(1)} ms; ` +
+  `over 16 ms: ${idleTicks.filter((m) => m > 16).length}`);
+console.log(`  of which taking a frame from the video: median ${median(capture).toFixed(1)} ms, longest ` +
+  `${Math.max(...capture).toFixed(1)} ms (${capture.length} frames)`);
