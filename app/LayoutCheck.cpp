@@ -221,7 +221,8 @@ std::vector<LayoutProblem> LayoutCheck::checkScreen(Engine& engine, const std::s
                 for (int x = int(area.x0); x < int(std::ceil(area.x1)); ++x) {
                     const std::uint8_t* s = shown.row(y) + size_t(x) * 4;
                     const std::uint8_t* b = behind.row(y) + size_t(x) * 4;
-                    if (std::abs(s[0] - b[0]) + std::abs(s[1] - b[1]) + std::abs(s[2] - b[2]) < 48)
+                    // A letter's pixel (however faint: the ratio is the text colour's, not the pixel's).
+                    if (std::abs(s[0] - b[0]) + std::abs(s[1] - b[1]) + std::abs(s[2] - b[2]) < 6)
                         continue;
                     const float br = b[0] / 255.0f, bg = b[1] / 255.0f, bb = b[2] / 255.0f;
                     const float lt = luminance(lt0 * a + br * (1 - a), lt1 * a + bg * (1 - a), lt2 * a + bb * (1 - a));
@@ -243,7 +244,7 @@ std::vector<LayoutProblem> LayoutCheck::checkScreen(Engine& engine, const std::s
                 if (boxOf(p).intersect(boxOf(p.clip)).intersect(tb).empty())
                     continue;
                 const float opacity = img->color().a * meanAlpha(*img);
-                if (opacity > 0.05f && opacity < 0.9f)
+                if (opacity > 0.05f && opacity < 0.97f)
                     report(p,
                            "see-through panel (opacity " + number(opacity) + ") drawn over the text " + name +
                                " of " + d.object->path(),
