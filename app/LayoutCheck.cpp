@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -253,6 +254,9 @@ std::vector<LayoutProblem> LayoutCheck::checkScreen(Engine& engine, const std::s
         }
         if (interactive(*d.object)) {
             const Box r = rect.intersect(boxOf(d.clip));
+            auto whole = [](float v) { return std::to_string(std::lround(v)); };
+            positions_ += std::to_string(screens_) + "\t" + d.object->path() + "\t" + whole(r.x0) + "\t" + whole(r.y0) +
+                          "\t" + whole(r.width()) + "\t" + whole(r.height()) + "\n";
             if (r.width() * k < kMinTargetPixels - 0.5f || r.height() * k < kMinTargetPixels - 0.5f)
                 report(d,
                        "touch target of " + number(r.width() * k) + " x " + number(r.height() * k) +
@@ -305,7 +309,7 @@ std::vector<LayoutProblem> LayoutCheck::checkScreen(Engine& engine, const std::s
 
 int checkScreens(const std::filesystem::path& questDir, const std::optional<std::filesystem::path>& script,
                  const std::optional<std::filesystem::path>& dataDir, const std::filesystem::path& picturesDir,
-                 std::ostream& out, std::ostream& err)
+                 std::ostream& out, std::ostream& err, const std::optional<std::filesystem::path>& positionsFile)
 {
     LayoutCheck check(picturesDir);
     auto one = [&](Engine& engine, const std::string& where) {
@@ -331,6 +335,8 @@ int checkScreens(const std::filesystem::path& questDir, const std::optional<std:
         err << "the play script did not run through (status " << status << "): the screens after it are not checked\n";
         return 2;
     }
+    if (positionsFile)
+        std::ofstream(*positionsFile) << check.positions();
     out << check.screensChecked() << " screens checked, " << check.problemsFound() << " problems\n";
     return check.problemsFound() == 0 ? 0 : 1;
 }

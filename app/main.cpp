@@ -104,6 +104,9 @@ int main(int argc, char** argv)
     checkCmd->add_option("--pictures", checkPictures,
                          "with --screens: where the cropped pictures of the problems go (default: layout-check)");
     checkCmd->add_option("--data-dir", checkData, "with --screens: the preferences folder of the run");
+    std::string checkPositions;
+    checkCmd->add_option("--positions", checkPositions,
+                         "with --screens: write where every control was drawn (SCREEN PATH X Y W H) to this file");
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
 
@@ -172,7 +175,9 @@ int main(int argc, char** argv)
                                          checkData.empty() ? std::nullopt
                                                            : std::optional<std::filesystem::path>(checkData),
                                          checkPictures.empty() ? "layout-check" : checkPictures, std::cout,
-                                         std::cerr);
+                                         std::cerr,
+                                         checkPositions.empty() ? std::nullopt
+                                                                : std::optional<std::filesystem::path>(checkPositions));
         }
         if (*checkCmd) {
             auto host = describingHost();
