@@ -1,10 +1,9 @@
 #include "app/CameraSource.h"
 
-#include "platform/backends/opencv/FeatureRecogniser.h"
-#include "platform/backends/opencv/VideoFileCamera.h"
-#include "platform/backends/v4l2/V4l2Camera.h"
+#include "platform/backends/vision/VisionModule.h"
 #include "platform/desktop/PictureFolderCamera.h"
 #include "platform/host/Host.h"
+#include "platform/host/Modules.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -19,16 +18,18 @@ std::unique_ptr<CameraBackend> makeCameraSource(const std::string& argument)
     if (fs::is_directory(p, ec))
         return std::make_unique<PictureFolderCamera>(p);
     if (argument.starts_with("/dev/video") || fs::is_character_file(p, ec))
-        return std::make_unique<V4l2Camera>(p);
+        return module<VisionModule>("--camera with a video device").openVideoDevice(p);
     if (!fs::exists(p, ec))
         throw std::runtime_error("--camera " + argument + ": no such folder, video file or video device");
-    return std::make_unique<cvb::VideoFileCamera>(p);
+    return module<VisionModule>("--camera with a video file").openVideoFile(p);
 }
 
 void useCameraSource(HostDef& def, const std::string& argument)
 {
     def.camera = [argument] { return makeCameraSource(argument); };
-    def.recogniser = [] { return std::make_shared<cvb::FeatureRecogniser>(); };
+    // Opened here, so that a missing module is reported before anything else is set up.
+    const VisionModule& vision = module<VisionModule>("--camera (the feature recogniser)");
+    def.recogniser = [&vision] { return vision.makeRecogniser(); };
 }
 
 } // namespace zq::app

@@ -1,5 +1,7 @@
 #include "app/ContentCommand.h"
 
+#include "app/PrintableText.h"
+
 #include "content/ContentReader.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/ContentFile.h"
@@ -12,7 +14,9 @@ int checkContentFiles(const std::vector<std::string>& files, std::ostream& out)
 {
     int failed = 0;
     for (const std::string& file : files) {
-        out << file << ": ";
+        // A file's name and what it says may hold any bytes.
+        out << printableLine(file) << ": ";
+        auto say = [&](const std::string& line) { out << printableLine(line) << "\n"; };
         try {
             std::vector<std::uint8_t> bytes = readContentFile(file);
             DescriptionCheck check =
@@ -21,12 +25,12 @@ int checkContentFiles(const std::vector<std::string>& files, std::ostream& out)
                 out << "ok\n";
                 continue;
             }
-            out << check.message << "\n";
+            say(check.message);
         } catch (const ContentReadError& e) {
-            out << e.what() << "\n";
+            say(e.what());
         } catch (const ContentError& e) {
             // The file is named at the start of the line already.
-            out << (e.problems().empty() ? std::string(e.what()) : e.problems().front().message) << "\n";
+            say(e.problems().empty() ? std::string(e.what()) : e.problems().front().message);
         }
         ++failed;
     }

@@ -1,6 +1,9 @@
 #include "app/InteractiveSession.h"
 
+#include "app/ControlLookup.h"
 #include "app/QuestRunner.h"
+#include "app/SceneDescription.h"
+#include "app/ScreenChanges.h"
 #include "app/ScriptParser.h"
 #include "platform/scene/Engine.h"
 
@@ -19,6 +22,13 @@ namespace {
 const char* const kSource = "input";
 
 volatile std::sig_atomic_t interrupted = 0;
+
+// Commands that only read or check the screen; after any other what changed is printed.
+bool onlyReads(const ScriptLine& line)
+{
+    const std::string& c = line.words[0];
+    return c == "look" || c == "help" || c == "dump" || c == "shot" || c == "expect";
+}
 
 extern "C" void onInterrupt(int)
 {
@@ -104,8 +114,12 @@ bool InteractiveSession::handle(const std::string& text)
     auto message = [&](const std::string& what) {
         return what.starts_with(where) ? what.substr(where.size()) : what;
     };
+    const bool acts = !onlyReads(line);
+    const std::string before = acts ? SceneDescription(runner_.engine()).text() : std::string();
+    bool ran = false;
     try {
         runner_.runLine(line);
+        ran = true;
     } catch (const ExpectationFailed& e) {
         err_ << "expect failed: " << message(e.what()) << "\n";
         ++errors_;
@@ -114,6 +128,18 @@ bool InteractiveSession::handle(const std::string& text)
         ++errors_;
     }
     err_.flush();
+    if (acts && !runner_.engine().quitRequested()) {
+        // What the action changed, so that the player need not look again; the numbers given
+        // are the ones click takes from now on.
+        SceneDescription now(runner_.engine());
+        const std::string changes = screenChanges(before, now.text());
+        if (!changes.empty())
+            out_ << "Changed on the screen:\n" << changes;
+        else if (ran)
+            out_ << "Nothing changed on the screen.\n";
+        rememberLook(runner_, now);
+        out_.flush();
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace zq::app {
 

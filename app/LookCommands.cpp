@@ -58,8 +58,10 @@ std::string helpText(const ScriptCommands& commands)
     std::string out = "Commands, one a line, as in a play script (\"double quotes\" make one word).\n"
                       "The game stands still between commands: game time moves only through wait\n"
                       "and the commands that act (each of those plays the frame that delivers it).\n"
-                      "look numbers the buttons and fields: click, type and longpress take the\n"
-                      "number, the label shown or the path.\n";
+                      "look numbers the buttons and fields, the topmost panel's first: click, type\n"
+                      "and longpress take the number, the label shown or the path, and press where a\n"
+                      "finger would. At the prompt each action prints what it changed on the screen.\n"
+                      "help COMMAND explains one command.\n";
     // The help texts start in one column, past the longest usage that fits before it.
     size_t column = 0;
     for (const auto& [name, d] : commands.all())
@@ -84,6 +86,32 @@ std::string helpText(const ScriptCommands& commands)
     return out;
 }
 
+// One command's usage and its help, for `help COMMAND` ("help expect text" for a two-word one).
+std::string commandHelp(const ScriptCommands& commands, const ScriptLine& l)
+{
+    std::string name;
+    for (size_t i = l.commandWords; i < l.words.size(); ++i)
+        name += (name.empty() ? "" : " ") + l.words[i];
+    const CommandDesc* d = commands.find(name);
+    if (!d && l.words.size() == l.commandWords + 1 && name != "expect")
+        throw scriptError(l, "no command '" + name + "' (help lists them)");
+    if (!d) {
+        // "help expect": every check.
+        std::string out;
+        for (const auto& e : commands.entries())
+            if (e.name.starts_with(name + " "))
+                out += "  " + commands.find(e.name)->usage + "\n";
+        if (out.empty())
+            throw scriptError(l, "no command '" + name + "' (help lists them)");
+        return "The checks of " + name + ":\n" + out + "help " + name + " NAME explains one.\n";
+    }
+    std::string out = "usage: " + d->usage + "\n  " + wrapped(d->help, 2, 2) + "\n";
+    if (name == "click" || name == "longpress" || name == "type")
+        out += "  At the prompt the numbers are those of the latest look or, after an action, of\n"
+               "  what it printed as changed; a button another object covers gets no number.\n";
+    return out;
+}
+
 } // namespace
 
 void addLookCommands(ScriptCommands& c)
@@ -99,9 +127,13 @@ void addLookCommands(ScriptCommands& c)
                    }});
     // The table outlives the commands it holds, so help can read it when it runs.
     const ScriptCommands* table = &c;
-    c.add("help", {"help", "lists the commands", [table](RunnerContext& cx, const ScriptLine& l) {
-                       requireArgs(l, 0, 0, "help");
-                       cx.out() << helpText(*table);
+    c.add("help", {"help [COMMAND]", "lists the commands; with a command's name, explains that one",
+                   [table](RunnerContext& cx, const ScriptLine& l) {
+                       if (l.words.size() == l.commandWords) {
+                           cx.out() << helpText(*table);
+                       } else {
+                           cx.out() << commandHelp(*table, l);
+                       }
                        cx.out().flush();
                    }});
 }

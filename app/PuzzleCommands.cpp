@@ -2,6 +2,7 @@
 
 #include "app/ScriptCommands.h"
 #include "platform/ar/ImageTargetBehaviour.h"
+#include "app/UiCommands.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -51,7 +52,7 @@ void addPuzzleCommands(ScriptCommands& c)
 {
     c.add("tap-tile",
           {"tap-tile PATH COLUMN ROW",
-           "touches the puzzle tile now in cell COLUMN, ROW (0, 0 lower left) of the board at or below PATH",
+           "taps the puzzle tile now in cell COLUMN, ROW (0, 0 lower left) of the board at or below PATH, at its drawn centre",
            [](RunnerContext& cx, const ScriptLine& l) {
                requireArgs(l, 3, 3, "tap-tile PATH COLUMN ROW");
                if (cx.engine().quitRequested())
@@ -75,9 +76,7 @@ void addPuzzleCommands(ScriptCommands& c)
                if (std::string why = Input::whyNotTouchable(tile->gameObject()); !why.empty())
                    throw scriptError(l, "cell " + cellName(column, row) +
                                             (tile->Active ? "" : " is the empty cell") + ": " + why);
-               installUi(cx.engine()); // a no-op when the host has installed it
-               Input::of(cx.engine()).touchObject(tile->gameObject());
-               cx.runFrames(1);
+               tapObject(cx, l, tile->gameObject());
            }});
 }
 

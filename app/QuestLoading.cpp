@@ -1,11 +1,17 @@
 #include "app/QuestLoading.h"
 
+#include "app/PrintableText.h"
+
+#include "app/AuthoringCommands.h"
+#include "authoring/QuestBuilder.h"
+#include "game/QuestContentCheck.h"
+#include "platform/core/ReadableJson.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scenefiles/QuestFolder.h"
 #include "platform/scenefiles/SceneFiles.h"
 #include "platform/scenefiles/SceneManager.h"
-#include "game/QuestContentCheck.h"
+#include "platform/services/HttpClient.h"
 
 #include <ostream>
 
@@ -14,6 +20,15 @@ namespace zq::app {
 OpenedQuest openQuest(Engine& engine, const std::filesystem::path& questDir)
 {
     QuestFolder folder = QuestFolder::open(questDir);
+    // A CA file the quest ships for its own site ("caFile", a path inside the quest folder),
+    // unless the command line named one.
+    const std::string caFile = folder.textSetting("caFile", {});
+    if (HttpClient* client = engine.findService<HttpClient>(); client && !caFile.empty() && client->caFile().empty()) {
+        if (!QuestFolder::isContentPath(caFile) || !std::filesystem::is_regular_file(questDir / caFile))
+            throw ContentError(ContentProblem{SourcePos{(questDir / "quest.json").string()}, "", "settings.caFile",
+                                              "'" + caFile + "' is not a file inside the quest folder"});
+        client->setCaFile((questDir / caFile).string());
+    }
     OpenedQuest q;
     q.id = folder.id();
     q.screenWidth = folder.screenWidth();
@@ -25,10 +40,24 @@ OpenedQuest openQuest(Engine& engine, const std::filesystem::path& questDir)
 
 int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std::ostream& out)
 {
-    auto problems = checkQuest(questDir, engine, {&Zandor::checkQuestContent});
+    // A quest made from a route: the route's own problems first, and what the check finds in the
+    // files made from it shown at the route's lines.
+    auto problems = routeProblems(questDir);
+    auto found = checkQuest(questDir, engine, {&Zandor::checkQuestContent});
+    authoring::pointAtRoute(questDir, found);
+    problems.insert(problems.end(), found.begin(), found.end());
+    std::error_code ec;
+    const auto routeFile = questDir / authoring::kRouteFile, record = questDir / authoring::kBuildRecord;
+    if (std::filesystem::is_regular_file(routeFile, ec) &&
+        (!std::filesystem::is_regular_file(record, ec) ||
+         std::filesystem::last_write_time(routeFile, ec) > std::filesystem::last_write_time(record, ec)))
+        problems.push_back(ContentProblem{SourcePos{authoring::kRouteFile, 0, 0}, "", "",
+                                          "changed since the quest was last built from it: run zandor build " +
+                                              questDir.string(),
+                                          true});
     int errors = 0;
     for (const ContentProblem& p : problems) {
-        out << p.str() << "\n";
+        out << printableLine(p.str()) << "\n";
         errors += p.warning ? 0 : 1;
     }
     const int warnings = static_cast<int>(problems.size()) - errors;
@@ -42,53 +71,9 @@ int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std:
 
 std::string sceneSchemaText(Registry& registry) { return sceneSchema(registry).dump(2); }
 
-namespace {
-
-// Indented JSON, but with arrays of plain values (vectors, colours) on one line: a dump stays
-// short enough to read in a transcript.
-void writeJson(const nlohmann::ordered_json& v, int indent, std::string& out)
-{
-    auto scalarArray = [](const nlohmann::ordered_json& a) {
-        for (const auto& e : a)
-            if (e.is_structured())
-                return false;
-        return true;
-    };
-    const std::string pad(static_cast<size_t>(indent) * 2, ' '), inner(static_cast<size_t>(indent + 1) * 2, ' ');
-    if (v.is_object() && !v.empty()) {
-        out += "{\n";
-        size_t i = 0;
-        for (const auto& [key, value] : v.items()) {
-            out += inner + nlohmann::ordered_json(key).dump() + ": ";
-            writeJson(value, indent + 1, out);
-            out += ++i < v.size() ? ",\n" : "\n";
-        }
-        out += pad + "}";
-    } else if (v.is_array() && !v.empty() && !scalarArray(v)) {
-        out += "[\n";
-        for (size_t i = 0; i < v.size(); ++i) {
-            out += inner;
-            writeJson(v[i], indent + 1, out);
-            out += i + 1 < v.size() ? ",\n" : "\n";
-        }
-        out += pad + "]";
-    } else if (v.is_array()) {
-        out += "[";
-        for (size_t i = 0; i < v.size(); ++i)
-            out += (i ? ", " : "") + v[i].dump();
-        out += "]";
-    } else {
-        out += v.dump();
-    }
-}
-
-} // namespace
-
 std::string dumpLive(Engine& engine, const GameObject* root)
 {
-    std::string out;
-    writeJson(root ? dumpObject(*root) : dumpScene(engine.scene()), 0, out);
-    return out;
+    return readableJson(root ? dumpObject(*root) : dumpScene(engine.scene()));
 }
 
 } // namespace zq::app

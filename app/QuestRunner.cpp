@@ -10,9 +10,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scenefiles/SceneManager.h"
 #include "app/RenderCommands.h"
-#include "platform/backends/curl/CurlHttpBackend.h"
+#include "platform/backends/curl/CurlModule.h"
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/host/Host.h"
+#include "platform/host/Modules.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/ScriptedHttpBackend.h"
 #include "game/GameTypes.h"
@@ -158,8 +159,12 @@ void QuestRunner::setUp()
         printAt(l.time, "log", std::string(logLevelName(l.level)) + ": " + l.text);
     };
     def.registerTypes = registerGameTypes;
-    if (options_.online)
-        def.http = [] { return std::unique_ptr<HttpBackend>(std::make_unique<CurlHttpBackend>()); };
+    if (options_.online) {
+        const CurlModule& curl = module<CurlModule>("--online");
+        def.http = [&curl] { return curl.makeHttp(); };
+    }
+    if (options_.caFile)
+        def.caFile = options_.caFile->string();
     if (options_.location) {
         // Plain copies: clang 14 cannot capture structured bindings.
         const auto lat = options_.location->first, lon = options_.location->second;

@@ -45,6 +45,8 @@ struct RunOptions
     std::optional<std::pair<float, float>> location;
     // Web requests go out through libcurl instead of the scripted network (which has none).
     bool online = false;
+    // --ca-file: servers are verified against this CA file (before the quest's "caFile" setting).
+    std::optional<std::filesystem::path> caFile;
     // Called after every `look` with the engine and the script line (the layout check draws and
     // checks the screen there).
     std::function<void(Engine&, const ScriptLine&)> onLook;

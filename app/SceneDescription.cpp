@@ -22,6 +22,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/touch/ScreenHit.h"
 #include "platform/tween/TweenEngine.h"
 #include "quest/GoalsController.h"
 
@@ -253,22 +254,25 @@ void SceneDescription::emit(int indent, const std::string& head, const std::stri
 void SceneDescription::describePanels()
 {
     size_t before = text_.size();
+    // Front to back, as a person sees them: the screen canvases from the last drawn, each one's
+    // panels from the topmost (the last in tree order); then the canvases on signs, seen through
+    // the camera behind them, each as one panel while its sign is tracked.
+    const std::vector<const GameObject*> screens = screenCanvasesInDrawingOrder(*scene_);
+    for (auto c = screens.rbegin(); c != screens.rend(); ++c) {
+        const auto& panels = (*c)->children();
+        for (auto it = panels.rbegin(); it != panels.rend(); ++it)
+            if ((*it)->activeInHierarchy())
+                describePanel(**it, marks(**it));
+    }
     for (Canvas* canvas : scene_->findObjectsOfType<Canvas>()) {
         const GameObject& g = canvas->gameObject();
-        // Nested canvases only group; their panels are those of the root canvas above them.
-        if (g.parent() && underCanvas(*g.parent()))
+        if (!isWorldCanvas(g) || underCanvas(*g.parent()))
             continue;
-        // A canvas placed on a sign is seen through the camera while the sign is tracked, as one
-        // panel.
         if (auto* sign = g.getComponentInParent<ImageTargetBehaviour>()) {
             TrackingStatus s = sign->status();
             if (s == TrackingStatus::Tracked || s == TrackingStatus::ExtendedTracked)
                 describePanel(g, " (over sign " + sign->targetName() + ")");
-            continue;
         }
-        for (const auto& panel : g.children())
-            if (panel->activeInHierarchy())
-                describePanel(*panel, marks(*panel));
     }
     if (text_.size() == before)
         text_ += "Nothing to read on the screen.\n";
@@ -342,6 +346,11 @@ SceneDescription::Group SceneDescription::collect(const GameObject& g) const
         // Behind a caption a picture is mostly the button's background; without one it is an icon.
         if (std::string p = ownPicture(g); !p.empty() && labels.empty())
             body += " [picture " + p + "]";
+        // What another object covers is not offered: a finger there would press that one instead.
+        if (GameObject* cover = aimAt(engine_, g).coveredBy) {
+            items.push_back({&g, "Button", body + " (covered by " + cover->path() + ")", false, labels, false});
+            return group;
+        }
         body += b->interactable() ? ": click " + scriptWord(g.path())
                                   : " (not interactable): " + scriptWord(g.path());
         items.push_back({&g, "Button", body, true, labels, true});
@@ -356,6 +365,10 @@ SceneDescription::Group SceneDescription::collect(const GameObject& g) const
             body = inQuotes(f->text());
         else
             body = labels.empty() ? "(empty)" : "(empty, shows " + inQuotes(joined(labels, " / ")) + ")";
+        if (GameObject* cover = aimAt(engine_, g).coveredBy) {
+            items.push_back({&g, "Input field", body + " (covered by " + cover->path() + ")", false, labels, false});
+            return group;
+        }
         body += f->interactable() ? ": type " + scriptWord(g.path()) + " \"TEXT\""
                                   : " (not interactable): " + scriptWord(g.path());
         items.push_back({&g, "Input field", body, true, labels, true});

@@ -1,10 +1,11 @@
 #include "app/SignsCommand.h"
 
-#include "platform/backends/opencv/SignRating.h"
+#include "platform/backends/vision/VisionModule.h"
 #include "platform/assets/AssetCache.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scenefiles/ResourceStore.h"
+#include "platform/host/Modules.h"
 #include "quest/iQuest.h"
 
 #include <algorithm>
@@ -38,6 +39,14 @@ StepSigns collect(Engine& engine, const std::filesystem::path& questDir, bool sk
         auto* step = root ? root->getComponent<Zandor::iQuest>() : nullptr;
         if (!step || !step->recognitionImage)
             continue;
+        if (skipBroken) {
+            // A picture whose data is damaged is check's to report, with its file and field.
+            try {
+                step->recognitionImage->verify();
+            } catch (const std::exception&) {
+                continue;
+            }
+        }
         const std::string& picture = step->recognitionImage->name();
         auto [it, fresh] =
             s.pictures.try_emplace(picture, step->recognitionImage, std::vector<std::string>{});
@@ -49,12 +58,12 @@ StepSigns collect(Engine& engine, const std::filesystem::path& questDir, bool sk
     return s;
 }
 
-cvb::SignSetRating rate(const StepSigns& s)
+cvb::SignSetRating rate(const StepSigns& s, const VisionModule& vision)
 {
     std::vector<std::pair<std::string, const Texture*>> list;
     for (const std::string& p : s.order)
         list.emplace_back(p, s.pictures.at(p).first.get());
-    return cvb::rateSigns(list);
+    return vision.rateSigns(list);
 }
 
 } // namespace
@@ -66,8 +75,9 @@ int rateQuestSigns(Engine& engine, const std::filesystem::path& questDir, std::o
         out << questDir.string() << ": no step has a recognition picture\n";
         return 0;
     }
-    cvb::SignSetRating r = rate(s);
-    out << r.table();
+    const VisionModule& vision = module<VisionModule>("zandor signs");
+    cvb::SignSetRating r = rate(s, vision);
+    out << vision.ratingTable(r);
     out << "Steps:\n";
     for (const std::string& p : s.order) {
         out << "  " << p << ":";
@@ -88,7 +98,7 @@ void warnAboutSigns(Engine& engine, const std::filesystem::path& questDir, std::
     StepSigns s = collect(engine, questDir, true);
     if (s.order.empty())
         return;
-    cvb::SignSetRating r = rate(s);
+    cvb::SignSetRating r = rate(s, module<VisionModule>("zandor check --signs"));
     for (const cvb::SignRating& sign : r.signs)
         if (sign.rating != "good")
             out << "warning: sign " << sign.name << " is rated " << sign.rating << " (" << sign.features

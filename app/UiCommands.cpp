@@ -8,6 +8,8 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Screen.h"
+#include "platform/touch/ScreenHit.h"
+#include "platform/touch/TouchScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,34 +71,80 @@ Vec2 screenPoint(RunnerContext& cx, const ScriptLine& l, size_t first)
     return {v[0], v[1]};
 }
 
+// Where a person would put a finger to act on g: its drawn centre, when nothing else would take
+// the touch there.
+Vec2 aim(RunnerContext& cx, const ScriptLine& l, const GameObject& g)
+{
+    Aim a = aimAt(cx.engine(), g);
+    if (!a.point)
+        throw scriptError(l, a.why);
+    return *a.point;
+}
+
+// The finger's changes so far, each in a frame of its own.
+void deliver(RunnerContext& cx)
+{
+    cx.runFrames(std::max(1, inputOf(cx).pendingTouchChanges()));
+}
+
+} // namespace
+
+void tapAt(RunnerContext& cx, Vec2 p)
+{
+    TouchScreen& finger = TouchScreen::of(cx.engine());
+    finger.press(p);
+    deliver(cx);
+    finger.release(p);
+    deliver(cx);
+}
+
+void tapObject(RunnerContext& cx, const ScriptLine& l, const GameObject& g)
+{
+    const Vec2 p = aim(cx, l, g);
+    TouchScreen& finger = TouchScreen::of(cx.engine());
+    Ref<GameObject> aimed(const_cast<GameObject&>(g));
+    const std::string path = g.path(); // g may be gone once the frames have run
+    GameObject* target = hitAt(cx.engine(), p).target;
+    Ref<GameObject> pressed = target ? Ref<GameObject>(*target) : Ref<GameObject>();
+    finger.press(p);
+    deliver(cx);
+    // A button on a panel that is still sliding moves away from under the finger: the tap lifts
+    // off something else and clicks nothing, as on a phone. Say so rather than go on silently.
+    const bool stayed = !aimed || !aimed->activeInHierarchy() || hitAt(cx.engine(), p).target == pressed.get();
+    finger.release(p);
+    deliver(cx);
+    if (!stayed)
+        throw scriptError(l, path + " moved from under the finger before it lifted (no click): wait until it "
+                                        "stops moving");
+}
+
+namespace {
+
 void addPointerCommands(ScriptCommands& c)
 {
-    // Like the other input commands, each runs the frame that delivers its input, so that the
-    // next line sees what the game made of it.
+    // Every one goes through the touch screen, as a finger: down in one frame, up in the next, at
+    // the object's drawn centre, and a script error where a person could not press it there.
     c.add("click", {"click PATH|N|LABEL",
-                    "presses and releases the pointer on a shown, interactable button: by its path, "
-                    "the number look gave it, or the label it shows",
+                    "taps a shown, interactable button at its drawn centre (by its path, the number "
+                    "look gave it, or the label it shows): down in one frame, up in the next; an "
+                    "error when it is off the screen, of no size, or covered by what would take the tap",
                     [](RunnerContext& cx, const ScriptLine& l) {
                         requireArgs(l, 1, 1, "click PATH|N|LABEL");
                         GameObject& g = target(cx, l, &Input::whyNotClickable, kButtons);
-                        Input& in = inputOf(cx);
-                        in.pointerDown(g);
-                        in.pointerUp(g);
-                        in.click(g);
-                        cx.runFrames(1);
+                        tapObject(cx, l, g);
                     }});
     c.add("longpress",
           {"longpress PATH|N|LABEL SECONDS",
-           "holds the pointer down on a shown UI object for that much game time (at most " +
-               boundText(kMaxWaitSeconds) + " s), then releases it there (which is also a click)",
+           "holds a finger on a shown UI object's drawn centre for that much game time (at most " +
+               boundText(kMaxWaitSeconds) + " s), then lifts it there (which is also a click when it is still over it)",
            [](RunnerContext& cx, const ScriptLine& l) {
                requireArgs(l, 2, 2, "longpress PATH|N|LABEL SECONDS");
                double s = secondsArg(l, l.commandWords + 1);
                GameObject& g = target(cx, l, &Input::whyNotPressable, kControls);
-               Input& in = inputOf(cx);
-               Ref<GameObject> held(g);
-               in.pointerDown(g);
-               cx.runFrames(1);
+               const Vec2 p = aim(cx, l, g);
+               TouchScreen& finger = TouchScreen::of(cx.engine());
+               finger.press(p);
+               deliver(cx);
                if (s > 0) {
                    try {
                        cx.runSeconds(s);
@@ -106,34 +154,43 @@ void addPointerCommands(ScriptCommands& c)
                        throw scriptError(l, e.what());
                    }
                }
-               // Lifting the finger always happens; it reaches the object only if it
-               // is still there and shown.
-               if (GameObject* h = held.get()) {
-                   in.pointerUp(*h);
-                   in.click(*h);
-               }
-               cx.runFrames(1);
+               // Lifting the finger always happens, where it went down.
+               finger.release(p);
+               deliver(cx);
            }});
-    c.add("type", {"type PATH|N|LABEL \"TEXT\"", "replaces the text of a shown, interactable input field with TEXT",
+    c.add("type", {"type PATH|N|LABEL \"TEXT\"",
+                   "taps a shown, interactable input field and replaces its text with TEXT",
                    [](RunnerContext& cx, const ScriptLine& l) {
                        requireArgs(l, 2, 2, "type PATH|N|LABEL \"TEXT\"");
                        GameObject& g = target(cx, l, &Input::whyNotTypable, kFields);
-                       inputOf(cx).typeText(g, arg(l, 1));
+                       Ref<GameObject> field(g);
+                       const std::string path = g.path();
+                       tapObject(cx, l, g);
+                       if (!field || !field->activeInHierarchy())
+                           throw scriptError(l, path + " left the screen when it was tapped");
+                       inputOf(cx).typeText(*field, arg(l, 1));
                        cx.runFrames(1);
                    }});
     c.add("submit", {"submit PATH", "submits a shown, interactable input field (the enter key on it)",
                      [](RunnerContext& cx, const ScriptLine& l) {
                          requireArgs(l, 1, 1, "submit PATH");
                          GameObject& g = target(cx, l, &Input::whyNotTypable, kFields);
+                         aim(cx, l, g); // the field must be where a person can reach it
                          inputOf(cx).submit(g);
                          cx.runFrames(1);
                      }});
-    c.add("tap", {"tap PATH", "touches an object that has an enabled collider",
+    c.add("tap", {"tap PATH | tap X Y",
+                  "taps a 3D object that has an enabled collider at its drawn centre, or the screen "
+                  "at pixel X, Y (origin lower left), as a finger: down in one frame, up in the next",
                   [](RunnerContext& cx, const ScriptLine& l) {
-                      requireArgs(l, 1, 1, "tap PATH");
+                      requireArgs(l, 1, 2, "tap PATH | tap X Y");
+                      requireRunning(cx, l);
+                      if (l.words.size() == l.commandWords + 2) {
+                          tapAt(cx, screenPoint(cx, l, 0));
+                          return;
+                      }
                       GameObject& g = target(cx, l, &Input::whyNotTouchable, {});
-                      inputOf(cx).touchObject(g);
-                      cx.runFrames(1);
+                      tapObject(cx, l, g);
                   }});
 }
 
@@ -141,20 +198,16 @@ void addTouchCommands(ScriptCommands& c)
 {
     c.add("touch", {"touch X Y",
                     "a finger taps the screen at X, Y (pixels, origin lower left): down in one "
-                    "frame, up in the next",
+                    "frame, up in the next, pressing what is drawn there (as tap X Y)",
                     [](RunnerContext& cx, const ScriptLine& l) {
                         requireArgs(l, 2, 2, "touch X Y");
                         requireRunning(cx, l);
-                        Vec2 p = screenPoint(cx, l, 0);
-                        Input& in = inputOf(cx);
-                        in.beginTouch(p);
-                        in.endTouch(p);
-                        cx.runFrames(in.pendingTouchChanges());
+                        tapAt(cx, screenPoint(cx, l, 0));
                     }});
     c.add("swipe",
           {"swipe X1 Y1 X2 Y2 [SECONDS]",
            "a finger goes down at X1, Y1, moves evenly to X2, Y2 over SECONDS (default 0.25, at most " +
-               boundText(kMaxSwipeSeconds) + ") and lifts",
+               boundText(kMaxSwipeSeconds) + ") and lifts: a drag of what it went down on",
            [](RunnerContext& cx, const ScriptLine& l) {
                requireArgs(l, 4, 5, "swipe X1 Y1 X2 Y2 [SECONDS]");
                requireRunning(cx, l);
@@ -164,18 +217,18 @@ void addTouchCommands(ScriptCommands& c)
                               : 0.25;
                int fps = std::max(1, cx.engine().targetFrameRate());
                int moves = std::max(1, static_cast<int>(std::lround(s * fps)));
-               Input& in = inputOf(cx);
+               TouchScreen& finger = TouchScreen::of(cx.engine());
                // One change a frame, queued as the frames come: nothing is held in proportion to
                // the length of the swipe.
-               auto deliver = [&] { cx.runFrames(in.pendingTouchChanges()); };
-               in.beginTouch(a);
-               deliver();
+               finger.press(a);
+               deliver(cx);
                for (int i = 1; i <= moves && !cx.engine().quitRequested(); ++i) {
-                   in.moveTouch(a + (b - a) * (float(i) / float(moves)));
-                   deliver();
+                   finger.move(a + (b - a) * (float(i) / float(moves)));
+                   finger.flush();
+                   deliver(cx);
                }
-               in.endTouch(b);
-               deliver();
+               finger.release(b);
+               deliver(cx);
            }});
 }
 
@@ -191,6 +244,32 @@ std::optional<std::string> pictureName(const GameObject& g)
 
 void addPictureChecks(ScriptCommands& c)
 {
+    c.add("expect drawn",
+          {"expect drawn PATH X Y [TOL]",
+           "the object's centre is drawn at pixel X, Y (origin lower left, as touch takes it), within TOL "
+           "pixels (default 1)",
+           [](RunnerContext& cx, const ScriptLine& l) {
+               requireArgs(l, 3, 4, "expect drawn PATH X Y [TOL]");
+               GameObject& g = cx.object(l, arg(l, 0));
+               std::string why;
+               const auto place = drawnPlace(cx.engine(), g, &why);
+               if (!place)
+                   throw expectationFailed(l, why);
+               float v[3] = {0, 0, 1};
+               for (size_t k = 0; k < 3 && l.words.size() > l.commandWords + 1 + k; ++k) {
+                   const std::string& w = arg(l, 1 + k);
+                   char* end = nullptr;
+                   const double d = std::strtod(w.c_str(), &end);
+                   if (w.empty() || *end != '\0' || !std::isfinite(d) || (k == 2 && d < 0))
+                       throw scriptError(l, "'" + w + "' is not a number of pixels");
+                   v[k] = static_cast<float>(d);
+               }
+               const Vec2 c = place->centre;
+               if (std::fabs(c.x - v[0]) > v[2] || std::fabs(c.y - v[1]) > v[2])
+                   throw expectationFailed(l, arg(l, 0) + " is drawn at (" + boundText(std::round(c.x * 10) / 10) +
+                                                  ", " + boundText(std::round(c.y * 10) / 10) + "), expected (" +
+                                                  arg(l, 1) + ", " + arg(l, 2) + ")");
+           }});
     c.add("expect picture",
           {"expect picture PATH NAME", "the object's image shows the picture NAME (its file name without extension)",
            [](RunnerContext& cx, const ScriptLine& l) {

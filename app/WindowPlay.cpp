@@ -1,4 +1,4 @@
-#include "platform/backends/curl/CurlHttpBackend.h"
+#include "platform/backends/curl/CurlModule.h"
 #include "platform/backends/gps/DesktopLocationBackend.h"
 #include "platform/services/ShareSheet.h"
 #include "app/WindowPlay.h"
@@ -9,7 +9,6 @@
 #include "platform/backends/sdl/SdlAudio.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/ar/ImageTargetBehaviour.h"
-#include "platform/desktop/ColliderPick.h"
 #include "platform/desktop/DesktopControls.h"
 #include "platform/desktop/HelpOverlay.h"
 #include "platform/desktop/SimulatedCamera.h"
@@ -22,6 +21,7 @@
 #include "platform/scenefiles/ResourceStore.h"
 #include "platform/scenefiles/SceneManager.h"
 #include "platform/host/Host.h"
+#include "platform/host/Modules.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/TextPainter.h"
 #include "platform/services/SystemLinkOpener.h"
@@ -158,7 +158,10 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         def.linkOpener = [] { return std::make_unique<SystemLinkOpener>(); };
         // The network, the desktop's location (gpsd, else none) and its share sheet; one copy of
         // the game per data folder.
-        def.http = [] { return std::unique_ptr<HttpBackend>(std::make_unique<CurlHttpBackend>()); };
+        const CurlModule& curl = module<CurlModule>("zandor play");
+        def.http = [&curl] { return curl.makeHttp(); };
+        if (options.caFile)
+            def.caFile = options.caFile->string();
         def.location = [] {
             return std::unique_ptr<LocationBackend>(std::make_unique<DesktopLocationBackend>(std::nullopt));
         };
@@ -181,7 +184,6 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         if (camera)
             camera->setRecogniser(host.scriptedRecogniser());
         FrameRenderer& renderer = *FrameRenderer::find(engine);
-        Engine* e = &engine;
         const int screenWidth = folder.screenWidth(), screenHeight = folder.screenHeight();
 
         SignTray tray(options.simulatedCamera ? questSigns(engine) : std::vector<SignTray::Sign>{});
@@ -193,7 +195,6 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         // Only frames that differ from the last are drawn: a still screen costs next to nothing.
         renderer.setSkipUnchanged(true);
         DesktopControls controls(engine, tray, options.simulatedCamera ? camera : nullptr);
-        controls.pointer().setPicker([e](Vec2 p) { return colliderAt(*e, p); });
         out << "Playing " << title << " in a window; press H in it for the keys.\n" << std::flush;
 
         TextPainter helpText(glyphs);
@@ -296,3 +297,20 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
 }
 
 } // namespace zq::app
+
+namespace zq::app {
+
+namespace {
+
+const WindowModule kWindow{WindowModule::kAbi, playInWindow};
+
+} // namespace
+
+const WindowModule& windowModule()
+{
+    return kWindow;
+}
+
+} // namespace zq::app
+
+ZQ_MODULE_ENTRY(window, zq::app::kWindow)

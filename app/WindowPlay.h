@@ -31,6 +31,8 @@ struct PlayOptions
     // Stop after this many seconds of real time (for tests); unset, until the window is closed or
     // the game quits.
     std::optional<double> seconds;
+    // --ca-file: servers are verified against this CA file (before the quest's "caFile" setting).
+    std::optional<std::filesystem::path> caFile;
 };
 
 // Plays a quest in a desktop window: the same engine as the headless runner on a real clock, the
@@ -40,6 +42,18 @@ struct PlayOptions
 // grows. Returns the exit status: 0 when the window was closed or the game quit, 2 when the quest
 // cannot be loaded, 3 when no window can be opened here.
 int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& err);
+
+// The module zandor-window.so (SDL2 and gpsd), which holds playInWindow; see Modules.h.
+struct WindowModule
+{
+    static constexpr const char* kName = "window";
+    static constexpr int kAbi = 1;
+    int abi;
+    int (*play)(const PlayOptions& options, std::ostream& out, std::ostream& err);
+};
+
+// The module's struct, for a program that links the window statically.
+const WindowModule& windowModule();
 
 // The user's data folder for the window's saves: $XDG_DATA_HOME/zandor, else
 // $HOME/.local/share/zandor; the current folder's .zandor when neither is set.

@@ -1,3 +1,4 @@
+#include "app/AuthoringCommands.h"
 #include "app/ContentCommand.h"
 #include "app/LayoutCheck.h"
 #include "app/QuestLoading.h"
@@ -5,9 +6,11 @@
 #include "app/ScriptCommands.h"
 #include "app/SignsCommand.h"
 #include "app/WindowPlay.h"
+#include "authoring/Route.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Registry.h"
 #include "platform/host/Host.h"
+#include "platform/host/Modules.h"
 #include "game/GameTypes.h"
 
 #include <CLI/CLI.hpp>
@@ -56,6 +59,9 @@ int main(int argc, char** argv)
     std::string location;
     runCmd->add_option("--location", location, "LAT,LON: the phone has this GPS fix from the start");
     runCmd->add_flag("--online", run.online, "send web requests to the network (default: a scripted one without)");
+    std::string caFile;
+    runCmd->add_option("--ca-file", caFile, "verify web servers against this CA file (PEM) instead of the system's")
+        ->check(CLI::ExistingFile);
     std::string camera;
     auto* cameraOpt = runCmd->add_option(
         "--camera", camera,
@@ -87,6 +93,9 @@ int main(int argc, char** argv)
         "--camera", playCamera,
         "what the camera sees instead of the simulated street: a folder of pictures, a video file or /dev/videoN");
     playCameraOpt->excludes("--simulated-camera");
+    std::string playCaFile;
+    playCmd->add_option("--ca-file", playCaFile, "verify web servers against this CA file (PEM) instead of the system's")
+        ->check(CLI::ExistingFile);
     auto* playSecondsOpt =
         playCmd->add_option("--seconds", playSeconds, "close the window after this many seconds of real time")
             ->check(CLI::NonNegativeNumber);
@@ -107,8 +116,23 @@ int main(int argc, char** argv)
     std::string checkPositions;
     checkCmd->add_option("--positions", checkPositions,
                          "with --screens: write where every control was drawn (SCREEN PATH X Y W H) to this file");
+    bool checkSigns = false;
+    checkCmd->add_flag("--signs", checkSigns,
+                       "also rate the signs as zandor signs does, listing the doubtful ones as warnings");
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
+    bool routeSchema = false;
+    schemaCmd->add_flag("--route", routeSchema, "print the JSON Schema of route files instead");
+
+    std::string buildDir;
+    bool force = false;
+    auto* buildCmd = cli.add_subcommand("build", "make a quest's scenes and templates from its route.json");
+    buildCmd->add_option("QUEST_DIR", buildDir, "the quest folder, holding route.json")->required();
+    buildCmd->add_flag("--force", force, "overwrite generated files even when they were changed by hand");
+
+    std::string newDir;
+    auto* newCmd = cli.add_subcommand("new", "make a new quest of two steps, ready to play, from a route file");
+    newCmd->add_option("DIR", newDir, "the new quest's folder (new or empty)")->required();
 
     std::string signsDir;
     auto* signsCmd = cli.add_subcommand(
@@ -134,6 +158,8 @@ int main(int argc, char** argv)
                 run.dataDir = dataDir;
             if (!shotsDir.empty())
                 run.shotsDir = shotsDir;
+            if (!caFile.empty())
+                run.caFile = caFile;
             if (secondsOpt->count() > 0)
                 run.seconds = seconds;
             if (!location.empty()) {
@@ -154,6 +180,8 @@ int main(int argc, char** argv)
         if (*playCmd) {
             if (!playDataDir.empty())
                 play.dataDir = playDataDir;
+            if (!playCaFile.empty())
+                play.caFile = playCaFile;
             if (!windowSize.empty()) {
                 int w = 0, h = 0;
                 char x = 0;
@@ -166,7 +194,15 @@ int main(int argc, char** argv)
                 play.camera = playCamera;
                 play.simulatedCamera = false;
             }
-            return zq::app::playInWindow(play, std::cout, std::cerr);
+            const zq::app::WindowModule* window = nullptr;
+            try {
+                window = &zq::module<zq::app::WindowModule>("zandor play");
+            } catch (const zq::ModuleMissing& e) {
+                // As when no window can be opened: the play command goes on in the terminal.
+                std::cerr << e.what() << "\n";
+                return 3;
+            }
+            return window->play(play, std::cout, std::cerr);
         }
         if (*checkCmd && checkScreensFlag) {
             return zq::app::checkScreens(checkDir,
@@ -182,7 +218,8 @@ int main(int argc, char** argv)
         if (*checkCmd) {
             auto host = describingHost();
             int problems = zq::app::checkQuestFolder(host->engine(), checkDir, std::cout);
-            zq::app::warnAboutSigns(host->engine(), checkDir, std::cout);
+            if (checkSigns)
+                zq::app::warnAboutSigns(host->engine(), checkDir, std::cout);
             return problems == 0 ? 0 : 1;
         }
         if (*signsCmd) {
@@ -191,7 +228,15 @@ int main(int argc, char** argv)
         }
         if (*contentCmd)
             return zq::app::checkContentFiles(contentFiles, std::cout) == 0 ? 0 : 1;
+        if (*buildCmd)
+            return zq::app::buildFromRoute(buildDir, force, std::cout, std::cerr);
+        if (*newCmd)
+            return zq::app::newQuest(newDir, std::cout, std::cerr);
         if (*schemaCmd) {
+            if (routeSchema) {
+                std::cout << zq::authoring::routeSchema().dump(2) << "\n";
+                return 0;
+            }
             auto host = describingHost();
             std::cout << zq::app::sceneSchemaText(host->engine().registry()) << "\n";
             return 0;

@@ -1,17 +1,13 @@
 // The demo's full playthrough as a whole process: wall time, peak memory, and how much faster
-// than real time the game runs headless. Goals: under one second and under 30 MB.
+// than real time the game runs headless. Goals: under 0.1 s and under 20 MB.
 //
 //   build/release/bench/demo_playthrough [RUNS]
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "ProcessRun.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -19,36 +15,12 @@
 
 namespace {
 
-struct Run
-{
-    double wallSeconds = 0;
-    long peakKiB = 0;
-    int status = -1;
-};
+using Run = bench::ProcessRun;
 
 Run runOnce(const std::string& transcript)
 {
     const std::string demo = std::string(ZQ_SOURCE_DIR) + "/demo";
-    const std::string script = demo + "/play.zqs";
-    auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = open(transcript.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-        }
-        execl(ZQ_ZANDOR_EXE, ZQ_ZANDOR_EXE, "run", demo.c_str(), "--script", script.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    Run r;
-    int status = 0;
-    rusage use{};
-    wait4(pid, &status, 0, &use);
-    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    r.peakKiB = use.ru_maxrss;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return bench::runProcess({ZQ_ZANDOR_EXE, "run", demo, "--script", demo + "/play.zqs"}, transcript);
 }
 
 // The game time of the transcript's last stamped line.
@@ -94,9 +66,9 @@ int main(int argc, char** argv)
     for (auto& r : all)
         peak = std::max(peak, r.peakKiB);
     std::printf("demo playthrough, %d runs\n", runs);
-    std::printf("  wall time (median)   %8.3f s   goal < 1 s    %s\n", median.wallSeconds,
-                median.wallSeconds < 1.0 ? "met" : "MISSED");
-    std::printf("  peak memory (max)    %8.1f MB  goal < 30 MB  %s\n", peak / 1024.0, peak < 30 * 1024 ? "met" : "MISSED");
+    std::printf("  wall time (median)   %8.3f s   goal < 0.1 s  %s\n", median.wallSeconds,
+                median.wallSeconds < 0.1 ? "met" : "MISSED");
+    std::printf("  peak memory (max)    %8.1f MB  goal < 20 MB  %s\n", peak / 1024.0, peak < 20 * 1024 ? "met" : "MISSED");
     std::printf("  game time played     %8.3f s\n", game);
     std::printf("  game time / wall     %8.1f x\n", median.wallSeconds > 0 ? game / median.wallSeconds : 0.0);
     return 0;

@@ -3,7 +3,8 @@
 //     full-screen camera picture, the card drawn in 3D on the sign, the answer panel, texts, the
 //     goals strip). Goal: under 8 ms median. Beside it, clearing the framebuffer alone (the
 //     memory floor of a frame).
-//   - PNG encoding of a capture of that screen with the fast settings (zlib level 1, SUB filter).
+//   - PNG encoding of a capture of that screen with the fast settings (zlib level 1, UP filter,
+//     beside SUB, which was the default before UP measured smaller and no slower).
 //     Goal: under 50 ms and within 1.5 times the size that libpng's default settings give, which
 //     are measured in the same run. The sizes are in the counters (bytes).
 //
@@ -119,6 +120,23 @@ void encode(benchmark::State& state, const PngOptions& options)
 
 void BM_PngFast(benchmark::State& state) { encode(state, PngOptions{}); }
 BENCHMARK(BM_PngFast)->Unit(benchmark::kMillisecond);
+
+// The fast settings with each single filter, to choose between them.
+void BM_PngLevel1Sub(benchmark::State& state)
+{
+    PngOptions o;
+    o.filter = PngOptions::Filter::Sub;
+    encode(state, o);
+}
+BENCHMARK(BM_PngLevel1Sub)->Unit(benchmark::kMillisecond);
+
+void BM_PngLevel1Up(benchmark::State& state)
+{
+    PngOptions o;
+    o.filter = PngOptions::Filter::Up;
+    encode(state, o);
+}
+BENCHMARK(BM_PngLevel1Up)->Unit(benchmark::kMillisecond);
 
 void BM_PngLibpngDefaults(benchmark::State& state) { encode(state, PngOptions::libpngDefaults()); }
 BENCHMARK(BM_PngLibpngDefaults)->Unit(benchmark::kMillisecond);

@@ -212,8 +212,10 @@ json parse(std::string_view text)
             else
                 ++column;
         }
+        // The parser's whole reason, without its own prefix ("[json.exception.parse_error.101]
+        // parse error at line 1, column 7: "), which ends at the first ": ".
         std::string what = e.what();
-        if (auto colon = what.rfind(": "); colon != std::string::npos)
+        if (auto colon = what.find(": "); colon != std::string::npos)
             what = what.substr(colon + 2);
         throw ContentReadError({}, "not valid JSON at line " + std::to_string(line) + ", column " +
                                        std::to_string(column) + ": " + what);

@@ -9,12 +9,12 @@ using namespace zq;
 void FlashLigh::ToggleLight()
 {
     if (mFlashEnabled) {
-        CameraDevice::instance().setFlashTorchMode(false);
+        CameraDevice::of(engine()).setFlashTorchMode(false);
         mFlashEnabled = false;
         OffIcon->setActive(false);
         OnIcon->setActive(true);
     } else {
-        CameraDevice::instance().setFlashTorchMode(true);
+        CameraDevice::of(engine()).setFlashTorchMode(true);
         mFlashEnabled = true;
         OffIcon->setActive(true);
         OnIcon->setActive(false);

@@ -9,11 +9,11 @@ using namespace zq;
 void FlashlightController::ToggleLight()
 {
     if (mFlashEnabled) {
-        CameraDevice::instance().setFlashTorchMode(false);
+        CameraDevice::of(engine()).setFlashTorchMode(false);
         mFlashEnabled = false;
         Icon->setColor(Color{1, 1, 1, 1});
     } else {
-        CameraDevice::instance().setFlashTorchMode(true);
+        CameraDevice::of(engine()).setFlashTorchMode(true);
         mFlashEnabled = true;
         Icon->setColor(Color{1, 0, 0, 1});
     }

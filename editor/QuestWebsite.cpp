@@ -3,6 +3,7 @@
 #include "map/MapService.h"
 #include "platform/scene/Engine.h"
 #include "platform/scenefiles/SceneManager.h"
+#include "platform/services/WebAddress.h"
 
 using namespace zq;
 
@@ -36,10 +37,16 @@ std::string QuestWebsite::mediaEndpoint(std::string& whyNot) const
         whyNot = "the website address " + base + " must end in \"/\"";
         return {};
     }
-    // Every request carries the credentials: the same rule as for the map's key.
-    std::string host = base.substr(0, base.size() - 1);
-    if (!MapService::mayCarryKey(host, whyNot)) {
-        whyNot = "the website address " + base + " is refused: the credentials go over https only";
+    // Every request carries the credentials: the same rule as for the map's key, on the address
+    // as libcurl reads it. A query or fragment in the base would swallow the endpoint's path.
+    std::string why;
+    const std::optional<WebAddress> parsed = WebAddress::parse(base, why);
+    if (parsed && (!parsed->query.empty() || !parsed->fragment.empty() || base.find_first_of("?#") != std::string::npos))
+        why = "it holds a query or fragment";
+    else if (parsed)
+        maySendSecrets(base + kMediaPath, why);
+    if (!why.empty()) {
+        whyNot = "the website address " + base + " is refused (" + why + "): the credentials go over https only";
         return {};
     }
     return base + kMediaPath;

@@ -1,5 +1,6 @@
 #include "editor/ScreenShotShare.h"
 
+#include "platform/scene/BackgroundTask.h"
 #include "platform/scene/Engine.h"
 #include "platform/scenefiles/QuestFolder.h"
 #include "platform/scene/Registry.h"
@@ -17,19 +18,23 @@ void ScreenShotShare::Share() { startRoutine("TakeSSAndShare"); }
 Routine ScreenShotShare::TakeSSAndShare()
 {
     co_await endOfFrame();
-    {
-        // The whole screen as drawn this frame, interface included, without alpha.
-        const Texture shot = captureScreen(engine(), CaptureFormat::Rgb);
-        // The name comes from the scene: it may name a file in the cache folder, nothing else.
-        if (!QuestFolder::isPlainName(ScreenshotName))
-            throw std::invalid_argument("ScreenshotName '" + ScreenshotName +
-                                        "' is not a plain file name: the screenshot stays in the cache folder");
-        const std::filesystem::path path = AppFolders::temporaryCacheFolder(engine()) / ScreenshotName;
+    // The whole screen as drawn this frame, interface included, without alpha.
+    auto shot = std::make_shared<const Texture>(captureScreen(engine(), CaptureFormat::Rgb));
+    // The name comes from the scene: it may name a file in the cache folder, nothing else.
+    if (!QuestFolder::isPlainName(ScreenshotName))
+        throw std::invalid_argument("ScreenshotName '" + ScreenshotName +
+                                    "' is not a plain file name: the screenshot stays in the cache folder");
+    const std::filesystem::path path = AppFolders::temporaryCacheFolder(engine()) / ScreenshotName;
+    // Encoding a screen takes longer than a frame: it runs beside the game, which draws on.
+    // (The task is made before the co_await: g++ 12 mishandles a lambda made inside one.)
+    auto encoding = inBackground(engine(), [shot] {
         PngOptions rgb;
         rgb.channels = PngOptions::Channels::Rgb;
-        writePng(shot, path, rgb);
-        ShareSheet::of(engine()).show(engine(), ShareRequest{{path}, Subject, ShareMessage});
-    }
+        return encodePng(*shot, rgb);
+    });
+    const std::vector<std::uint8_t> png = co_await encoding;
+    writePngBytes(png, path);
+    ShareSheet::of(engine()).show(engine(), ShareRequest{{path}, Subject, ShareMessage});
 }
 
 void ScreenShotShare::describe(TypeInfo<ScreenShotShare>& t)

@@ -5,6 +5,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Require.h"
+#include "platform/scene/BackgroundTask.h"
 #include "platform/render/PngWriter.h"
 #include "platform/services/Application.h"
 #include "platform/services/HttpClient.h"
@@ -111,20 +112,23 @@ bool iQuestDataSendController::mediaRequest(HttpRequest& r)
     r.followRedirects = false;
     r.connectTimeout = site.connectTimeout;
     r.totalTimeout = site.totalTimeout;
-    r.headers.emplace_back("Authorization", "Basic " + autData);
-    r.secrets = {autData, QuestWebsite::user(ck_key), QuestWebsite::password(cs_key)};
-    std::erase(r.secrets, std::string());
+    // Basic authentication with autData's user and password: the HTTP backend builds the header.
+    r.user = QuestWebsite::user(ck_key);
+    r.password = QuestWebsite::password(cs_key);
     return true;
 }
 
-void iQuestDataSendController::report(const HttpResponse& response)
+void iQuestDataSendController::report(const HttpRequestHandle& h)
 {
+    const HttpResponse& response = h.response();
     if (response.ok()) {
         engine().log().info("Form upload complete!");
         return;
     }
+    // What the site answers may quote the credentials (a user name, an echoed header).
+    auto log = [&](const std::string& line) { engine().log().error(HttpClient::redacted(line, h.request())); };
     if (response.failed()) {
-        engine().log().error(response.error);
+        log(response.error);
         return;
     }
     // The site says why in a JSON body: {"code": ..., "message": ...}.
@@ -136,7 +140,15 @@ void iQuestDataSendController::report(const HttpResponse& response)
         if (body.contains("message") && body["message"].is_string())
             line += ": " + body["message"].get<std::string>();
     }
-    engine().log().error(line);
+    log(line);
+}
+
+BackgroundTask<std::vector<std::uint8_t>> iQuestDataSendController::encodedInBackground(
+    std::shared_ptr<const Texture> picture)
+{
+    require(picture.get(), "the picture's texture");
+    // A picture the size of a screen takes longer than a frame to encode.
+    return inBackground(engine(), [picture] { return encodePng(*picture); });
 }
 
 Routine iQuestDataSendController::load()
@@ -148,9 +160,10 @@ Routine iQuestDataSendController::load()
         co_return;
     r.headers.emplace_back("Content-Type", "image/png");
     r.headers.emplace_back("Content-Disposition", "attachment; filename=imageFromKestro.png");
-    r.body = bytesOf(encodePng(*require(loadImg.get(), "loadImg").texture()));
+    r.body = bytesOf(co_await encodedInBackground(require(loadImg.get(), "loadImg").texture()));
     HttpRequestHandle h = HttpClient::of(engine()).send(std::move(r));
-    report(co_await h);
+    co_await h;
+    report(h);
 }
 
 Routine iQuestDataSendController::UploadMultipleFImages()
@@ -166,12 +179,14 @@ Routine iQuestDataSendController::UploadMultipleFImages()
         if (!mediaRequest(r))
             co_return;
         MultipartForm form;
-        form.file("file", uploadFileName(d.targetName, i + 1), "image/png", bytesOf(encodePng(*d.targetImage->texture())));
+        form.file("file", uploadFileName(d.targetName, i + 1), "image/png",
+                  bytesOf(co_await encodedInBackground(d.targetImage->texture())));
         form.field("title", d.targetName);
         form.field("caption", d.gpsData);
         form.applyTo(r);
         HttpRequestHandle h = HttpClient::of(engine()).send(std::move(r));
-        report(co_await h);
+        co_await h;
+        report(h);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/BackgroundTask.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/core/List.h"
@@ -14,6 +15,7 @@ namespace zq {
 template <class T> class TypeInfo;
 struct HttpRequest;
 struct HttpResponse;
+class HttpRequestHandle;
 } // namespace zq
 
 // Carries editor mode's results to the quest's website: on enable it makes the Basic credentials
@@ -60,10 +62,12 @@ public:
 
 private:
     void Init();
-    // The request to the media endpoint with the Authorization header; false, logged, when the
+    // The request to the media endpoint with the Basic credentials; false, logged, when the
     // website's address may not carry credentials.
     bool mediaRequest(zq::HttpRequest& r);
-    void report(const zq::HttpResponse& response);
+    void report(const zq::HttpRequestHandle& h);
+    // The picture's PNG bytes, encoded on a thread of its own while the routine waits.
+    zq::BackgroundTask<std::vector<std::uint8_t>> encodedInBackground(std::shared_ptr<const zq::Texture> picture);
 
     std::string autData;
 };

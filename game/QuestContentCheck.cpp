@@ -5,19 +5,26 @@
 #include "platform/scene/Registry.h"
 #include "platform/scenefiles/ResourceStore.h"
 #include "platform/scenefiles/SceneFiles.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/scene/FieldCodec.h"
 #include "map/MapController.h"
 #include "puzzle/PuzzleQuest.h"
+#include "puzzle/ST_PuzzleDisplay.h"
+#include "puzzle/ST_PuzzleTile.h"
 #include "quest/GameflowController.h"
 #include "quest/GoalsActor.h"
 #include "quest/GoalsController.h"
 #include "quest/ImageTargetManager.h"
+#include "quest/QuestManager.h"
 #include "quest/iQuest.h"
 #include "screens/InfoPanelsController.h"
 #include "steps/AnswerController.h"
 #include "steps/AnswerItem.h"
 #include "steps/InputDataQuest.h"
+#include "steps/InputSend.h"
 #include "steps/SelectPictureQuest.h"
 #include "steps/iQuestArtefact.h"
 #include "steps/iQuestTask.h"
@@ -46,6 +53,12 @@ void eachObject(const GameObject& g, const std::function<void(const GameObject&)
     f(g);
     for (auto& c : g.children())
         eachObject(*c, f);
+}
+
+void eachObjectOf(const std::vector<const GameObject*>& roots, const std::function<void(const GameObject&)>& f)
+{
+    for (const GameObject* r : roots)
+        eachObject(*r, f);
 }
 
 template <class T> std::vector<const T*> componentsOf(const std::vector<const GameObject*>& roots)
@@ -147,6 +160,17 @@ public:
             goalsStrip(*goals_);
         for (const iQuest* s : steps_)
             step(*s);
+        std::vector<const GameObject*> everything = sceneRoots_;
+        everything.insert(everything.end(), templates_.begin(), templates_.end());
+        for (auto* c : componentsOf<QuestManager>(sceneRoots_))
+            questManager(*c);
+        for (auto* c : componentsOf<ST_PuzzleDisplay>(everything))
+            puzzleBoard(*c);
+        for (auto* c : componentsOf<InputDataQuest>(everything))
+            typedAnswer(*c);
+        eachObjectOf(everything, [&](const GameObject& g) { sendButton(g); });
+        if (goals_)
+            goalsWritten(*goals_);
         graph();
     }
 
@@ -285,7 +309,65 @@ private:
         }
     }
 
+    void questManager(const QuestManager& m)
+    {
+        if (m.questsPrefs.empty())
+            error(m, "questsPrefs", "an empty list: the quest starts from its first entry, and there is none");
+        for (int i = 0; i < m.questsPrefs.count(); ++i)
+            if (!m.questsPrefs[i])
+                error(m, "questsPrefs[" + std::to_string(i) + "]", "none set, but a step is made from it");
+    }
+
+    void goalsWritten(const GoalsController& g)
+    {
+        // The list is the player's progress: it starts empty and only marking a goal fills it.
+        if (cx_.fieldPositions.count({&g, "completeGoals"}))
+            warning(g, "completeGoals",
+                    "the list starts empty at every start (goals are marked by artefacts and restored from "
+                    "saved progress); what the scene writes here is not used");
+    }
+
     // --- the step templates ---
+
+    void puzzleBoard(const ST_PuzzleDisplay& b)
+    {
+        if (!b.Tile)
+            error(b, "Tile", "none set, but every tile of the board is made from it");
+        else if (!b.Tile->getComponent<ST_PuzzleTile>())
+            error(b, "Tile", "'" + b.Tile->name() + "' carries no ST_PuzzleTile on its root, which every tile needs");
+    }
+
+    // Whether an event of g's controls calls InputSend.SendInput.
+    static bool sendsInput(const GameObject& g)
+    {
+        auto calls = [](const Event& e) {
+            for (const Event::Listener& l : e.persistentListeners())
+                if (l.method == "SendInput" && dynamic_cast<const InputSend*>(l.target.get()))
+                    return true;
+            return false;
+        };
+        if (auto* b = g.getComponent<Button>(); b && calls(b->onClick))
+            return true;
+        if (auto* f = g.getComponent<InputField>(); f && calls(f->onSubmit))
+            return true;
+        return false;
+    }
+
+    void typedAnswer(const InputDataQuest& q)
+    {
+        bool sends = false;
+        eachObject(q.gameObject(), [&](const GameObject& g) { sends = sends || sendsInput(g); });
+        if (!sends)
+            error(q, "", "no Button (onClick) or InputField (onSubmit) below it calls InputSend.SendInput: "
+                         "the typed answer can never be sent");
+    }
+
+    void sendButton(const GameObject& g)
+    {
+        // A send button drawn without its Button shows, but a tap on it does nothing.
+        if (g.name() == "SendButton" && !g.getComponent<Button>())
+            cx_.problem(g, "", "\"SendButton\" has no Button: it shows, but nothing can press it");
+    }
 
     void step(const iQuest& s)
     {

@@ -27,6 +27,14 @@ const char* GoogleMapsController::mapTypeName(MapType t)
 
 void GoogleMapsController::awake() { Refresh(); }
 
+void GoogleMapsController::onDisable()
+{
+    // Hiding the map ends its routines; the request they waited for goes with them.
+    if (auto* client = engine().findService<HttpClient>())
+        client->cancel(fetch_);
+    fetch_ = {};
+}
+
 void GoogleMapsController::Refresh()
 {
     startRoutine("Locator");
@@ -115,22 +123,31 @@ Routine GoogleMapsController::RequestMap()
     if (!key.empty())
         request.secrets.push_back(key);
     std::string whyNot;
-    if (!MapService::mayCarryKey(service.host, whyNot)) {
+    if (!MapService::mayCarryKey(request.url, whyNot)) {
         // Handled as a request that failed: nothing is sent, the picture stays.
-        engine().log().error("map: not sent: " + whyNot);
+        engine().log().error("map: not sent: the map host " + service.host + " is refused: " + whyNot);
         stopAllRoutines();
         co_return;
     }
-    HttpRequestHandle fetch = HttpClient::of(engine()).send(std::move(request));
+    // One picture request at a time: a refresh drops the one before it, whose answer would be
+    // replaced anyway.
+    HttpClient& client = HttpClient::of(engine());
+    client.cancel(fetch_);
+    PictureLimits limits;
+    limits.secrets = request.secrets;
+    limits.maxWidth = limits.maxHeight = size * (doubleResolution ? 2 : 1);
+    HttpRequestHandle fetch = client.send(std::move(request));
+    fetch_ = fetch;
     const HttpResponse& response = co_await fetch;
-    FetchedPicture picture = readFetchedPicture(response, "staticmap");
+    fetch_ = {};
+    FetchedPicture picture = readFetchedPicture(response, "staticmap", limits);
     if (picture.ok()) {
         requireComponent<RawImage>(*map, "raw image").setTexture(std::make_shared<Texture>(std::move(picture.texture)));
         longitude = 0;
         latitude = 0;
     } else if (!response.failed()) {
         // The client has logged failed transfers already; a bad status or picture is logged here.
-        engine().log().error("map: no picture: " + HttpClient::redacted(picture.error, fetch.request().secrets));
+        engine().log().error("map: no picture: " + picture.error);
     }
     stopAllRoutines();
 }

@@ -8,6 +8,7 @@
 #include "platform/core/List.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Routine.h"
+#include "platform/services/HttpClient.h"
 
 #include <string>
 #include <utility>
@@ -39,6 +40,7 @@ public:
     zq::Ref<zq::GameObject> noGPSbutton;
 
     void awake() override;
+    void onDisable() override;
     // Locates the device again and asks for a new picture.
     void Refresh();
 
@@ -59,4 +61,7 @@ public:
 
     static const char* mapTypeName(MapType t); // lower case, as sent
     static void describe(zq::TypeInfo<GoogleMapsController>& t);
+
+private:
+    zq::HttpRequestHandle fetch_; // the picture request in flight
 };

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/scenefiles/SceneManager.h"
+#include "platform/services/WebAddress.h"
 
 #include <cstdlib>
 
@@ -29,24 +30,11 @@ std::string MapService::fromEnvironment(const char* variable, const std::string&
     return env && *env ? std::string(env) : sceneValue;
 }
 
-bool MapService::mayCarryKey(const std::string& host, std::string& whyNot)
+bool MapService::mayCarryKey(const std::string& url, std::string& whyNot)
 {
-    if (host.starts_with("https://") && host.size() > 8)
+    std::string why;
+    if (maySendSecrets(url, why))
         return true;
-    if (host.starts_with("http://")) {
-        std::string rest = host.substr(7);
-        rest = rest.substr(0, rest.find('/'));
-        std::string name = rest;
-        if (name.starts_with("[")) {
-            name = name.substr(0, name.find(']') + 1);
-        } else {
-            name = name.substr(0, name.find(':'));
-        }
-        if (name == "127.0.0.1" || name == "localhost" || name == "[::1]")
-            return true;
-        whyNot = "the map host " + host + " is plain http: the key goes over https only";
-        return false;
-    }
-    whyNot = "the map host '" + host + "' is not an https address";
+    whyNot = why + ": the key goes over https only";
     return false;
 }

@@ -26,7 +26,8 @@ struct MapService
     // The value of that environment variable when it is set and not empty, else sceneValue: how
     // a secret set in the scene is overridden on a machine.
     static std::string fromEnvironment(const char* variable, const std::string& sceneValue);
-    // Whether a request with a key may go to that host: HTTPS anywhere, plain HTTP only to this
-    // machine (127.0.0.1, ::1, localhost), for tests. Says why not otherwise.
-    static bool mayCarryKey(const std::string& host, std::string& whyNot);
+    // Whether a request with a key may go to that address (parsed as libcurl will): HTTPS
+    // anywhere, plain HTTP only to this machine (127.0.0.0/8, ::1, localhost), for tests, and
+    // never with user info. Says why not otherwise.
+    static bool mayCarryKey(const std::string& url, std::string& whyNot);
 };

@@ -78,7 +78,7 @@ void GameflowController::start()
     Application& app = Application::of(engine());
     app.setRunInBackground(true);
     app.setTargetFrameRate(30);
-    CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
+    CameraDevice::of(engine()).setFocusMode(FocusMode::ContinuousAuto);
 
     // A scene without the whole-quest countdown still starts.
     if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
@@ -88,9 +88,9 @@ void GameflowController::start()
             if (Text* label = info->getComponent<Text>())
                 label->setEnabled(false);
 
-    if (engine().service<PreferencesStore>().hasKey("Savedquest")) {
+    if (PreferencesStore::of(engine()).hasKey("Savedquest")) {
         // A finished quest shows how it ended; there is nothing to go on with.
-        if (engine().service<PreferencesStore>().getInt(kFinishedKey, 0) == 1) {
+        if (PreferencesStore::of(engine()).getInt(kFinishedKey, 0) == 1) {
             showFinished();
             return;
         }
@@ -115,7 +115,7 @@ void GameflowController::showScreensSequence()
 void GameflowController::ClearStart()
 {
     StartLoadPanel->setActive(false);
-    engine().service<PreferencesStore>().deleteAll();
+    PreferencesStore::of(engine()).deleteAll();
     showScreensSequence();
 }
 
@@ -123,7 +123,7 @@ void GameflowController::FinishSequence()
 {
     // Besides the saved progress (which keeps naming the last step): the quest is done, and in
     // how much of its time, so that the next launch shows the end instead of offering to go on.
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     store.setInt(kFinishedKey, 1);
     if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
         store.setInt(kFinishedTimeKey, timer->secondsCounted());
@@ -143,7 +143,7 @@ std::string GameflowController::finishedSummary(int seconds, int goalsReached, i
 
 void GameflowController::showFinished()
 {
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     // The goals as saved, each counted once; the strip itself stays as a new game has it, so
     // that starting afresh (F5) begins without them.
     std::vector<std::string> distinct;
@@ -180,7 +180,7 @@ void GameflowController::TimerOut()
 
 void GameflowController::SaveCurrentStep(std::string savedQuestName)
 {
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     store.setString("Savedquest", withoutClone(std::move(savedQuestName)));
     // A scene without the countdown or the goals strip still plays; it saves what it has.
     if (QuestCountdown* timer = findObjectOfType<QuestCountdown>())
@@ -209,7 +209,7 @@ iQuest* GameflowController::savedStep(const std::string& name)
         reason = "is not a bare resource name";
     } else {
         try {
-            GameObject* root = engine().service<ResourceStore>().load(name);
+            GameObject* root = ResourceStore::of(engine()).load(name);
             if (!root)
                 reason = "names no step template in the quest's resources";
             else if (!(step = root->getComponent<iQuest>()))
@@ -253,7 +253,7 @@ void GameflowController::restoreGoals(const std::string& savedGoals)
     }
     // The save made by CreateTrack came before the goals were back; without this, leaving the app
     // before the next step would lose them.
-    engine().service<PreferencesStore>().setString("CompleteGoals", joinedGoals(goals.completeGoals));
+    PreferencesStore::of(engine()).setString("CompleteGoals", joinedGoals(goals.completeGoals));
 }
 
 namespace {
@@ -275,7 +275,7 @@ const char* kindName(PreferencesStore::Kind k)
 
 std::string GameflowController::savedText(const std::string& key)
 {
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     if (auto kind = store.kindOf(key); kind && *kind != PreferencesStore::Kind::Text)
         engine().log().warning("Resume: saved " + key + " holds " + kindName(*kind) +
                                ", not text; read as empty");
@@ -284,7 +284,7 @@ std::string GameflowController::savedText(const std::string& key)
 
 int GameflowController::savedCount(const std::string& key)
 {
-    PreferencesStore& store = engine().service<PreferencesStore>();
+    PreferencesStore& store = PreferencesStore::of(engine());
     if (auto kind = store.kindOf(key); kind && *kind != PreferencesStore::Kind::Int)
         engine().log().warning("Resume: saved " + key + " holds " + kindName(*kind) +
                                ", not an integer; counting from 0");
@@ -335,7 +335,7 @@ bool GameflowController::messageLogInDebugLog(Engine& e)
 
 void GameflowController::restartCamera()
 {
-    CameraDevice& camera = CameraDevice::instance();
+    CameraDevice& camera = CameraDevice::of(engine());
     camera.start();
     camera.setFocusMode(FocusMode::ContinuousAuto);
 }
@@ -343,7 +343,7 @@ void GameflowController::restartCamera()
 Routine GameflowController::questtimeout()
 {
     startQuestPanel->setActive(true);
-    CameraDevice::instance().stop();
+    CameraDevice::of(engine()).stop();
     auto panelClosed = [this] { return !startQuestPanel->activeInHierarchy(); };
 
     if (currentQuest->getComponent<QuestQuestion>()) {
@@ -373,7 +373,7 @@ Routine GameflowController::questtimeout()
 Routine GameflowController::timeout()
 {
     introPanel->setActive(true);
-    CameraDevice::instance().stop();
+    CameraDevice::of(engine()).stop();
     labelOf(*introPanel, "present").setText(timeOutMessage);
     co_await waitUntil([this] { return !introPanel->activeInHierarchy(); });
     Application::of(engine()).quit();

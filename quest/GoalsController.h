@@ -24,6 +24,8 @@ public:
     // In the order reached; a goal reached twice is in it twice.
     zq::List<int> completeGoals;
 
+    // The list is the player's progress, never the scene's: it starts empty.
+    void awake() override { completeGoals.clear(); }
     void GoalSuccess(int index);
 
     static void describe(zq::TypeInfo<GoalsController>& t);

@@ -14,13 +14,13 @@ using Zandor::iQuest;
 
 void LoadIT::start()
 {
-    ArSession::instance().registerOnStarted([this] { CreateDataset(); }, this);
+    ArSession::of(engine()).registerOnStarted([this] { CreateDataset(); }, this);
 }
 
 void LoadIT::CreateDataset()
 {
-    dataSet = Ref<DataSet>(&ArSession::instance().objectTracker().createDataSet());
-    CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
+    dataSet = Ref<DataSet>(&ArSession::of(engine()).objectTracker().createDataSet());
+    CameraDevice::of(engine()).setFocusMode(FocusMode::ContinuousAuto);
 }
 
 GameObject& LoadIT::CreateTrack(Ref<iQuest> quest)
@@ -28,7 +28,7 @@ GameObject& LoadIT::CreateTrack(Ref<iQuest> quest)
     GameflowController& flow = require(findObjectOfType<GameflowController>(), "the GameflowController");
     flow.previewsQuest = flow.currentQuest;
 
-    ObjectTracker& tracker = ArSession::instance().objectTracker();
+    ObjectTracker& tracker = ArSession::of(engine()).objectTracker();
     DataSet& ds = dataSet.deref();
     tracker.deactivateDataSet(ds);
     // The previous step's instance goes with its target at the end of this frame, so a routine of
@@ -45,6 +45,6 @@ GameObject& LoadIT::CreateTrack(Ref<iQuest> quest)
     scene()->instantiate(quest->gameObject(), &target.gameObject());
     flow.currentQuest = quest;
     flow.SaveCurrentStep(quest->gameObject().name());
-    CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
+    CameraDevice::of(engine()).setFocusMode(FocusMode::ContinuousAuto);
     return target.gameObject();
 }

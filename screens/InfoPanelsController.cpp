@@ -114,7 +114,7 @@ void InfoPanelsController::NextScreen()
         destroyAddUI(container);
         require(findObjectOfType<ImageTargetManager>(), "ImageTargetManager").startQuest();
         container.setActive(false);
-        CameraDevice::instance().start();
+        CameraDevice::of(engine()).start();
         return;
     }
     if (nextScreen == "Quit") {

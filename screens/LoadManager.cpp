@@ -35,7 +35,7 @@ void LoadManager::start()
 Routine LoadManager::LoadSceneAsync(int levelName)
 {
     loadingPanel->setActive(true);
-    auto op = engine().service<SceneManager>().loadSceneAsync(levelName);
+    auto op = SceneManager::of(engine()).loadSceneAsync(levelName);
     // The new scene replaces this one, and with it this routine, once the load is done.
     while (!op->isDone()) {
         float p = barValue(op->progress());

@@ -57,7 +57,7 @@ void PanelAnimation::onEnable()
 void PanelAnimation::Hide()
 {
     // Closing a panel is how the camera runs again after a step showed its sign, so ask every time.
-    CameraDevice::instance().start();
+    CameraDevice::of(engine()).start();
     startRoutine("hide");
 }
 

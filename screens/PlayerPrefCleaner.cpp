@@ -7,5 +7,5 @@ using namespace zq;
 
 void PlayerPrefCleaner::start()
 {
-    engine().service<PreferencesStore>().deleteAll();
+    PreferencesStore::of(engine()).deleteAll();
 }

@@ -14,4 +14,4 @@ targets=()
 for t in "$@"; do
     targets+=(--target "$t")
 done
-cmake --build --preset "$preset" -j "$(bash scripts/jobs.sh)" "${targets[@]}"
+cmake --build --preset "$preset" -j "$(bash scripts/jobs.sh "$preset")" "${targets[@]}"

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Installs the packages of scripts/packages.txt that are not installed yet; does nothing (and
-# needs no network) when all are there.
+# Usage: ensure-packages.sh [LIST...]
+# Installs the packages of the lists (files in scripts/, default packages.txt) that are not
+# installed yet; does nothing (and needs no network) when all are there.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+lists=("$@")
+[ ${#lists[@]} -eq 0 ] && lists=(packages.txt)
 
 missing=()
-while read -r line; do
-    pkg="${line%%#*}"
-    pkg="${pkg//[[:space:]]/}"
-    [ -z "$pkg" ] && continue
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$pkg")
-    fi
-done < "$here/packages.txt"
+for list in "${lists[@]}"; do
+    while read -r line; do
+        pkg="${line%%#*}"
+        pkg="${pkg//[[:space:]]/}"
+        [ -z "$pkg" ] && continue
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done < "$here/$list"
+done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

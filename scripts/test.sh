@@ -1,24 +1,43 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice over: warnings as errors (ci), then under the address and
-# undefined-behaviour sanitizers (asan); then the fuzz targets, built with clang (fuzz), each for
-# ZQ_FUZZ_SECONDS seconds (default 5). Ends non-zero when anything fails.
+# Builds and runs every test, as a sequence of named stages:
+#   ci    warnings as errors: the tests, the playthroughs, the benchmarks built
+#   asan  the same tests under the address and undefined-behaviour sanitizers
+#   fuzz  the fuzz targets (clang, sanitizers), each for ZQ_FUZZ_SECONDS seconds (default 5)
+# ZQ_STAGES="ci fuzz" runs only those. A new stage is a function stage_NAME and its name in
+# the list below. Ends non-zero when anything fails, naming what.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-bash scripts/ensure-packages.sh || exit 1
-jobs="$(bash scripts/jobs.sh)"
+bash scripts/ensure-packages.sh packages.txt packages-test.txt || exit 1
+jobs="$(bash scripts/jobs.sh tests)"
 
 failed=()
-for preset in ci asan fuzz; do
+
+# build_and_test PRESET [TARGET...]: builds the preset (those targets only, when named), then
+# runs its tests.
+build_and_test() {
+    local preset="$1"
+    shift
     echo "=== $preset: build"
-    if ! bash scripts/build-preset.sh "$preset"; then
+    if ! bash scripts/build-preset.sh "$preset" "$@"; then
         failed+=("$preset build")
-        continue
+        return
     fi
     echo "=== $preset: tests"
     if ! ctest --preset "$preset" -j "$jobs"; then
         failed+=("$preset tests")
     fi
+}
+
+stage_ci() { build_and_test ci; }
+stage_asan() { build_and_test asan; }
+# Only the fuzz targets and what they link: the game and its tools are built by the stages above.
+stage_fuzz() { build_and_test fuzz fuzzers; }
+
+for stage in ${ZQ_STAGES:-ci asan fuzz}; do
+    start=$SECONDS
+    "stage_$stage"
+    echo "=== $stage: $((SECONDS - start)) s"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/FieldCodec.h"
 #include "platform/core/List.h"
+#include "platform/scene/FieldTraits.h"
 
 #include <initializer_list>
 #include <memory>
@@ -53,19 +53,17 @@ private:
 namespace zq {
 
 // In scene files, dumps and the schema a shared list reads and writes as a plain list.
-template <class T> struct ValueOps<SharedList<T>>
+template <class T> struct FieldTraits<SharedList<T>>
 {
-    static std::string typeName() { return ValueOps<List<T>>::typeName(); }
-    static void load(SharedList<T>& f, const JsonValue& v, LoadContext& cx)
+    static std::shared_ptr<const FieldCodec> codec()
     {
-        ValueOps<List<T>>::load(f.list(), v, cx);
+        static const auto c = fieldcodecs::list(FieldTraits<T>::codec(),
+                                                fieldcodecs::listAccess<SharedList<T>, T, &listOf>());
+        return c;
     }
-    static nlohmann::json dump(const SharedList<T>& f, DumpContext& cx)
-    {
-        return ValueOps<List<T>>::dump(f.list(), cx);
-    }
-    static void remap(SharedList<T>& f, const RemapContext& cx) { ValueOps<List<T>>::remap(f.list(), cx); }
-    static nlohmann::json schema(SchemaContext& cx) { return ValueOps<List<T>>::schema(cx); }
+
+private:
+    static List<T>& listOf(SharedList<T>& s) { return s.list(); }
 };
 
 } // namespace zq

@@ -50,7 +50,7 @@ void iQuestArtefact::start()
 
     panel.setActive(true);
     // The camera runs again when the player closes the start panel.
-    CameraDevice::instance().stop();
+    CameraDevice::of(engine()).stop();
 
     if (timer > 0) {
         engine().log().info("Start quest timer");
@@ -81,7 +81,7 @@ Routine iQuestArtefact::ScanAndCreateNext()
 {
     // Held as a reference that notices when its object goes: the routine waits for the player.
     Ref<GameflowController> flow = &require(findObjectOfType<GameflowController>(), "the GameflowController");
-    CameraDevice& camera = CameraDevice::instance();
+    CameraDevice& camera = CameraDevice::of(engine());
     auto confirmed = [this] { return !button->activeInHierarchy(); };
 
     if (noArtefact) {

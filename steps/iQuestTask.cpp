@@ -37,7 +37,7 @@ void iQuestTask::start()
     requireComponent<Text>(requireChild(panel, "Text"), "the text label").setText(findTxt);
     panel.setActive(true);
     // The camera runs again when the player closes the start panel.
-    CameraDevice::instance().stop();
+    CameraDevice::of(engine()).stop();
 
     // The controller sees the cards through this very list, so those made at the first found too.
     // What it judges is left alone: the answer parts below this step set it in their own start.
@@ -69,7 +69,7 @@ GameflowController& iQuestTask::answersFlow() const
 
 Routine iQuestTask::ScanAndAsk()
 {
-    CameraDevice& camera = CameraDevice::instance();
+    CameraDevice& camera = CameraDevice::of(engine());
 
     if (!founded) {
         ParticleSystem& effect = pSystem.deref();

@@ -44,7 +44,7 @@ void totalTimer::onApplicationFocus(bool focus)
     require(findObjectOfType<GameflowController>(), "GameflowController").AddMessage(line);
     // The focus mode is set when focus is lost, not when it returns.
     if (!focus)
-        CameraDevice::instance().setFocusMode(FocusMode::ContinuousAuto);
+        CameraDevice::of(engine()).setFocusMode(FocusMode::ContinuousAuto);
 }
 
 void totalTimer::describe(TypeInfo<totalTimer>& t)

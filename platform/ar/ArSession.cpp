@@ -20,9 +20,9 @@ ArSession::ArSession(Engine& engine, std::shared_ptr<CameraDevice> camera,
     setRecogniser(std::move(recogniser));
 }
 
-ArSession& ArSession::instance()
+ArSession& ArSession::of(Engine& e)
 {
-    return Engine::current().service<ArSession>();
+    return e.service<ArSession>();
 }
 
 void ArSession::setRecogniser(std::shared_ptr<Recogniser> r)

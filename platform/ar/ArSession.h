@@ -30,8 +30,8 @@ public:
     ArSession(Engine& engine, std::shared_ptr<CameraDevice> camera, std::shared_ptr<Recogniser> recogniser,
               Options options);
 
-    // The session of the current engine; throws when none is installed.
-    static ArSession& instance();
+    // The engine's session; throws when none is installed.
+    static ArSession& of(Engine& e);
 
     ObjectTracker& objectTracker() { return tracker_; }
     CameraDevice& camera() { return *camera_; }

@@ -28,9 +28,9 @@ CameraDevice::CameraDevice(Engine& engine, std::unique_ptr<CameraBackend> backen
         throw std::invalid_argument("a camera device needs a backend");
 }
 
-CameraDevice& CameraDevice::instance()
+CameraDevice& CameraDevice::of(Engine& e)
 {
-    return Engine::current().service<CameraDevice>();
+    return e.service<CameraDevice>();
 }
 
 bool CameraDevice::start()

@@ -27,8 +27,8 @@ class CameraDevice
 public:
     CameraDevice(Engine& engine, std::unique_ptr<CameraBackend> backend);
 
-    // The camera of the current engine; throws when none is installed.
-    static CameraDevice& instance();
+    // The engine's camera; throws when none is installed.
+    static CameraDevice& of(Engine& e);
 
     // Both succeed when the camera already is in the asked state.
     bool start();

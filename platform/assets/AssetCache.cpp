@@ -2,7 +2,9 @@
 
 #include "platform/core/ContentError.h"
 #include "platform/core/ContentFile.h"
+#include "platform/core/NearestName.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace zq {
@@ -43,6 +45,21 @@ bool isInside(const std::filesystem::path& root, const std::filesystem::path& p)
 
 } // namespace
 
+std::string AssetCache::nearestFile(std::string_view relativePath) const
+{
+    // Only files of the same kind, so that a misspelt picture is not offered a sound.
+    const std::filesystem::path wanted{std::string(relativePath)};
+    const std::string ext = wanted.extension().string();
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ext && it->is_regular_file(ec))
+            files.push_back(it->path().lexically_relative(root_).generic_string());
+    // As many edits as a misspelt file name would take, not the whole path's share.
+    return didYouMean(relativePath, files, std::max<std::size_t>(1, wanted.stem().string().size() / 3));
+}
+
 AssetCache::AssetCache(const std::filesystem::path& questFolder, Pictures pictures) : pictures_(pictures)
 {
     std::error_code ec;
@@ -72,7 +89,7 @@ std::filesystem::path AssetCache::resolve(std::string_view relativePath) const
     std::error_code ec;
     const std::filesystem::path real = std::filesystem::canonical(joined, ec);
     if (ec)
-        fail(joined.string(), "file not found");
+        fail(joined.string(), "file not found" + nearestFile(relativePath));
     if (!isInside(root_, real))
         fail(joined.string(), "asset path leads outside the quest folder through a link");
     return real;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace zq {
@@ -35,6 +36,8 @@ public:
     // The file a relative content path names, resolved through links and checked to lie inside
     // the folder. Throws ContentError when refused or missing.
     std::filesystem::path resolve(std::string_view relativePath) const;
+    // " (did you mean 'PATH'?)" for the file of the same kind nearest to a missing one, or empty.
+    std::string nearestFile(std::string_view relativePath) const;
 
     std::shared_ptr<const Texture> texture(std::string_view relativePath);
     std::shared_ptr<const AudioClip> audioClip(std::string_view relativePath);

@@ -13,6 +13,9 @@ public:
     virtual double nextFrameRealDelta() = 0;
     // The app's target frame rate changed (the fixed-step clock follows it).
     virtual void setTargetFrameRate(int) {}
+    // Whether frames follow each other regardless of the wall clock, so that nothing may depend
+    // on how long work takes (see BackgroundTask).
+    virtual bool fixedStep() const { return false; }
 };
 
 // Every frame advances by exactly 1/fps: tests and headless runs are deterministic.
@@ -27,6 +30,7 @@ public:
             fps_ = fps;
     }
     int fps() const { return fps_; }
+    bool fixedStep() const override { return true; }
 
 private:
     int fps_;

@@ -25,7 +25,7 @@ std::string withoutLast(std::string s)
 } // namespace
 
 DesktopControls::DesktopControls(Engine& engine, SignTray& tray, SimulatedCamera* camera)
-    : engine_(engine), tray_(tray), camera_(camera), pointer_(engine)
+    : engine_(engine), tray_(tray), camera_(camera), pointer_(TouchScreen::of(engine))
 {
 }
 
@@ -64,7 +64,7 @@ void DesktopControls::handle(const WindowEvent& e, const WindowLayout& layout)
         return;
     case K::MouseMove:
         if (pointer_.down())
-            pointer_.drag(layout.toScreenClamped(e.x, e.y));
+            pointer_.move(layout.toScreenClamped(e.x, e.y));
         return;
     case K::MouseUp:
         if (pointer_.down())

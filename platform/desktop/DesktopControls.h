@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/desktop/PointerBridge.h"
 #include "platform/desktop/WindowEvent.h"
 #include "platform/desktop/WindowLayout.h"
+#include "platform/core/Ref.h"
+#include "platform/touch/TouchScreen.h"
 
 #include <string>
 
@@ -14,9 +15,9 @@ class SimulatedCamera;
 
 // What the player does in a desktop window, handed to the game:
 //
-//   the mouse on the phone's screen   a finger (PointerBridge): UI presses and clicks, touches,
-//                                     drags, taps on 3D objects; a drag may leave the screen and
-//                                     is then held at its edge
+//   the mouse on the phone's screen   a finger on the engine's TouchScreen: UI presses and clicks,
+//                                     touches, drags, taps on 3D objects; a drag may leave the
+//                                     screen and is then held at its edge
 //   a click on a sign in the tray     holds it up to the simulated camera, or takes it away
 //   F1..F12, Escape, Back, Enter,     the keys of the game (Engine::pressKey); while an input field
 //   Space                             is being typed into (the last press landed on it), typed text
@@ -42,7 +43,7 @@ public:
     bool typing() const { return pointer_.focusedField() != nullptr; }
     // Whether the tray's sign i is held up now.
     bool held(size_t i) const;
-    PointerBridge& pointer() { return pointer_; }
+    TouchScreen& pointer() { return pointer_; }
 
 private:
     void key(WindowKey k);
@@ -55,7 +56,7 @@ private:
     Engine& engine_;
     SignTray& tray_;
     SimulatedCamera* camera_;
-    PointerBridge pointer_;
+    TouchScreen& pointer_;
     bool help_ = false;
     bool appFocused_ = true;
     Ref<GameObject> typedField_;

@@ -144,7 +144,8 @@ void Host::installServices()
     installTweens(e);
 
     // The web and the phone's location: scripted (no network, no fix) unless the def gives others.
-    HttpClient::install(e, make(def_.http, [] { return std::unique_ptr<HttpBackend>(std::make_unique<ScriptedHttpBackend>()); }));
+    HttpClient::install(e, make(def_.http, [] { return std::unique_ptr<HttpBackend>(std::make_unique<ScriptedHttpBackend>()); }))
+        .setCaFile(def_.caFile);
     LocationService::install(
         e, make(def_.location, [] { return std::unique_ptr<LocationBackend>(std::make_unique<ScriptedLocationBackend>()); }));
     Permissions::of(e);

@@ -86,6 +86,9 @@ struct HostDef
     // How web requests go out; default: a ScriptedHttpBackend (no network; tests and scripts
     // answer). A window or --online gives the libcurl one.
     std::function<std::unique_ptr<HttpBackend>()> http;
+    // A CA file that servers are verified against in place of the system's store (a quest site
+    // with a certificate of its own); empty: the system's, unless the quest names one.
+    std::string caFile;
     // Where position fixes come from; default: a ScriptedLocationBackend (switched on, no fix).
     // Permissions default to granting what is asked.
     std::function<std::unique_ptr<LocationBackend>()> location;

@@ -56,17 +56,6 @@ std::shared_ptr<const Texture> FrameRenderer::cameraPicture()
     return camera->backend().grab();
 }
 
-namespace {
-
-// A root object with a canvas covers the screen (a canvas under a 3D object is placed in the world).
-bool isScreenCanvas(const GameObject& g)
-{
-    const Canvas* c = g.getComponent<Canvas>();
-    return c && !g.parent() && g.activeInHierarchy() && c->isActiveAndEnabled();
-}
-
-} // namespace
-
 void FrameRenderer::drawCameraView(Painter& p)
 {
     auto* camera = engine_.findService<CameraDevice>();
@@ -130,45 +119,37 @@ const std::shared_ptr<const Texture>& whiteTexture()
     return t;
 }
 
-// A canvas placed in the world: one under a 3D object.
-bool isWorldCanvas(const GameObject& g)
-{
-    return g.getComponent<Canvas>() && g.parent() && !dynamic_cast<const RectTransform*>(&g.parent()->transform());
-}
-
 class SurfaceCollector
 {
 public:
-    using ToCamera = std::function<Vec3(const Transform&, Vec3)>;
-
     // Canvases are drawn into the scratch framebuffers, which are kept from frame to frame.
     SurfaceCollector(int width, int height, TextPainter* text, const Input* input,
                      std::vector<std::unique_ptr<Framebuffer>>& scratch, CanvasPainter::FailureHandler onFailure)
-        : w_(width), h_(height), f_(arFocalLength(height)), text_(text), input_(input), scratch_(scratch),
+        : w_(width), h_(height), text_(text), input_(input), scratch_(scratch),
           onFailure_(std::move(onFailure))
     {
     }
 
-    void collect(const GameObject& g, const ToCamera& toCamera, std::vector<Surface>& out)
+    void collect(const GameObject& g, const ArPlacement& placement, std::vector<Surface>& out)
     {
         if (!g.activeInHierarchy())
             return;
         if (isWorldCanvas(g)) {
             if (g.getComponent<Canvas>()->isActiveAndEnabled())
-                addCanvas(g, toCamera, out);
+                addCanvas(g, placement, out);
             return; // what is below it is drawn in it
         }
         if (const MeshRenderer* m = g.getComponent<MeshRenderer>(); m && m->isActiveAndEnabled())
-            addMesh(*m, toCamera, out);
+            addMesh(*m, placement, out);
         for (const auto& ch : g.children())
-            collect(*ch, toCamera, out);
+            collect(*ch, placement, out);
     }
 
 private:
     Painter::Corner project(Vec3 c, float u, float v) const
     {
-        const float z = std::max(c.z, 1e-4f);
-        return {w_ * 0.5f + f_ * c.x / z, h_ * 0.5f - f_ * c.y / z, c.z, u, v};
+        const Vec2 p = arProject(w_, h_, c); // y up; the framebuffer's rows run down
+        return {p.x, h_ - p.y, c.z, u, v};
     }
 
     bool add(const Vec3 (&cam)[4], const float (&uv)[4][2], std::shared_ptr<const Texture> tex,
@@ -190,7 +171,7 @@ private:
         return true;
     }
 
-    void addMesh(const MeshRenderer& m, const ToCamera& toCamera, std::vector<Surface>& out)
+    void addMesh(const MeshRenderer& m, const ArPlacement& placement, std::vector<Surface>& out)
     {
         const auto& mat = m.material();
         if (m.mesh() == BuiltInMesh::None || !mat)
@@ -208,7 +189,7 @@ private:
         Vec3 cam[4];
         const Transform& t = m.gameObject().transform();
         for (int i = 0; i < 4; ++i) {
-            cam[i] = toCamera(t, local[i]);
+            cam[i] = placement.toCamera(t, local[i]);
             uv[i][0] = kUv[i][0] * mat->mainTextureScale.x + mat->mainTextureOffset.x;
             uv[i][1] = kUv[i][1] * mat->mainTextureScale.y + mat->mainTextureOffset.y;
         }
@@ -217,23 +198,15 @@ private:
             out.back().owner = &m;
     }
 
-    void addCanvas(const GameObject& g, const ToCamera& toCamera, std::vector<Surface>& out)
+    void addCanvas(const GameObject& g, const ArPlacement& placement, std::vector<Surface>& out)
     {
         auto* rt = dynamic_cast<const RectTransform*>(&g.transform());
         if (!rt)
             return;
-        const Rect r = rt->rect();
-        if (r.width <= 0 || r.height <= 0)
-            return;
-        const Vec3 local[4] = {{r.x, r.y, 0}, {r.x + r.width, r.y, 0}, {r.x + r.width, r.y + r.height, 0},
-                               {r.x, r.y + r.height, 0}};
         static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         Vec3 cam[4];
-        for (int i = 0; i < 4; ++i)
-            cam[i] = toCamera(*rt, local[i]);
-        for (const Vec3& c : cam)
-            if (c.z <= 0.01f)
-                return;
+        if (!canvasCorners(placement, *rt, cam))
+            return;
         // Seen straight on (upright, square to the view, as a held-up sign is), it is drawn onto
         // the screen directly, later in depth order.
         const Painter::Corner a = project(cam[0], 0, 0), b = project(cam[1], 0, 0), d = project(cam[3], 0, 0);
@@ -262,7 +235,6 @@ private:
     }
 
     int w_, h_;
-    float f_;
     TextPainter* text_;
     const Input* input_;
     std::vector<std::unique_ptr<Framebuffer>>& scratch_;
@@ -279,25 +251,9 @@ void FrameRenderer::drawSignContent(Painter& p)
     CanvasPainter::FailureHandler onFailure = failureHandler();
     SurfaceCollector collector(w, h, text_.get(), engine_.findService<Input>(), scratch_, onFailure);
     std::vector<Surface> surfaces;
-    // The content of every tracked sign sits on the sign; the target object's own place in the
-    // scene does not matter, only the pose the camera sees.
-    for (ImageTargetBehaviour* target : scene.findObjectsOfType<ImageTargetBehaviour>()) {
-        if (!isTracked(target->status()))
-            continue;
-        const SignPose pose = heldSignPose(w, h, target->width());
-        const Transform& tt = target->gameObject().transform();
-        auto toCamera = [&](const Transform& t, Vec3 local) {
-            Vec3 inTarget = tt.inverseTransformPoint(t.transformPoint(local));
-            return pose.rotation * (inTarget * pose.scale) + pose.position;
-        };
-        for (const auto& ch : target->gameObject().children())
-            collector.collect(*ch, toCamera, surfaces);
-    }
-    // Other 3D content is seen from the AR camera at the world's origin, looking along +z.
-    auto world = [](const Transform& t, Vec3 local) { return t.transformPoint(local); };
-    for (const auto& root : scene.roots())
-        if (!root->getComponent<ImageTargetBehaviour>() && !isScreenCanvas(*root))
-            collector.collect(*root, world, surfaces);
+    forEachSeenContent(scene, w, h, [&](const GameObject& g, const ArPlacement& placement) {
+        collector.collect(g, placement, surfaces);
+    });
     std::stable_sort(surfaces.begin(), surfaces.end(),
                      [](const Surface& a, const Surface& b) { return a.depth > b.depth; });
     const Input* input = engine_.findService<Input>();
@@ -379,13 +335,7 @@ void FrameRenderer::draw()
         Painter p(fb_);
         drawCameraView(p);
         drawSignContent(p);
-        std::vector<const GameObject*> canvases;
-        for (const auto& root : scene->roots())
-            if (isScreenCanvas(*root))
-                canvases.push_back(root.get());
-        std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
-            return a->getComponent<Canvas>()->sortingOrder() < b->getComponent<Canvas>()->sortingOrder();
-        });
+        const std::vector<const GameObject*> canvases = screenCanvasesInDrawingOrder(*scene);
         const Input* input = engine_.findService<Input>();
         CanvasPainter::FailureHandler onFailure = failureHandler();
         for (const GameObject* c : canvases) {

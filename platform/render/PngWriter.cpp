@@ -44,7 +44,7 @@ void onError(png_structp png, png_const_charp message)
 void onWarning(png_structp, png_const_charp) {}
 
 // Returns false with sink->message set when libpng fails. rows are width * channels bytes each.
-bool encodeRows(Sink* sink, png_bytep* rows, int width, int height, int channels, int level, bool sub)
+bool encodeRows(Sink* sink, png_bytep* rows, int width, int height, int channels, int level, PngOptions::Filter filter)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, sink, onError, onWarning);
     if (!png) {
@@ -67,8 +67,10 @@ bool encodeRows(Sink* sink, png_bytep* rows, int width, int height, int channels
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (level >= 0)
         png_set_compression_level(png, level);
-    if (sub)
+    if (filter == PngOptions::Filter::Sub)
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    else if (filter == PngOptions::Filter::Up)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, info);
@@ -118,14 +120,18 @@ std::vector<std::uint8_t> encodePng(const Texture& picture, const PngOptions& op
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(w) * h); // a typical screen compresses below a byte a pixel
     Sink sink{&bytes, {}};
-    if (!encodeRows(&sink, rows.data(), w, h, channels, options.compressionLevel, options.subFilter))
+    if (!encodeRows(&sink, rows.data(), w, h, channels, options.compressionLevel, options.filter))
         throw std::runtime_error(std::string("PNG: ") + sink.message);
     return bytes;
 }
 
 void writePng(const Texture& picture, const std::filesystem::path& path, const PngOptions& options)
 {
-    std::vector<std::uint8_t> bytes = encodePng(picture, options);
+    writePngBytes(encodePng(picture, options), path);
+}
+
+void writePngBytes(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& path)
+{
     std::filesystem::path tmp = path;
     tmp += ".tmp" + std::to_string(::getpid());
     {

@@ -4,7 +4,15 @@
 #include "platform/core/Math.h"
 #include "platform/ui/Rect.h"
 
+#include <functional>
+#include <optional>
+
 namespace zq {
+
+class GameObject;
+class ImageTargetBehaviour;
+class Scene;
+class Transform;
 
 // How a sign held up to the camera is seen when no real pose is known (the headless camera, the
 // window's simulated one): upright, facing the camera, in the middle of the screen, across this
@@ -35,5 +43,45 @@ SignPose heldSignPose(int screenWidth, int screenHeight, float widthMetres);
 
 // The AR camera's focal length in pixels for a screen of that height.
 float arFocalLength(int screenHeight);
+
+// A point of the AR camera's space on the screen (pixels, origin lower left), and the direction
+// of the camera's ray through a pixel (z = 1).
+Vec2 arProject(int screenWidth, int screenHeight, Vec3 camera);
+Vec3 arRay(int screenWidth, int screenHeight, Vec2 pixel);
+
+// Where the AR camera sees 3D content. The renderer draws with it and the hit test of a touch
+// reads it, so a finger lands on what is drawn:
+//   below a tracked image target, on the sign as the camera sees it (the target object's own
+//     place in the scene does not matter);
+//   other 3D content from the world's origin, looking along +z.
+class ArPlacement
+{
+public:
+    static ArPlacement world() { return {}; }
+    static ArPlacement onSign(int screenWidth, int screenHeight, const ImageTargetBehaviour& target);
+    // The placement of the content at g; none while g is below an image target that is not tracked
+    // (the camera does not see it).
+    static std::optional<ArPlacement> of(int screenWidth, int screenHeight, const GameObject& g);
+
+    // A point in t's own space to the camera's space, and back.
+    Vec3 toCamera(const Transform& t, Vec3 local) const;
+    Vec3 fromCamera(const Transform& t, Vec3 camera) const;
+
+private:
+    const Transform* target_ = nullptr; // null for content in the world
+    SignPose pose_{};
+};
+
+class RectTransform;
+// The corners of a canvas's rectangle in the camera's space (lower left, lower right, upper right,
+// upper left); false when it has no size, or a corner is behind the camera or too close to see:
+// it is not drawn.
+bool canvasCorners(const ArPlacement& placement, const RectTransform& canvas, Vec3 (&camera)[4]);
+
+// The 3D content that the camera sees, each subtree with its placement, in the order the renderer
+// collects it: the children of every tracked image target, then every root object that is neither
+// an image target nor a screen canvas.
+void forEachSeenContent(const Scene& scene, int screenWidth, int screenHeight,
+                        const std::function<void(const GameObject&, const ArPlacement&)>& fn);
 
 } // namespace zq

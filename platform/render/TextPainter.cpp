@@ -1,5 +1,7 @@
 #include "platform/render/TextPainter.h"
 
+#include "platform/ui/MarkupTag.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -91,52 +93,35 @@ std::vector<StyledChar> styledText(std::string_view text, bool rich, int size, C
     std::vector<int> sizes{size};
     std::size_t i = 0;
     while (i < text.size()) {
-        if (rich && text[i] == '<') {
-            // A tag is "<name...>" or "</name...>", name starting with a letter, no '<' inside.
-            std::size_t j = i + 1;
-            const bool closing = j < text.size() && text[j] == '/';
-            if (closing)
-                ++j;
-            if (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j]))) {
-                std::size_t close = text.find_first_of("<>", j);
-                if (close != std::string_view::npos && text[close] == '>') {
-                    std::string_view body = text.substr(j, close - j);
-                    std::size_t eq = body.find('=');
-                    std::string_view name = body.substr(0, eq), value;
-                    if (eq != std::string_view::npos) {
-                        value = body.substr(eq + 1);
-                        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                            value.back() == value.front())
-                            value = value.substr(1, value.size() - 2);
-                    }
-                    if (name == "b")
-                        bold += closing ? (bold > 0 ? -1 : 0) : 1;
-                    else if (name == "i")
-                        italic += closing ? (italic > 0 ? -1 : 0) : 1;
-                    else if (name == "color") {
-                        Color c;
-                        if (closing) {
-                            if (colors.size() > 1)
-                                colors.pop_back();
-                        } else if (parseHexColor(value, c) || namedColor(value, c)) {
-                            colors.push_back(Color{c.r, c.g, c.b, c.a * color.a});
-                        }
-                    } else if (name == "size") {
-                        if (closing) {
-                            if (sizes.size() > 1)
-                                sizes.pop_back();
-                        } else {
-                            char* end = nullptr;
-                            std::string v(value);
-                            long n = std::strtol(v.c_str(), &end, 10);
-                            if (!v.empty() && *end == '\0' && n > 0 && n <= 500)
-                                sizes.push_back(static_cast<int>(n));
-                        }
-                    }
-                    i = close + 1;
-                    continue;
+        if (auto tag = rich ? markupTagAt(text, i) : std::nullopt) {
+            const bool closing = tag->closing;
+            const std::string_view name = tag->name, value = tag->value;
+            if (name == "b")
+                bold += closing ? (bold > 0 ? -1 : 0) : 1;
+            else if (name == "i")
+                italic += closing ? (italic > 0 ? -1 : 0) : 1;
+            else if (name == "color") {
+                Color c;
+                if (closing) {
+                    if (colors.size() > 1)
+                        colors.pop_back();
+                } else if (parseHexColor(value, c) || namedColor(value, c)) {
+                    colors.push_back(Color{c.r, c.g, c.b, c.a * color.a});
+                }
+            } else if (name == "size") {
+                if (closing) {
+                    if (sizes.size() > 1)
+                        sizes.pop_back();
+                } else {
+                    char* end = nullptr;
+                    std::string v(value);
+                    long n = std::strtol(v.c_str(), &end, 10);
+                    if (!v.empty() && *end == '\0' && n > 0 && n <= 500)
+                        sizes.push_back(static_cast<int>(n));
                 }
             }
+            i = tag->end;
+            continue;
         }
         char32_t cp = nextCodePoint(text, i);
         out.push_back({cp, styleOf(bold, italic), sizes.back(), colors.back()});

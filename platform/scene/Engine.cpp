@@ -1,6 +1,7 @@
 #include "platform/scene/Engine.h"
 
 #include "platform/scene/Registry.h"
+#include "platform/scene/RoutineScheduler.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ bool keyFromName(std::string_view name, Key& out)
 
 Engine::Engine(std::unique_ptr<Clock> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<FixedStepClock>(30)),
-      registry_(std::make_unique<Registry>()), routines_(*this)
+      registry_(std::make_unique<Registry>()), routines_(std::make_unique<RoutineScheduler>(*this))
 {
     previous_ = g_current;
     g_current = this;
@@ -159,7 +160,7 @@ void Engine::frame()
         s->trackPhase(*this);
     scene_->runStarts();                      // 3
     scene_->runUpdates();                     // 4
-    routines_.runDue();                       // 5
+    routines_->runDue();                       // 5
     for (auto& s : systems_)                  // 6
         s->tweenPhase(*this);
     scene_->runLateUpdates();                 // 7
@@ -170,7 +171,7 @@ void Engine::frame()
         dispatch("end-of-frame callback", nullptr, f);
     for (auto& s : systems_)                  // 9
         s->drawPhase(*this);
-    routines_.runEndOfFrame();
+    routines_->runEndOfFrame();
     for (auto& s : systems_)                  // 10
         s->frameEndPhase(*this);
 

@@ -3,7 +3,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/Scene.h"
 
 #include <functional>
@@ -17,6 +16,7 @@
 namespace zq {
 
 class Registry;
+class RoutineScheduler;
 
 enum class Key { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Escape, Back, Enter, Space };
 const char* keyName(Key k);
@@ -117,7 +117,7 @@ public:
     int sceneCount() const { return sceneCount_; }
 
     // --- routines, random, log, registry ---
-    RoutineScheduler& routines() { return routines_; }
+    RoutineScheduler& routines() { return *routines_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
     Registry& registry() { return *registry_; }
@@ -176,7 +176,7 @@ private:
     std::unique_ptr<Registry> registry_;
     Log log_;
     Random random_;
-    RoutineScheduler routines_;
+    std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::shared_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;

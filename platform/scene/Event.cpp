@@ -2,8 +2,24 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/ValueOps.h"
 
 namespace zq {
+
+template <> struct ValueOps<Event>
+{
+    static std::string typeName() { return "Event"; }
+    static void load(Event& f, const JsonValue& v, LoadContext& cx);
+    static nlohmann::json dump(const Event& f, DumpContext& cx);
+    static void remap(Event& f, const RemapContext& cx);
+    static nlohmann::json schema(SchemaContext& cx);
+};
+
+std::shared_ptr<const FieldCodec> FieldTraits<Event>::codec()
+{
+    static const std::shared_ptr<const FieldCodec> c = std::make_shared<const ValueCodec<Event>>();
+    return c;
+}
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTraits.h"
 
 #include <functional>
 #include <string>
@@ -62,13 +62,9 @@ private:
 // "component" names the registered type of the component on the target; without it the method
 // is one of the object's own (SetActive, Show, Hide). "arg" must suit the method's argument:
 // true/false, a whole number, a number, a string, or a reference to an object.
-template <> struct ValueOps<Event>
+template <> struct FieldTraits<Event>
 {
-    static std::string typeName() { return "Event"; }
-    static void load(Event& f, const JsonValue& v, LoadContext& cx);
-    static nlohmann::json dump(const Event& f, DumpContext& cx);
-    static void remap(Event& f, const RemapContext& cx);
-    static nlohmann::json schema(SchemaContext& cx);
+    static std::shared_ptr<const FieldCodec> codec();
 };
 
 } // namespace zq

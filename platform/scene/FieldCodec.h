@@ -1,12 +1,11 @@
 #pragma once
 
 // How each kind of field is read from a scene file, written to a dump, copied with a template
-// (references into the copied tree remapped) and described in the JSON Schema.
+// (references into the copied tree remapped) and described in the JSON Schema. For the code that
+// reads, writes and describes fields (the loader, the dump, the schema); a class's describe()
+// needs only FieldTraits.h, through Registry.h.
 
-#include "platform/core/List.h"
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
-#include "platform/scene/TemplateRef.h"
+#include "platform/scene/FieldTraits.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,46 +20,6 @@ class GameObject;
 class JsonValue;
 class Registry;
 struct TypeDesc;
-
-// The kinds of fixed argument an event binding may carry.
-enum class ArgKind { None, Object, Bool, Int, Float, Text };
-
-struct EventArg
-{
-    ArgKind kind = ArgKind::None;
-    Ref<Object> object;
-    bool b = false;
-    int i = 0;
-    float f = 0;
-    std::string text;
-};
-
-template <class A> struct ArgTraits;
-template <> struct ArgTraits<bool>
-{
-    static constexpr ArgKind kind = ArgKind::Bool;
-    static bool get(const EventArg& a) { return a.b; }
-};
-template <> struct ArgTraits<int>
-{
-    static constexpr ArgKind kind = ArgKind::Int;
-    static int get(const EventArg& a) { return a.i; }
-};
-template <> struct ArgTraits<float>
-{
-    static constexpr ArgKind kind = ArgKind::Float;
-    static float get(const EventArg& a) { return a.f; }
-};
-template <> struct ArgTraits<std::string>
-{
-    static constexpr ArgKind kind = ArgKind::Text;
-    static std::string get(const EventArg& a) { return a.text; }
-};
-template <> struct ArgTraits<Ref<GameObject>>
-{
-    static constexpr ArgKind kind = ArgKind::Object;
-    static Ref<GameObject> get(const EventArg& a);
-};
 
 // Implemented by the scene loader: resolves references and records problems at a position.
 class LoadContext
@@ -169,15 +128,6 @@ public:
     }
 };
 
-template <class F> struct FieldTraits
-{
-    static std::shared_ptr<const FieldCodec> codec()
-    {
-        static const auto c = std::make_shared<const ValueCodec<F>>();
-        return c;
-    }
-};
-
 // References remap generically; their load, dump and schema come with the loader.
 template <class T> struct RefRemap
 {
@@ -192,6 +142,9 @@ template <class T> struct RefRemap
     }
 };
 
-} // namespace zq
+struct FieldDesc;
 
-#include "platform/scene/ValueOps.h"
+// What a dump shows of a secret field's value.
+nlohmann::json redactedIfSecret(const FieldDesc& f, nlohmann::json value);
+
+} // namespace zq

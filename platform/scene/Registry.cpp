@@ -1,8 +1,10 @@
 #include "platform/scene/Registry.h"
 
+#include "platform/core/NearestName.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/FieldCodec.h"
 
 #include <stdexcept>
 
@@ -19,6 +21,14 @@ std::vector<const FieldDesc*> TypeDesc::fields() const
     for (auto& f : ownFields)
         out.push_back(&f);
     return out;
+}
+
+std::string TypeDesc::unknownFieldHint(std::string_view n) const
+{
+    std::vector<std::string> names;
+    for (const FieldDesc* f : fields())
+        names.push_back(f->name);
+    return names.empty() ? std::string(" (it has no fields)") : nameHint(n, names, "fields");
 }
 
 const FieldDesc* TypeDesc::field(std::string_view n) const

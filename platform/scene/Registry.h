@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTraits.h"
 #include "platform/scene/Routine.h"
 
 #include <functional>
@@ -25,9 +25,6 @@ struct FieldDesc
     // Holds a secret (an API key, a password): dumps show REDACTED in place of a non-empty value.
     bool secret = false;
 };
-
-// What a dump shows of a secret field's value.
-nlohmann::json redactedIfSecret(const FieldDesc& f, nlohmann::json value);
 
 // A method that scene events may call, with at most one fixed argument.
 struct MethodDesc
@@ -62,6 +59,8 @@ struct TypeDesc
 
     // Fields of the base classes first, in declaration order.
     std::vector<const FieldDesc*> fields() const;
+    // The hint after an unknown field name: the nearest field, or the list of them all.
+    std::string unknownFieldHint(std::string_view n) const;
     const FieldDesc* field(std::string_view n) const;
     const MethodDesc* method(std::string_view n) const;
     const RoutineDesc* routine(std::string_view n) const;

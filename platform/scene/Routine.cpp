@@ -1,5 +1,6 @@
 #include "platform/scene/Routine.h"
 
+#include "platform/scene/RoutineDetail.h"
 #include "platform/scene/RoutineScheduler.h"
 
 #include <algorithm>
@@ -99,9 +100,14 @@ const std::string& RoutineHandle::name() const
     return task_ ? task_->name : none;
 }
 
-void WaitAwaiter::beginWait(std::coroutine_handle<Routine::promise_type> h)
+bool RoutineHandle::done() const { return !task_ || task_->done; }
+
+void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h)
 {
-    auto* s = static_cast<RoutineScheduler*>(h.promise().scheduler);
+    RoutineSchedulerCore* core = h.promise().scheduler;
+    if (kind == Wait::NextFrame && core && core->tryWaitNextFrame(h))
+        return;
+    auto* s = static_cast<RoutineScheduler*>(core);
     if (!s)
         throw std::logic_error("a routine must be started on a component before it can wait");
     if (kind == Wait::NextFrame) {

@@ -14,6 +14,8 @@ namespace zq {
 
 class Component;
 class RoutineScheduler;
+class RoutineSchedulerCore;
+// The scheduler's entry for one started routine (platform/scene/RoutineDetail.h).
 struct RoutineTask;
 
 // What a suspended routine waits for. Every wait is first tested in the frame after the one in
@@ -35,110 +37,6 @@ struct Wait
     double seconds = 0;
     std::function<bool()> condition;
     std::shared_ptr<RoutineTask> other;
-};
-
-// The state of one started routine: the scheduler's entry, shared with its handles. A routine that
-// waits for the next frame is not touched here while it waits: the scheduler keeps the frame to
-// resume in a list of its own.
-struct RoutineTask
-{
-    std::coroutine_handle<> root; // owned: destroyed when the task ends
-    RoutineScheduler* scheduler = nullptr;
-    uint64_t seq = 0;    // start order: routines due in the same phase resume in this order
-    long sinceFrame = 0; // frame in which a timed or conditional wait began
-    double due = 0;      // for time waits: the time at which it resumes
-    bool done = false;
-    bool stopRequested = false;
-    Wait wait; // the wait it is suspended in, unless that is the next frame
-    Component* owner = nullptr;
-    std::string name;
-};
-
-// A waiting routine: the frame to resume, its task, and the task's start order.
-struct WaitEntry
-{
-    std::coroutine_handle<> h;
-    RoutineTask* task;
-    uint64_t seq;
-};
-
-// An array of waiting routines that knows whether it is still in start order. Appending is a few
-// instructions, so that a wait for the next frame costs little more than the resume itself.
-class WaitList
-{
-public:
-    WaitList() = default;
-    ~WaitList() { std::free(data_); }
-    WaitList(const WaitList&) = delete;
-    WaitList& operator=(const WaitList&) = delete;
-
-    void push(const WaitEntry& e)
-    {
-        if (size_ == cap_)
-            grow();
-        if (size_ != 0 && e.seq < data_[size_ - 1].seq)
-            sorted_ = false;
-        data_[size_++] = e;
-    }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    WaitEntry& operator[](std::size_t i) { return data_[i]; }
-    WaitEntry* begin() { return data_; }
-    WaitEntry* end() { return data_ + size_; }
-    void truncate(std::size_t n)
-    {
-        if (n < size_)
-            size_ = n;
-    }
-    void clear()
-    {
-        size_ = 0;
-        sorted_ = true;
-    }
-    bool sorted() const { return sorted_; }
-    void setSorted(bool s) { sorted_ = s; }
-    // Puts the entries in start order.
-    void sort();
-    void swap(WaitList& o) noexcept
-    {
-        std::swap(data_, o.data_);
-        std::swap(size_, o.size_);
-        std::swap(cap_, o.cap_);
-        std::swap(sorted_, o.sorted_);
-    }
-
-private:
-    void grow();
-    WaitEntry* data_ = nullptr;
-    std::size_t size_ = 0, cap_ = 0;
-    bool sorted_ = true;
-};
-
-// The part of the scheduler that a wait for the next frame, begun in the routine phase, writes to
-// directly (without a call); everything else goes through RoutineScheduler.
-class RoutineSchedulerCore
-{
-public:
-    bool tryWaitNextFrame(std::coroutine_handle<> h)
-    {
-        if (!inPass_ || !top_)
-            return false;
-        nextFrame_.push({h, top_->task, top_->seq});
-        return true;
-    }
-
-protected:
-    // The routines on the stack, innermost first: what a wait belongs to, and which routines a
-    // stop must leave until they next suspend.
-    struct Running
-    {
-        RoutineTask* task;
-        uint64_t seq;
-        Running* outer;
-    };
-    Running* top_ = nullptr;
-    bool inPass_ = false; // in the walk of the routine phase, whose frame the new entries are of
-    WaitList nextFrame_;
 };
 
 // Memory for routine frames, from size classes of this thread (routines live on the thread of
@@ -240,7 +138,7 @@ public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineTask> t) : task_(std::move(t)) {}
     bool valid() const { return bool(task_); }
-    bool done() const { return !task_ || task_->done; }
+    bool done() const;
     const std::string& name() const;
     const std::shared_ptr<RoutineTask>& task() const { return task_; }
 
@@ -258,17 +156,8 @@ struct WaitAwaiter
     std::unique_ptr<Wait> held; // the condition or the routine waited for
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h)
-    {
-        RoutineSchedulerCore* s = h.promise().scheduler;
-        if (kind == Wait::NextFrame && s && s->tryWaitNextFrame(h))
-            return;
-        beginWait(h);
-    }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
     void await_resume() const noexcept {}
-
-private:
-    void beginWait(std::coroutine_handle<Routine::promise_type> h);
 };
 
 inline WaitAwaiter nextFrame()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Routine.h"
+#include "platform/scene/RoutineDetail.h"
 
 #include <memory>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/FieldCodec.h"
 
 #include <unordered_map>
 

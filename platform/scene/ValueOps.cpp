@@ -1,3 +1,5 @@
+#include "platform/scene/ValueOps.h"
+
 #include "platform/assets/AssetCache.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Registry.h"
@@ -568,13 +570,6 @@ const TypeDesc* recordDesc(Registry& r, std::type_index t)
     const TypeDesc* d = r.find(t);
     return d && d->kind == TypeKind::Record ? d : nullptr;
 }
-std::string fieldList(const TypeDesc& d)
-{
-    std::string s;
-    for (const FieldDesc* f : d.fields())
-        s += (s.empty() ? "" : ", ") + f->name;
-    return s.empty() ? "none" : s;
-}
 } // namespace
 
 void loadRecord(void* record, std::type_index t, const JsonValue& v, LoadContext& cx)
@@ -591,7 +586,7 @@ void loadRecord(void* record, std::type_index t, const JsonValue& v, LoadContext
     for (const auto& m : v.members()) {
         const FieldDesc* f = d->field(m.key);
         if (!f) {
-            cx.problem(at(m.keyPos), "unknown field '" + m.key + "' of " + d->name + " (fields: " + fieldList(*d) + ")");
+            cx.problem(at(m.keyPos), "unknown field '" + m.key + "' of " + d->name + d->unknownFieldHint(m.key));
             continue;
         }
         FieldScope scope(cx, "." + m.key);
@@ -708,5 +703,250 @@ nlohmann::json schemaTemplateRef(std::type_index t, bool component)
 }
 
 } // namespace valueops
+
+// --- the codecs ---
+
+namespace {
+
+template <class F> std::shared_ptr<const FieldCodec> builtIn()
+{
+    static const std::shared_ptr<const FieldCodec> c = std::make_shared<const ValueCodec<F>>();
+    return c;
+}
+
+class EnumCodec final : public FieldCodec
+{
+public:
+    EnumCodec(std::type_index t, int (*get)(const void*), void (*set)(void*, int), fieldcodecs::CopyFn copy)
+        : t_(t), get_(get), set_(set), copy_(copy)
+    {
+    }
+    std::string typeName() const override { return valueops::typeLabel(t_); }
+    void load(void* field, const JsonValue& v, LoadContext& cx) const override
+    {
+        int x = get_(field);
+        valueops::loadEnum(x, t_, v, cx);
+        set_(field, x);
+    }
+    nlohmann::json dump(const void* field, DumpContext& cx) const override
+    {
+        return valueops::dumpEnum(get_(field), t_, cx);
+    }
+    void copy(void* dst, const void* src) const override { copy_(dst, src); }
+    void remap(void*, const RemapContext&) const override {}
+    nlohmann::json schema(SchemaContext& cx) const override { return valueops::schemaEnum(t_, cx); }
+
+private:
+    std::type_index t_;
+    int (*get_)(const void*);
+    void (*set_)(void*, int);
+    fieldcodecs::CopyFn copy_;
+};
+
+class RecordCodec final : public FieldCodec
+{
+public:
+    RecordCodec(std::type_index t, fieldcodecs::CopyFn copy) : t_(t), copy_(copy) {}
+    std::string typeName() const override { return valueops::typeLabel(t_); }
+    void load(void* field, const JsonValue& v, LoadContext& cx) const override
+    {
+        valueops::loadRecord(field, t_, v, cx);
+    }
+    nlohmann::json dump(const void* field, DumpContext& cx) const override
+    {
+        return valueops::dumpRecord(field, t_, cx);
+    }
+    void copy(void* dst, const void* src) const override { copy_(dst, src); }
+    void remap(void* field, const RemapContext& cx) const override { valueops::remapRecord(field, t_, cx); }
+    nlohmann::json schema(SchemaContext& cx) const override { return valueops::schemaRecord(t_, cx); }
+    void visitTemplates(const void* field, TemplateVisitor& v) const override
+    {
+        valueops::visitRecordTemplates(field, t_, v);
+    }
+
+private:
+    std::type_index t_;
+    fieldcodecs::CopyFn copy_;
+};
+
+// A reference to a component of a registered class.
+class ComponentRefCodec final : public FieldCodec
+{
+public:
+    ComponentRefCodec(std::type_index t, fieldcodecs::RefAccess a) : t_(t), a_(a) {}
+    std::string typeName() const override { return "Ref<" + valueops::typeLabel(t_) + ">"; }
+    void load(void* field, const JsonValue& v, LoadContext& cx) const override
+    {
+        a_.setLoaded(field, valueops::loadComponentRef(t_, v, cx));
+    }
+    nlohmann::json dump(const void* field, DumpContext& cx) const override
+    {
+        // Through the registered cast, so the class may be any registered component class.
+        return valueops::dumpComponentRef(a_.get(field), cx);
+    }
+    void copy(void* dst, const void* src) const override { a_.copy(dst, src); }
+    void remap(void* field, const RemapContext& cx) const override
+    {
+        if (Component* c = a_.get(field))
+            a_.setMapped(field, cx.map(c));
+    }
+    nlohmann::json schema(SchemaContext&) const override { return valueops::schemaComponentRef(t_); }
+
+private:
+    std::type_index t_;
+    fieldcodecs::RefAccess a_;
+};
+
+// No remap: a copy of a template keeps naming the template, also when it names itself.
+class ComponentTemplateRefCodec final : public FieldCodec
+{
+public:
+    ComponentTemplateRefCodec(std::type_index t, fieldcodecs::RefAccess a) : t_(t), a_(a) {}
+    std::string typeName() const override { return "TemplateRef<" + valueops::typeLabel(t_) + ">"; }
+    void load(void* field, const JsonValue& v, LoadContext& cx) const override
+    {
+        if (v.isNull())
+            a_.setLoaded(field, nullptr);
+        else if (valueops::isTemplateRefForm(v, cx))
+            a_.setLoaded(field, valueops::loadComponentRef(t_, v, cx));
+    }
+    nlohmann::json dump(const void* field, DumpContext& cx) const override
+    {
+        return valueops::dumpComponentRef(a_.get(field), cx);
+    }
+    void copy(void* dst, const void* src) const override { a_.copy(dst, src); }
+    void remap(void*, const RemapContext&) const override {}
+    nlohmann::json schema(SchemaContext&) const override { return valueops::schemaTemplateRef(t_, true); }
+    void visitTemplates(const void* field, TemplateVisitor& v) const override
+    {
+        valueops::visitTemplate(static_cast<const Component*>(a_.get(field)), v);
+    }
+
+private:
+    std::type_index t_;
+    fieldcodecs::RefAccess a_;
+};
+
+class ListCodec final : public FieldCodec
+{
+public:
+    ListCodec(std::shared_ptr<const FieldCodec> element, fieldcodecs::ListAccess a)
+        : element_(std::move(element)), a_(a)
+    {
+    }
+    std::string typeName() const override { return "List<" + element_->typeName() + ">"; }
+    void load(void* field, const JsonValue& v, LoadContext& cx) const override
+    {
+        if (!v.isArray()) {
+            cx.problem(v, std::string("expected an array, found ") + v.typeName());
+            return;
+        }
+        std::unique_ptr<void, void (*)(void*)> out(a_.makeList(), a_.destroyList);
+        const auto& items = v.items();
+        for (size_t i = 0; i < items.size(); ++i) {
+            valueops::FieldScope scope(cx, "[" + std::to_string(i) + "]");
+            element_->load(a_.append(out.get()), items[i], cx);
+        }
+        a_.assign(field, out.get());
+    }
+    nlohmann::json dump(const void* field, DumpContext& cx) const override
+    {
+        nlohmann::json out = nlohmann::json::array();
+        for (int i = 0, n = a_.count(field); i < n; ++i)
+            out.push_back(element_->dump(at(field, i), cx));
+        return out;
+    }
+    void copy(void* dst, const void* src) const override { a_.copy(dst, src); }
+    void remap(void* field, const RemapContext& cx) const override
+    {
+        for (int i = 0, n = a_.count(field); i < n; ++i)
+            element_->remap(a_.at(field, i), cx);
+    }
+    void visitTemplates(const void* field, TemplateVisitor& v) const override
+    {
+        for (int i = 0, n = a_.count(field); i < n; ++i)
+            element_->visitTemplates(at(field, i), v);
+    }
+    nlohmann::json schema(SchemaContext& cx) const override
+    {
+        return {{"type", "array"}, {"items", element_->schema(cx)}};
+    }
+
+private:
+    const void* at(const void* field, int i) const { return a_.at(const_cast<void*>(field), i); }
+
+    std::shared_ptr<const FieldCodec> element_;
+    fieldcodecs::ListAccess a_;
+};
+
+} // namespace
+
+namespace fieldcodecs {
+
+std::shared_ptr<const FieldCodec> enumeration(std::type_index t, int (*get)(const void*), void (*set)(void*, int),
+                                              CopyFn copy)
+{
+    return std::make_shared<const EnumCodec>(t, get, set, copy);
+}
+
+std::shared_ptr<const FieldCodec> record(std::type_index t, CopyFn copy)
+{
+    return std::make_shared<const RecordCodec>(t, copy);
+}
+
+std::shared_ptr<const FieldCodec> componentRef(std::type_index t, RefAccess a)
+{
+    return std::make_shared<const ComponentRefCodec>(t, a);
+}
+
+std::shared_ptr<const FieldCodec> componentTemplateRef(std::type_index t, RefAccess a)
+{
+    return std::make_shared<const ComponentTemplateRefCodec>(t, a);
+}
+
+std::shared_ptr<const FieldCodec> list(std::shared_ptr<const FieldCodec> element, ListAccess a)
+{
+    return std::make_shared<const ListCodec>(std::move(element), a);
+}
+
+} // namespace fieldcodecs
+
+std::shared_ptr<const FieldCodec> FieldTraits<bool>::codec() { return builtIn<bool>(); }
+std::shared_ptr<const FieldCodec> FieldTraits<int>::codec() { return builtIn<int>(); }
+std::shared_ptr<const FieldCodec> FieldTraits<float>::codec() { return builtIn<float>(); }
+std::shared_ptr<const FieldCodec> FieldTraits<std::string>::codec() { return builtIn<std::string>(); }
+std::shared_ptr<const FieldCodec> FieldTraits<Vec2>::codec() { return builtIn<Vec2>(); }
+std::shared_ptr<const FieldCodec> FieldTraits<Vec3>::codec() { return builtIn<Vec3>(); }
+std::shared_ptr<const FieldCodec> FieldTraits<Quat>::codec() { return builtIn<Quat>(); }
+std::shared_ptr<const FieldCodec> FieldTraits<Color>::codec() { return builtIn<Color>(); }
+std::shared_ptr<const FieldCodec> FieldTraits<std::shared_ptr<const Texture>>::codec()
+{
+    return builtIn<std::shared_ptr<const Texture>>();
+}
+std::shared_ptr<const FieldCodec> FieldTraits<std::shared_ptr<const Sprite>>::codec()
+{
+    return builtIn<std::shared_ptr<const Sprite>>();
+}
+std::shared_ptr<const FieldCodec> FieldTraits<std::shared_ptr<const AudioClip>>::codec()
+{
+    return builtIn<std::shared_ptr<const AudioClip>>();
+}
+std::shared_ptr<const FieldCodec> FieldTraits<std::shared_ptr<const Shader>>::codec()
+{
+    return builtIn<std::shared_ptr<const Shader>>();
+}
+std::shared_ptr<const FieldCodec> FieldTraits<std::shared_ptr<const AudioMixerSnapshot>>::codec()
+{
+    return builtIn<std::shared_ptr<const AudioMixerSnapshot>>();
+}
+std::shared_ptr<const FieldCodec> FieldTraits<std::shared_ptr<Material>>::codec()
+{
+    return builtIn<std::shared_ptr<Material>>();
+}
+std::shared_ptr<const FieldCodec> FieldTraits<Ref<GameObject>>::codec() { return builtIn<Ref<GameObject>>(); }
+std::shared_ptr<const FieldCodec> FieldTraits<TemplateRef<GameObject>>::codec()
+{
+    return builtIn<TemplateRef<GameObject>>();
+}
 
 } // namespace zq

@@ -1,7 +1,7 @@
 #pragma once
 
 // ValueOps<F>: load, dump and schema (and remap, for values that hold references) of each field
-// type the scene format supports. Included at the end of FieldCodec.h.
+// built-in field type (FieldTraits.h names them; the generic kinds are in ValueOps.cpp).
 //
 // Written forms:
 //   bool, int, float, std::string   JSON boolean, whole number (32 bits), number, string
@@ -19,6 +19,7 @@
 //   Shader, AudioMixerSnapshot      a name
 //   Material                        {"shader", "mainTexture", "mainTextureOffset", "mainTextureScale", "color"}
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/assets/AudioClip.h"
 #include "platform/assets/AudioMixerSnapshot.h"
 #include "platform/core/JsonValue.h"
@@ -204,23 +205,6 @@ template <> struct ValueOps<Ref<GameObject>>
     static nlohmann::json schema(SchemaContext&) { return valueops::schemaObjectRef(); }
 };
 
-// A reference to a component of a registered class T.
-template <class T> struct ValueOps<Ref<T>>
-{
-    static std::string typeName() { return "Ref<" + valueops::typeLabel(typeid(T)) + ">"; }
-    static void load(Ref<T>& f, const JsonValue& v, LoadContext& cx)
-    {
-        f = Ref<T>(static_cast<T*>(valueops::loadComponentRef(typeid(T), v, cx)));
-    }
-    static nlohmann::json dump(const Ref<T>& f, DumpContext& cx)
-    {
-        // Through the registered cast, so T may be any registered component class.
-        return valueops::dumpComponentRef(f.get(), cx);
-    }
-    static void remap(Ref<T>& f, const RemapContext& cx) { RefRemap<T>::remap(f, cx); }
-    static nlohmann::json schema(SchemaContext&) { return valueops::schemaComponentRef(typeid(T)); }
-};
-
 // No remap: a copy of a template keeps naming the template, also when it names itself.
 template <> struct ValueOps<TemplateRef<GameObject>>
 {
@@ -231,114 +215,6 @@ template <> struct ValueOps<TemplateRef<GameObject>>
     static void visitTemplates(const TemplateRef<GameObject>& f, TemplateVisitor& v)
     {
         valueops::visitTemplate(f.get(), v);
-    }
-};
-
-template <class T> struct ValueOps<TemplateRef<T>>
-{
-    static std::string typeName() { return "TemplateRef<" + valueops::typeLabel(typeid(T)) + ">"; }
-    static void load(TemplateRef<T>& f, const JsonValue& v, LoadContext& cx)
-    {
-        if (v.isNull())
-            f = nullptr;
-        else if (valueops::isTemplateRefForm(v, cx))
-            f = TemplateRef<T>(static_cast<T*>(valueops::loadComponentRef(typeid(T), v, cx)));
-    }
-    static nlohmann::json dump(const TemplateRef<T>& f, DumpContext& cx)
-    {
-        return valueops::dumpComponentRef(f.get(), cx);
-    }
-    static nlohmann::json schema(SchemaContext&) { return valueops::schemaTemplateRef(typeid(T), true); }
-    static void visitTemplates(const TemplateRef<T>& f, TemplateVisitor& v)
-    {
-        valueops::visitTemplate(static_cast<const Component*>(f.get()), v);
-    }
-};
-
-template <class T> struct ValueOps<List<T>>
-{
-    static std::string typeName() { return "List<" + ValueOps<T>::typeName() + ">"; }
-    static void load(List<T>& f, const JsonValue& v, LoadContext& cx)
-    {
-        if (!v.isArray()) {
-            cx.problem(v, std::string("expected an array, found ") + v.typeName());
-            return;
-        }
-        List<T> out;
-        const auto& items = v.items();
-        for (size_t i = 0; i < items.size(); ++i) {
-            valueops::FieldScope scope(cx, "[" + std::to_string(i) + "]");
-            T item{};
-            ValueOps<T>::load(item, items[i], cx);
-            out.add(std::move(item));
-        }
-        f = std::move(out);
-    }
-    static nlohmann::json dump(const List<T>& f, DumpContext& cx)
-    {
-        nlohmann::json out = nlohmann::json::array();
-        for (const T& x : f)
-            out.push_back(ValueOps<T>::dump(x, cx));
-        return out;
-    }
-    static void remap(List<T>& f, const RemapContext& cx)
-    {
-        if constexpr (requires(T& x) { ValueOps<T>::remap(x, cx); })
-            for (T& x : f)
-                ValueOps<T>::remap(x, cx);
-    }
-    static void visitTemplates(const List<T>& f, TemplateVisitor& v)
-    {
-        if constexpr (requires(const T& x) { ValueOps<T>::visitTemplates(x, v); })
-            for (const T& x : f)
-                ValueOps<T>::visitTemplates(x, v);
-    }
-    static nlohmann::json schema(SchemaContext& cx)
-    {
-        return {{"type", "array"}, {"items", ValueOps<T>::schema(cx)}};
-    }
-};
-
-// Enumerations (registered with Registry::enumeration<E>) and records (Registry::record<T>).
-template <class F> struct ValueOps
-{
-    static_assert(std::is_enum_v<F> || (std::is_class_v<F> && std::is_default_constructible_v<F>),
-                  "no ValueOps for this field type: register it as an enumeration or a record");
-
-    static std::string typeName() { return valueops::typeLabel(typeid(F)); }
-    static void load(F& f, const JsonValue& v, LoadContext& cx)
-    {
-        if constexpr (std::is_enum_v<F>) {
-            int x = static_cast<int>(f);
-            valueops::loadEnum(x, typeid(F), v, cx);
-            f = static_cast<F>(x);
-        } else {
-            valueops::loadRecord(&f, typeid(F), v, cx);
-        }
-    }
-    static nlohmann::json dump(const F& f, DumpContext& cx)
-    {
-        if constexpr (std::is_enum_v<F>)
-            return valueops::dumpEnum(static_cast<int>(f), typeid(F), cx);
-        else
-            return valueops::dumpRecord(&f, typeid(F), cx);
-    }
-    static void remap(F& f, const RemapContext& cx)
-    {
-        if constexpr (!std::is_enum_v<F>)
-            valueops::remapRecord(&f, typeid(F), cx);
-    }
-    static void visitTemplates(const F& f, TemplateVisitor& v)
-    {
-        if constexpr (!std::is_enum_v<F>)
-            valueops::visitRecordTemplates(&f, typeid(F), v);
-    }
-    static nlohmann::json schema(SchemaContext& cx)
-    {
-        if constexpr (std::is_enum_v<F>)
-            return valueops::schemaEnum(typeid(F), cx);
-        else
-            return valueops::schemaRecord(typeid(F), cx);
     }
 };
 

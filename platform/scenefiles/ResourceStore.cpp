@@ -1,5 +1,6 @@
 #include "platform/scenefiles/ResourceStore.h"
 
+#include "platform/scene/Engine.h"
 #include "platform/assets/AssetCache.h"
 #include "platform/scenefiles/QuestFolder.h"
 #include "platform/scenefiles/SceneLoader.h"
@@ -83,5 +84,7 @@ void ResourceStore::adopt(std::string name, std::unique_ptr<GameObject> root)
 {
     templates_[std::move(name)] = std::move(root);
 }
+
+ResourceStore& ResourceStore::of(Engine& e) { return e.service<ResourceStore>(); }
 
 } // namespace zq

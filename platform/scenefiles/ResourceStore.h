@@ -11,6 +11,8 @@
 
 namespace zq {
 
+class Engine;
+
 class AssetCache;
 class Registry;
 
@@ -24,6 +26,9 @@ public:
     ~ResourceStore();
     ResourceStore(const ResourceStore&) = delete;
     ResourceStore& operator=(const ResourceStore&) = delete;
+
+    // The engine's store of the quest folder's templates; throws when no quest folder is open.
+    static ResourceStore& of(Engine& e);
 
     // The template's root, loading it (and what it refers to) when needed; null when there is no
     // template of that name. Names are bare: one with a path separator or ".." names none.

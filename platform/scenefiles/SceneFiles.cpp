@@ -46,6 +46,8 @@ void QuestCheckContext::problem(const GameObject& at, std::string field, std::st
 void QuestCheckContext::problem(const Component& at, std::string field, std::string message, bool warning)
 {
     const std::string name = field.substr(0, field.find_first_of("[."));
+    if (brokenFields.count({&at, name}))
+        return;
     auto it = fieldPositions.find({&at, name});
     if (it == fieldPositions.end())
         it = fieldPositions.find({&at, std::string()});
@@ -93,17 +95,35 @@ std::vector<ContentProblem> checkQuest(const std::filesystem::path& questFolder,
     std::vector<std::vector<std::unique_ptr<GameObject>>> scenes;
     std::unordered_map<const GameObject*, SourcePos> positions;
     SceneLoader::FieldPositions fieldPositions;
+    SceneLoader::FieldSet brokenFields;
+    bool anyUnread = false;
+    // A template that does not read is tried again by every load that names it: its problem is
+    // reported once.
+    std::set<std::string> reported;
+    auto add = [&](const std::vector<ContentProblem>& ps) {
+        for (const ContentProblem& p : ps)
+            if (reported.insert(p.str()).second)
+                problems.push_back(p);
+    };
     auto take = [&](SceneLoader& loader) {
-        problems.insert(problems.end(), loader.problems().begin(), loader.problems().end());
-        problems.insert(problems.end(), loader.warnings().begin(), loader.warnings().end());
+        add(loader.problems());
+        add(loader.warnings());
+        brokenFields.insert(loader.brokenFields().begin(), loader.brokenFields().end());
+        anyUnread = anyUnread || !loader.unreadFiles().empty();
         positions.insert(loader.objectPositions().begin(), loader.objectPositions().end());
         fieldPositions.insert(loader.fieldPositions().begin(), loader.fieldPositions().end());
         // Kept even when they have problems, so each template is reported once.
         loader.commit();
     };
+    std::vector<std::string> unreadScenes;
     for (const std::string& file : quest.scenes()) {
         SceneLoader loader(store);
-        scenes.push_back(loader.loadScene(file));
+        loader.parseScene(file);
+        if (!loader.sceneParsed())
+            unreadScenes.push_back(file);
+        loader.buildScene();
+        loader.resolveAll();
+        scenes.push_back(loader.takeRoots());
         take(loader);
     }
     for (const std::string& name : store.available()) {
@@ -120,11 +140,21 @@ std::vector<ContentProblem> checkQuest(const std::filesystem::path& questFolder,
         std::lock_guard lock(l.mutex);
         checks = l.checks;
     }
-    QuestCheckContext cx{quest, engine, store, scenes, problems, positions, fieldPositions};
+    // The quest-wide checks reason over every scene: with one unread, what they would find
+    // missing is mostly what that file holds.
+    if (!unreadScenes.empty()) {
+        for (const std::string& file : unreadScenes)
+            problems.push_back(ContentProblem{SourcePos{file, 0, 0}, "", "",
+                                              "the quest's route and panels are checked once this scene reads",
+                                              true});
+        return problems;
+    }
+    QuestCheckContext cx{quest, engine, store, scenes, problems, positions, fieldPositions, brokenFields};
     std::vector<QuestCheck> all;
     for (auto& [id, check] : checks)
         all.push_back(check);
     all.insert(all.end(), moreChecks.begin(), moreChecks.end());
+    const std::size_t loadProblems = problems.size();
     for (auto& check : all) {
         try {
             check(cx);
@@ -132,6 +162,12 @@ std::vector<ContentProblem> checkQuest(const std::filesystem::path& questFolder,
             problems.push_back(ContentProblem{{}, "", "", std::string("a quest check failed: ") + e.what()});
         }
     }
+    // The checks' warnings weigh what the whole route reaches; with a file of it unread they
+    // would only repeat that it is missing.
+    if (anyUnread)
+        problems.erase(std::remove_if(problems.begin() + static_cast<std::ptrdiff_t>(loadProblems), problems.end(),
+                                      [](const ContentProblem& p) { return p.warning; }),
+                       problems.end());
     return problems;
 }
 

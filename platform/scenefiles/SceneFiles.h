@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
@@ -47,6 +48,9 @@ struct QuestCheckContext
     std::vector<ContentProblem>& problems;
     const std::unordered_map<const GameObject*, SourcePos>& positions;
     const std::map<std::pair<const Component*, std::string>, SourcePos>& fieldPositions;
+    // Fields whose value already had a problem when loading: problems a check finds there are
+    // knock-ons of that one and are left out.
+    const std::set<std::pair<const Component*, std::string>>& brokenFields;
 };
 
 using QuestCheck = std::function<void(QuestCheckContext&)>;

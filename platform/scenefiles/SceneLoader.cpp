@@ -1,6 +1,7 @@
 #include "platform/scenefiles/SceneLoader.h"
 
 #include "platform/core/ContentFile.h"
+#include "platform/core/NearestName.h"
 
 #include "platform/scene/Registry.h"
 #include "platform/scenefiles/ResourceStore.h"
@@ -41,12 +42,13 @@ std::string componentTypes(const Registry& reg, const GameObject& g)
     return joinNames(names);
 }
 
-std::string fieldList(const TypeDesc& d)
+std::vector<std::string> componentTypeNames(const Registry& reg)
 {
     std::vector<std::string> names;
-    for (const FieldDesc* f : d.fields())
-        names.push_back(f->name);
-    return joinNames(names);
+    for (const auto& t : reg.types())
+        if (t->kind == TypeKind::Component)
+            names.push_back(t->name);
+    return names;
 }
 
 } // namespace
@@ -106,6 +108,7 @@ SceneLoader::File* SceneLoader::readFile(const std::string& relativePath)
         f->doc = parseJson(readContentText(store_.folder() / relativePath, relativePath), relativePath);
     } catch (const ContentError& e) {
         problems_.insert(problems_.end(), e.problems().begin(), e.problems().end());
+        unreadFiles_.push_back(relativePath);
         return nullptr;
     }
     files_.push_back(std::move(f));
@@ -158,8 +161,11 @@ GameObject* SceneLoader::loadTemplate(std::string_view name, const JsonValue* wh
 {
     if (GameObject* g = store_.loaded(name))
         return g;
-    if (auto it = staged_.find(name); it != staged_.end())
+    if (auto it = staged_.find(name); it != staged_.end()) {
+        if (!it->second.root)
+            brokenReference_ = true;
         return it->second.root.get();
+    }
     auto report = [&](const std::string& message) {
         if (where)
             problem(*where, message);
@@ -171,7 +177,9 @@ GameObject* SceneLoader::loadTemplate(std::string_view name, const JsonValue* wh
         return nullptr;
     }
     if (!store_.exists(name)) {
-        report("no template '" + std::string(name) + "' (expected " + ResourceStore::relativeFile(name) + ")");
+        const std::string hint = didYouMean(name, store_.available());
+        report("no template '" + std::string(name) + "'" +
+               (hint.empty() ? " (expected " + ResourceStore::relativeFile(name) + ")" : hint));
         return nullptr;
     }
     // Recorded before building, so that a template naming itself finds its own entry.
@@ -192,6 +200,8 @@ GameObject* SceneLoader::loadTemplate(std::string_view name, const JsonValue* wh
     currentFile_ = outerFile;
     currentObject_ = std::move(outerObject);
     fieldStack_ = std::move(outerFields);
+    if (!s.root)
+        brokenReference_ = true;
     return s.root.get();
 }
 
@@ -283,7 +293,7 @@ void SceneLoader::buildComponent(File& f, GameObject& g, const std::string& path
     }
     const TypeDesc* d = registry().find(type->asString());
     if (!d) {
-        problem(*type, "unknown component type '" + type->asString() + "'");
+        problem(*type, "unknown component type '" + type->asString() + "'" + didYouMean(type->asString(), componentTypeNames(registry())));
         return;
     }
     if (d->kind != TypeKind::Component) {
@@ -368,11 +378,13 @@ void SceneLoader::fill(const PendingFields& p)
     for (const auto& m : p.fields->members()) {
         const FieldDesc* fd = p.type->field(m.key);
         if (!fd) {
-            problemAt(m.keyPos, "unknown field '" + m.key + "' of " + p.type->name + " (fields: " + fieldList(*p.type) + ")");
+            problemAt(m.keyPos, "unknown field '" + m.key + "' of " + p.type->name + p.type->unknownFieldHint(m.key));
             continue;
         }
         fieldPos_[{p.component, m.key}] = withFile(m.value.pos, *p.file);
         fieldStack_.assign(1, p.type->name + "." + m.key);
+        const std::size_t problemsBefore = problems_.size();
+        brokenReference_ = false;
         try {
             fd->codec->load(fd->address(self), m.value, *this);
         } catch (const ContentError& e) {
@@ -381,6 +393,8 @@ void SceneLoader::fill(const PendingFields& p)
         } catch (const std::exception& e) {
             problem(m.value, std::string("cannot load the value: ") + e.what());
         }
+        if (problems_.size() > problemsBefore || brokenReference_)
+            brokenFields_.insert({p.component, m.key});
         fieldStack_.clear();
     }
 }
@@ -523,7 +537,8 @@ Component* SceneLoader::resolveComponent(const JsonValue& v, const TypeDesc& wan
     if (typeName) {
         const TypeDesc* d = typeName->isString() ? registry().find(typeName->asString()) : nullptr;
         if (!d || d->kind != TypeKind::Component) {
-            problem(*typeName, typeName->isString() ? "unknown component type '" + typeName->asString() + "'"
+            problem(*typeName, typeName->isString() ? "unknown component type '" + typeName->asString() + "'" +
+                                                         didYouMean(typeName->asString(), componentTypeNames(registry()))
                                                      : std::string("expected a component type name"));
             return nullptr;
         }

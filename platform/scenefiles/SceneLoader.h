@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +39,8 @@ public:
 
     // Stage 1: reads and parses a scene file (a path relative to the quest folder).
     void parseScene(const std::string& relativePath);
+    // True once parseScene has read its file as JSON.
+    bool sceneParsed() const { return sceneFile_ != nullptr; }
     // Stage 2: makes the scene's objects (and the templates they name, as fields are filled).
     void buildScene();
     // Stage 3: fills every field, loading templates as they are named, until none is left.
@@ -61,6 +64,12 @@ public:
     // field name ("" for the component entry itself).
     using FieldPositions = std::map<std::pair<const Component*, std::string>, SourcePos>;
     const FieldPositions& fieldPositions() const { return fieldPos_; }
+    // The fields, by component and name, whose value had a problem or named a template that
+    // does not read: what a later check finds unset there follows from that problem.
+    using FieldSet = std::set<std::pair<const Component*, std::string>>;
+    const FieldSet& brokenFields() const { return brokenFields_; }
+    // The files this load could not read at all (not found, or not JSON).
+    const std::vector<std::string>& unreadFiles() const { return unreadFiles_; }
     // The names of the templates loaded in this session.
     std::vector<std::string> stagedTemplates() const;
 
@@ -118,6 +127,9 @@ private:
     std::deque<PendingFields> pending_;
     std::unordered_map<const GameObject*, SourcePos> objectPos_;
     FieldPositions fieldPos_;
+    FieldSet brokenFields_;
+    std::vector<std::string> unreadFiles_;
+    bool brokenReference_ = false; // set by loadTemplate when it hands back a template that did not read
     std::vector<ContentProblem> problems_;
     std::vector<ContentProblem> warnings_;
 

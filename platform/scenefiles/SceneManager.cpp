@@ -165,4 +165,6 @@ void SceneManager::frameEndPhase(Engine&)
     }
 }
 
+SceneManager& SceneManager::of(Engine& e) { return e.service<SceneManager>(); }
+
 } // namespace zq

@@ -26,6 +26,8 @@ class SceneManager final : public EngineSystem
 public:
     // Opens the quest folder's services on the engine (throws ContentError for a bad folder).
     static SceneManager& install(Engine& engine, QuestFolder quest);
+    // The engine's scene manager; throws when no quest folder is open.
+    static SceneManager& of(Engine& e);
 
     SceneManager(Engine& engine, QuestFolder quest, std::shared_ptr<ResourceStore> resources);
     ~SceneManager() override;

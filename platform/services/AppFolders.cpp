@@ -2,6 +2,7 @@
 
 #include "platform/scene/Engine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zq {
@@ -30,6 +31,13 @@ std::filesystem::path AppFolders::temporaryCacheFolder(Engine& e)
     if (!std::filesystem::is_directory(dir))
         throw std::runtime_error("cannot make the temporary cache folder " + dir.string() +
                                  (ec ? ": " + ec.message() : std::string()));
+    // What is written there must stay in the app's folder: a link may lead within it, not out.
+    const std::filesystem::path root = std::filesystem::canonical(of(e).data, ec);
+    const std::filesystem::path real = ec ? std::filesystem::path() : std::filesystem::canonical(dir, ec);
+    const auto [end, at] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    if (ec || root.empty() || end != root.end())
+        throw std::runtime_error("the temporary cache folder " + dir.string() + " leads outside the data folder " +
+                                 of(e).data.string() + " through a link");
     return dir;
 }
 

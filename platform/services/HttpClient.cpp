@@ -25,15 +25,61 @@ bool isSecretKey(std::string_view key)
     return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return equalNoCase(n, key); });
 }
 
-void replaceAll(std::string& text, const std::string& what, std::string_view with)
+constexpr char kRedacted[] = "REDACTED";
+// A secret this long is no accident where it shows; a shorter one is redacted as a word only.
+constexpr size_t kWordOnlyBelow = 8;
+
+bool wordByte(char c)
 {
-    if (what.empty())
-        return;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || u >= 0x80;
 }
 
-constexpr char kRedacted[] = "REDACTED";
+void redactForm(std::string& text, const std::string& form, bool wordOnly)
+{
+    if (form.empty())
+        return;
+    for (size_t at = text.find(form); at != std::string::npos;) {
+        const size_t end = at + form.size();
+        const bool joined = wordOnly && ((at > 0 && wordByte(text[at - 1]) && wordByte(form.front())) ||
+                                         (end < text.size() && wordByte(text[end]) && wordByte(form.back())));
+        if (joined) {
+            at = text.find(form, at + 1);
+            continue;
+        }
+        text.replace(at, form.size(), kRedacted);
+        at = text.find(form, at + sizeof(kRedacted) - 1);
+    }
+}
+
+// The forms a secret takes on the wire, longest first.
+std::vector<std::string> wireForms(const std::string& secret)
+{
+    std::vector<std::string> forms = {secret};
+    std::string upper = percentEncode(secret);
+    std::string lowerHex = upper;
+    for (size_t i = 0; i + 2 < lowerHex.size(); ++i)
+        if (lowerHex[i] == '%') {
+            lowerHex[i + 1] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowerHex[i + 1])));
+            lowerHex[i + 2] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowerHex[i + 2])));
+        }
+    std::string formEncoded;
+    for (size_t i = 0; i < upper.size(); ++i) {
+        if (upper.compare(i, 3, "%20") == 0) {
+            formEncoded += '+';
+            i += 2;
+        } else {
+            formEncoded += upper[i];
+        }
+    }
+    std::string rawPlus = secret;
+    std::replace(rawPlus.begin(), rawPlus.end(), ' ', '+');
+    for (std::string* f : {&upper, &lowerHex, &formEncoded, &rawPlus})
+        forms.push_back(std::move(*f));
+    std::sort(forms.begin(), forms.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
+    return forms;
+}
 
 } // namespace
 
@@ -80,7 +126,7 @@ HttpRequestHandle HttpClient::send(HttpRequest request)
     if (request.caFile.empty())
         request.caFile = caFile_;
     t->request = std::move(request);
-    engine_.log().debug("http: " + t->request.method + " " + redactedUrl(t->request.url, t->request.secrets));
+    engine_.log().debug("http: " + t->request.method + " " + redactedUrl(t->request.url, secretsOf(t->request)));
     inFlight_.push_back(t);
     backend_->start(t);
     return HttpRequestHandle(t);
@@ -119,9 +165,9 @@ void HttpClient::poll()
     });
     for (const auto& t : ended) {
         const HttpRequest& rq = t->request;
-        const std::string what = rq.method + " " + redactedUrl(rq.url, rq.secrets);
+        const std::string what = rq.method + " " + redactedUrl(rq.url, secretsOf(rq));
         if (t->response.failed())
-            engine_.log().error("http: " + what + " failed: " + redacted(t->response.error, rq.secrets));
+            engine_.log().error("http: " + what + " failed: " + redacted(t->response.error, rq));
         else
             engine_.log().debug("http: " + what + " answered " + std::to_string(t->response.status) + " (" +
                                 std::to_string(t->response.body.size()) + " bytes)");
@@ -137,11 +183,32 @@ void HttpClient::onQuit(Engine&)
 
 std::string HttpClient::redacted(std::string text, const std::vector<std::string>& secrets)
 {
-    for (const std::string& s : secrets) {
-        replaceAll(text, s, kRedacted);
-        replaceAll(text, percentEncode(s), kRedacted);
-    }
+    // Longer secrets first: one may hold another.
+    std::vector<std::string> sorted = secrets;
+    std::erase(sorted, std::string());
+    std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& s : sorted)
+        for (const std::string& form : wireForms(s))
+            redactForm(text, form, s.size() < kWordOnlyBelow);
     return text;
+}
+
+std::vector<std::string> HttpClient::secretsOf(const HttpRequest& request)
+{
+    std::vector<std::string> all = request.secrets;
+    if (!request.user.empty() || !request.password.empty()) {
+        all.push_back(request.user);
+        all.push_back(request.password);
+        const std::string basic = basicAuthorization(request.user, request.password);
+        all.push_back(basic.substr(6)); // without "Basic "
+    }
+    std::erase(all, std::string());
+    return all;
+}
+
+std::string HttpClient::redacted(std::string text, const HttpRequest& request)
+{
+    return redacted(std::move(text), secretsOf(request));
 }
 
 std::string HttpClient::redactedUrl(std::string_view url, const std::vector<std::string>& secrets)
@@ -175,25 +242,6 @@ std::string HttpClient::redactedUrl(std::string_view url, const std::vector<std:
             out += url.substr(fragmentAt);
     }
     return redacted(std::move(out), secrets);
-}
-
-std::string percentEncode(std::string_view text, std::string_view keep)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' ||
-            (c < 0x80 && c > 0x20 && keep.find(ch) != std::string_view::npos)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 std::string formDecode(std::string_view text)

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/Routine.h"
+#include "platform/services/WebAddress.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +31,12 @@ struct HttpRequest
     // A body larger than this ends the transfer with an error instead of filling memory.
     std::size_t maxBodyBytes = 16u << 20;
     // Texts that never reach a log line: the client writes "REDACTED" in their place (API keys in
-    // the query, passwords). Values of query keys that usually carry secrets are always redacted.
+    // the query, passwords), in every form they take on the wire. Values of query keys that
+    // usually carry secrets are always redacted.
     std::vector<std::string> secrets;
+    // HTTP Basic authentication, sent by the backend (libcurl builds the header); both count as
+    // secrets, and so does the Base64 of "user:password".
+    std::string user, password;
     // A CA file to verify the server against; empty: the client's setting.
     std::string caFile;
 };
@@ -128,8 +133,15 @@ public:
     // The URL as it may be logged: secrets and the values of secret-looking query keys (key,
     // api_key, apikey, token, access_token, password, secret, signature) replaced by REDACTED.
     static std::string redactedUrl(std::string_view url, const std::vector<std::string>& secrets = {});
-    // Any text with the given secrets (and their percent-encoded forms) replaced.
+    // A text that may hold secrets (an address, an answer from the server, an error) with each
+    // one replaced by REDACTED in every form it can take on the wire: as it is, percent-encoded
+    // (either letter case), form-encoded (blanks as "+"). A secret shorter than 8 characters is
+    // replaced only where it stands as a word of its own, so that it neither shows nor turns
+    // every such letter of the text into REDACTED.
     static std::string redacted(std::string text, const std::vector<std::string>& secrets);
+    // The same with all of a request's secrets, its credentials and their Base64 form included.
+    static std::string redacted(std::string text, const HttpRequest& request);
+    static std::vector<std::string> secretsOf(const HttpRequest& request);
 
     void frameEndPhase(Engine&) override { poll(); }
     void onQuit(Engine&) override;
@@ -144,9 +156,6 @@ private:
     std::uint64_t nextId_ = 1;
 };
 
-// Percent-encoding of a query value or path piece: everything but unreserved characters
-// (A-Z a-z 0-9 - . _ ~) and the characters in keep becomes %XX, bytes of UTF-8 one by one.
-std::string percentEncode(std::string_view text, std::string_view keep = {});
 // Form-data decoding: %XX becomes that byte, + a blank; anything else, a malformed % included,
 // stays as it is.
 std::string formDecode(std::string_view text);

@@ -1,5 +1,6 @@
 #include "platform/services/PreferencesStore.h"
 
+#include "platform/scene/Engine.h"
 #include "platform/core/FileRead.h"
 
 #include <nlohmann/json.hpp>
@@ -476,5 +477,7 @@ void PreferencesStore::report(const std::string& message) const
     else
         std::cerr << line << '\n';
 }
+
+PreferencesStore& PreferencesStore::of(Engine& e) { return e.service<PreferencesStore>(); }
 
 } // namespace zq

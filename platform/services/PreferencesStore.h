@@ -11,6 +11,8 @@
 
 namespace zq {
 
+class Engine;
+
 // Small key/value store for one quest's saved settings and progress, kept in one file.
 //
 // Each key holds one value of one kind: text, 32-bit integer or 32-bit float. Setting a key with
@@ -46,6 +48,9 @@ public:
 
     // Bumped when the file layout changes; files of a newer format are set aside, not misread.
     static constexpr int formatVersion = 1;
+
+    // The engine's store; throws when none is installed (the host installs it).
+    static PreferencesStore& of(Engine& e);
 
     enum class Lock
     {

@@ -1,6 +1,9 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/scene/Scene.h"
 #include "platform/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace zq {
 
@@ -22,6 +25,37 @@ bool underCanvas(const GameObject& g)
         if (p->getComponent<Canvas>())
             return true;
     return false;
+}
+
+bool isScreenCanvas(const GameObject& g)
+{
+    const Canvas* c = g.getComponent<Canvas>();
+    return c && !g.parent() && g.activeInHierarchy() && c->isActiveAndEnabled();
+}
+
+bool isWorldCanvas(const GameObject& g)
+{
+    return g.getComponent<Canvas>() && g.parent() && !dynamic_cast<const RectTransform*>(&g.parent()->transform());
+}
+
+const GameObject* drawingCanvas(const GameObject& g)
+{
+    for (const GameObject* p = &g; p; p = p->parent())
+        if (p->getComponent<Canvas>() && (!p->parent() || isWorldCanvas(*p)))
+            return p;
+    return nullptr;
+}
+
+std::vector<const GameObject*> screenCanvasesInDrawingOrder(const Scene& scene)
+{
+    std::vector<const GameObject*> canvases;
+    for (const auto& root : scene.roots())
+        if (isScreenCanvas(*root))
+            canvases.push_back(root.get());
+    std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
+        return a->getComponent<Canvas>()->sortingOrder() < b->getComponent<Canvas>()->sortingOrder();
+    });
+    return canvases;
 }
 
 } // namespace zq

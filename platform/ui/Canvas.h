@@ -4,7 +4,11 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Registry.h"
 
+#include <vector>
+
 namespace zq {
+
+class Scene;
 
 // The root of a UI tree. A canvas object at the root of the scene covers the screen (see
 // RectTransform); nested canvases only group, and one under a 3D object is drawn in the world (on
@@ -26,5 +30,16 @@ private:
 
 // Whether the object or one of its parents carries a canvas: it is UI, drawn and hit in a canvas.
 bool underCanvas(const GameObject& g);
+
+// A root object with a shown canvas covers the screen.
+bool isScreenCanvas(const GameObject& g);
+// An object with a canvas under a 3D object is placed in the world (on a sign).
+bool isWorldCanvas(const GameObject& g);
+// The canvas object whose drawing holds g (a screen canvas or a canvas in the world; nested
+// canvases only group); null when g is not UI.
+const GameObject* drawingCanvas(const GameObject& g);
+// The screen canvases in the order they are drawn, back to front: by sorting order, equal orders
+// in scene order.
+std::vector<const GameObject*> screenCanvasesInDrawingOrder(const Scene& scene);
 
 } // namespace zq

@@ -3,6 +3,7 @@
 #include "platform/scene/Collider.h"
 #include "platform/core/List.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DragEvents.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
@@ -41,15 +42,16 @@ double Input::pressDuration(const Engine& e) const
 
 void Input::inputPhase(Engine& e)
 {
-    advanceTouch(e);
     // Hooks may queue more input; that waits for the next frame.
-    std::vector<PointerEvent> events;
-    events.swap(pointerQueue_);
+    std::vector<PointerEvent> events = advanceTouch(e);
+    for (auto& ev : pointerQueue_)
+        events.push_back(std::move(ev));
+    pointerQueue_.clear();
     for (auto& ev : events)
         deliver(e, ev);
 }
 
-void Input::advanceTouch(Engine& e)
+std::vector<Input::PointerEvent> Input::advanceTouch(Engine& e)
 {
     if (touchActive_ && (touch_.phase == TouchPhase::Ended || touch_.phase == TouchPhase::Canceled))
         touchActive_ = false;
@@ -58,9 +60,9 @@ void Input::advanceTouch(Engine& e)
             touch_.phase = TouchPhase::Stationary;
             touch_.deltaPosition = {};
         }
-        return;
+        return {};
     }
-    TouchChange c = touchQueue_.front();
+    TouchChange c = std::move(touchQueue_.front());
     touchQueue_.pop_front();
     double now = e.time();
     if (c.phase == TouchPhase::Began) {
@@ -70,12 +72,12 @@ void Input::advanceTouch(Engine& e)
             touch_ = Touch{0, TouchPhase::Began, c.position, {}, 0};
             touchChangedAt_ = now;
             pointerPosition_ = c.position;
-            return;
+            return std::move(c.events);
         }
         c.phase = TouchPhase::Moved;
     }
     if (!touchActive_)
-        return; // a move or end without a touch down: nothing a screen would report
+        return std::move(c.events); // a move or end without a touch down: nothing a screen would report
     if (c.phase == TouchPhase::Canceled)
         c.position = touch_.position;
     touch_.phase = c.phase;
@@ -84,6 +86,7 @@ void Input::advanceTouch(Engine& e)
     touch_.deltaTime = now - touchChangedAt_;
     touchChangedAt_ = now;
     pointerPosition_ = c.position;
+    return std::move(c.events);
 }
 
 void Input::deliver(Engine& e, const PointerEvent& ev)
@@ -106,8 +109,12 @@ void Input::deliver(Engine& e, const PointerEvent& ev)
         if (!col || !col->touchable())
             return;
     } else {
-        Vec3 p = g->transform().position();
-        pointerPosition_ = {p.x, p.y};
+        if (ev.position) {
+            pointerPosition_ = *ev.position;
+        } else {
+            Vec3 p = g->transform().position();
+            pointerPosition_ = {p.x, p.y};
+        }
         if (ev.kind == PointerKind::Down) {
             pressed_ = Ref<GameObject>(g);
             pressedAt_ = e.time();
@@ -135,6 +142,18 @@ void Input::deliver(Engine& e, const PointerEvent& ev)
             break;
         case PointerKind::TouchDown:
             e.dispatch("onTouchDown", c, [c] { c->onTouchDown(); });
+            break;
+        case PointerKind::BeginDrag:
+            if (auto* d = dynamic_cast<DragHandler*>(c))
+                e.dispatch("onBeginDrag", c, [d] { d->onBeginDrag(); });
+            break;
+        case PointerKind::Drag:
+            if (auto* d = dynamic_cast<DragHandler*>(c))
+                e.dispatch("onDrag", c, [d] { d->onDrag(); });
+            break;
+        case PointerKind::EndDrag:
+            if (auto* d = dynamic_cast<DragHandler*>(c))
+                e.dispatch("onEndDrag", c, [d] { d->onEndDrag(); });
             break;
         default:
             break;

@@ -5,6 +5,7 @@
 #include "platform/ui/Touch.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,21 +18,47 @@ namespace zq {
 //     the object's enabled components, in component order (a Button raises onClick from its
 //     click hook while interactable). An object that is not shown when the input is delivered
 //     receives nothing.
+//   drag begin, drag and drag end on a UI object -> onBeginDrag / onDrag / onEndDrag of the
+//     object's enabled components that take drags (DragHandler), in component order.
 //   typing and submitting                     ->  the object's InputField, when it is enabled and
 //     interactable: setText (onValueChanged) and submit (onSubmit).
 //   a touch on an object with a Collider      ->  onTouchDown of the object's enabled components,
 //     when the collider is enabled and the object is shown.
 //   the first finger's touch                  ->  touchCount() and touch(0) during that frame: one
 //     queued change per frame (Began, Moved, Ended, Canceled); a frame without a change while the
-//     finger is down reads Stationary; the frame after Ended or Canceled has no touch.
+//     finger is down reads Stationary; the frame after Ended or Canceled has no touch. A change
+//     may carry the pointer events it causes (touchChange); they are delivered in its frame,
+//     after the touch is updated, so a hook reads the touch and the pointer where the finger is.
 //
-// A second finger is not modelled. The pointer position follows the touch, and a pointer press
-// on a UI object moves it to that object's world position (UI world units are screen pixels).
+// A person's finger goes through TouchScreen (platform/touch), which hit-tests the pixel as drawn
+// and queues the change with its pointer events here. A second finger is not modelled. The pointer
+// position follows the touch; a pointer event queued for an object alone (pointerDown(g), as
+// tests do) moves it to that object's world position (UI world units are screen pixels).
 class Input : public EngineSystem
 {
 public:
     // The engine's input, installed by installUi.
     static Input& of(Engine& e) { return e.service<Input>(); }
+
+    enum class PointerKind
+    {
+        Down,
+        Up,
+        Click,
+        TouchDown,
+        BeginDrag,
+        Drag,
+        EndDrag,
+        Type,
+        Submit
+    };
+    struct PointerEvent
+    {
+        PointerKind kind;
+        Ref<GameObject> target;
+        std::optional<Vec2> position = std::nullopt; // screen pixels; none: the object's position
+        std::string text = {};
+    };
 
     void pointerDown(GameObject& g) { queue(PointerKind::Down, g); }
     void pointerUp(GameObject& g) { queue(PointerKind::Up, g); }
@@ -41,10 +68,15 @@ public:
     void typeText(GameObject& g, std::string text) { queue(PointerKind::Type, g, std::move(text)); }
     void submit(GameObject& g) { queue(PointerKind::Submit, g); }
 
-    void beginTouch(Vec2 screenPos) { touchQueue_.push_back({TouchPhase::Began, screenPos}); }
-    void moveTouch(Vec2 screenPos) { touchQueue_.push_back({TouchPhase::Moved, screenPos}); }
-    void endTouch(Vec2 screenPos) { touchQueue_.push_back({TouchPhase::Ended, screenPos}); }
-    void cancelTouch() { touchQueue_.push_back({TouchPhase::Canceled, {}}); }
+    void beginTouch(Vec2 screenPos) { touchChange(TouchPhase::Began, screenPos, {}); }
+    void moveTouch(Vec2 screenPos) { touchChange(TouchPhase::Moved, screenPos, {}); }
+    void endTouch(Vec2 screenPos) { touchChange(TouchPhase::Ended, screenPos, {}); }
+    void cancelTouch() { touchChange(TouchPhase::Canceled, {}, {}); }
+    // A change of the finger with the pointer events it causes, delivered together in one frame.
+    void touchChange(TouchPhase phase, Vec2 screenPos, std::vector<PointerEvent> events)
+    {
+        touchQueue_.push_back({phase, screenPos, std::move(events)});
+    }
     // Touch changes still waiting for a frame (the host runs that many frames to see them all).
     int pendingTouchChanges() const { return static_cast<int>(touchQueue_.size()); }
 
@@ -68,33 +100,20 @@ public:
     void onSceneUnload(Engine& e, Scene& s) override;
 
 private:
-    enum class PointerKind
-    {
-        Down,
-        Up,
-        Click,
-        TouchDown,
-        Type,
-        Submit
-    };
-    struct PointerEvent
-    {
-        PointerKind kind;
-        Ref<GameObject> target;
-        std::string text;
-    };
     struct TouchChange
     {
         TouchPhase phase;
         Vec2 position;
+        std::vector<PointerEvent> events;
     };
 
     void queue(PointerKind k, GameObject& g, std::string text = {})
     {
-        pointerQueue_.push_back({k, Ref<GameObject>(g), std::move(text)});
+        pointerQueue_.push_back({k, Ref<GameObject>(g), std::nullopt, std::move(text)});
     }
     void deliver(Engine& e, const PointerEvent& ev);
-    void advanceTouch(Engine& e);
+    // The next queued change of the finger; returns the pointer events it carries.
+    std::vector<PointerEvent> advanceTouch(Engine& e);
 
     std::vector<PointerEvent> pointerQueue_;
     std::deque<TouchChange> touchQueue_;

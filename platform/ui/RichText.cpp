@@ -1,6 +1,6 @@
 #include "platform/ui/RichText.h"
 
-#include <cctype>
+#include "platform/ui/MarkupTag.h"
 
 namespace zq {
 
@@ -10,18 +10,9 @@ std::string RichText::plainText() const
     out.reserve(text_.size());
     size_t i = 0;
     while (i < text_.size()) {
-        if (text_[i] == '<') {
-            // A tag is "<name...>" or "</name...>", name starting with a letter, no '<' inside.
-            size_t j = i + 1;
-            if (j < text_.size() && text_[j] == '/')
-                ++j;
-            if (j < text_.size() && std::isalpha(static_cast<unsigned char>(text_[j]))) {
-                size_t close = text_.find_first_of("<>", j);
-                if (close != std::string::npos && text_[close] == '>') {
-                    i = close + 1;
-                    continue;
-                }
-            }
+        if (auto tag = markupTagAt(text_, i)) {
+            i = tag->end;
+            continue;
         }
         out += text_[i++];
     }

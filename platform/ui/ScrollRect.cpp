@@ -1,5 +1,7 @@
 #include "platform/ui/ScrollRect.h"
 
+#include "platform/ui/Input.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -38,6 +40,26 @@ void ScrollRect::setNormalizedPosition(Vec2 p)
     if (vertical_ && c.height > v.height)
         move.y = (v.y - clamp01(p.y) * (c.height - v.height)) - c.y;
     ct.setPosition(ct.position() + move);
+}
+
+void ScrollRect::onBeginDrag()
+{
+    dragFrom_ = Input::of(engine()).pointerPosition();
+    contentFrom_ = content->position();
+}
+
+void ScrollRect::onDrag()
+{
+    RectTransform& ct = *content;
+    const Rect v = viewport().worldRect(), c = ct.worldRect();
+    const Vec2 moved = Input::of(engine()).pointerPosition() - dragFrom_;
+    Vec3 at = ct.position();
+    if (horizontal_ && c.width > v.width)
+        at.x = contentFrom_.x + moved.x;
+    if (vertical_ && c.height > v.height)
+        at.y = contentFrom_.y + moved.y;
+    ct.setPosition(at);
+    setNormalizedPosition(normalizedPosition()); // back within the edges
 }
 
 void ScrollRect::describe(TypeInfo<ScrollRect>& t)

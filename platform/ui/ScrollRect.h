@@ -2,6 +2,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Registry.h"
+#include "platform/ui/DragEvents.h"
 #include "platform/ui/RectTransform.h"
 
 namespace zq {
@@ -9,7 +10,10 @@ namespace zq {
 // A scrolling list: the content rectangle (where list entries are made as children) moves behind
 // this object's rectangle, the viewport. The normalised position is 0..1 on each axis: x 0 shows
 // the content's left edge, y 1 its top edge. Along an axis where the content fits, it reads 0.
-class ScrollRect : public Component
+// A finger that drags on the list moves the content with it along the axes that scroll, no
+// further than its edges (the list takes the finger from an entry it went down on: no click);
+// the pointer is in screen pixels, so this holds for lists on the screen's canvases.
+class ScrollRect : public Component, public DragHandler
 {
 public:
     Ref<RectTransform> content;
@@ -27,6 +31,9 @@ public:
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }
     void setHorizontalNormalizedPosition(float x) { setNormalizedPosition({x, normalizedPosition().y}); }
 
+    void onBeginDrag() override;
+    void onDrag() override;
+
     static void describe(TypeInfo<ScrollRect>& t);
 
 private:
@@ -34,6 +41,8 @@ private:
 
     bool horizontal_ = false;
     bool vertical_ = true;
+    Vec2 dragFrom_{};          // the pointer when the drag began
+    Vec3 contentFrom_{};       // the content's position then
 };
 
 } // namespace zq

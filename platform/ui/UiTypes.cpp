@@ -4,6 +4,7 @@
 #include "platform/scene/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DragEvents.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -40,6 +41,7 @@ void registerUiTypes(Registry& r)
     r.component<InputField, Component>("InputField");
     r.component<Slider, Component>("Slider");
     r.component<ScrollRect, Component>("ScrollRect");
+    r.component<DragEvents, Component>("DragEvents");
     r.component<VerticalLayoutGroup, Component>("VerticalLayoutGroup");
     r.component<Collider, Component>("Collider");
 }

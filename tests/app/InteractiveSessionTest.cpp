@@ -67,12 +67,40 @@ GameObject& ui(Scene& s, const std::string& name, GameObject* parent, bool activ
     return s.add(std::move(g), parent);
 }
 
+// Puts a UI object's centre at x, y of its parent's rectangle (from the lower left), w x h in size;
+// with no size it fills its parent.
+GameObject& at(GameObject& g, float x = 0, float y = 0, float w = 0, float h = 0)
+{
+    auto& r = static_cast<RectTransform&>(g.transform());
+    if (w == 0) {
+        r.setAnchorMin({0, 0});
+        r.setAnchorMax({1, 1});
+        r.setSizeDelta({0, 0});
+        return g;
+    }
+    r.setAnchorMin({0, 0});
+    r.setAnchorMax({0, 0});
+    r.setAnchoredPosition({x, y});
+    r.setSizeDelta({w, h});
+    return g;
+}
+
 Text& label(Scene& s, const std::string& name, GameObject* parent, const std::string& text,
             bool active = true)
 {
-    Text& t = ui(s, name, parent, active).addComponent<Text>();
+    Text& t = at(ui(s, name, parent, active)).addComponent<Text>();
     t.setText(text);
     return t;
+}
+
+// A button with a caption over its background.
+GameObject& button(Scene& s, const std::string& name, GameObject& parent, const std::string& caption, float x, float y)
+{
+    GameObject& b = at(ui(s, name, &parent), x, y, 300, 120);
+    b.addComponent<Image>();
+    b.addComponent<Button>();
+    label(s, "Label", &b, caption);
+    return b;
 }
 
 OpenedQuest openLobby(Engine& e, const std::filesystem::path&)
@@ -83,36 +111,36 @@ OpenedQuest openLobby(Engine& e, const std::filesystem::path&)
     q.id = "lobby";
     q.loadFirstScene = [](Engine& engine) {
         Scene& s = engine.newScene("Lobby", 0);
+        // On the 1080 x 1920 screen, from the top: the panel's title, its two buttons, the field
+        // and the slider; the message log; the menu's button; the goals strip at the bottom.
         GameObject& canvas = ui(s, "Canvas", nullptr);
         canvas.addComponent<Canvas>();
-        GameObject& panel = ui(s, "Panel", &canvas);
-        label(s, "Title", &panel, "Найдите знак у фонтана");
-        GameObject& go = ui(s, "Go", &panel);
-        go.addComponent<Button>();
+        GameObject& panel = at(ui(s, "Panel", &canvas));
+        at(label(s, "Title", &panel, "Найдите знак у фонтана").gameObject(), 540, 1750, 900, 100);
+        GameObject& go = button(s, "Go", panel, "Дальше", 300, 1500);
         go.addComponent<ClickLog>();
-        label(s, "Label", &go, "Дальше");
-        GameObject& answer = ui(s, "Answer", &panel);
+        GameObject& answer = at(ui(s, "Answer", &panel), 540, 1300, 600, 120);
+        answer.addComponent<Image>();
         answer.addComponent<InputField>();
         label(s, "Placeholder", &answer, "Введите ответ");
-        ui(s, "Progress", &panel).addComponent<Slider>().setValue(0.4f);
-        GameObject& later = ui(s, "Ask later", &panel);
-        later.addComponent<Button>().setInteractable(false);
-        label(s, "Label", &later, "Позже");
+        at(ui(s, "Progress", &panel), 540, 1150, 600, 60).addComponent<Slider>().setValue(0.4f);
+        button(s, "Ask later", panel, "Позже", 780, 1500).getComponent<Button>()->setInteractable(false);
         label(s, "Secret", &ui(s, "Hidden", &canvas, false), "не для глаз");
-        GameObject& menu = ui(s, "Menu", &canvas);
-        GameObject& next = ui(s, "Next", &menu);
-        next.addComponent<Button>();
+        GameObject& menu = at(ui(s, "Menu", &canvas));
+        GameObject& next = button(s, "Next", menu, "Дальше", 540, 500);
         next.addComponent<ClickLog>();
         next.addComponent<SlideAway>();
-        label(s, "Label", &next, "Дальше");
-        label(s, "info", &canvas, "Журнал квеста\n");
-        label(s, "questTimer", &canvas, "4:59");
+        // A hint button that a sticker put over it covers: not offered, and not pressed.
+        button(s, "Hint", canvas, "Подсказка", 540, 700).addComponent<ClickLog>();
+        at(ui(s, "Sticker", &canvas), 540, 700, 400, 200).addComponent<Image>();
+        at(label(s, "info", &canvas, "Журнал квеста\n").gameObject(), 540, 900, 900, 200);
+        at(label(s, "questTimer", &canvas, "4:59").gameObject(), 950, 1870, 200, 60);
 
-        GameObject& strip = ui(s, "Goals", &canvas);
+        GameObject& strip = at(ui(s, "Goals", &canvas), 540, 100, 400, 100);
         auto& goals = strip.addComponent<GoalsController>();
         goals.goalSuccessImg = std::make_shared<const Sprite>(picture("goal_done"));
         for (int i = 0; i < 2; ++i) {
-            GameObject& element = ui(s, "Goal" + std::to_string(i), &strip);
+            GameObject& element = at(ui(s, "Goal" + std::to_string(i), &strip), 100 + 200.0f * i, 50, 80, 80);
             element.addComponent<Image>().setSprite(std::make_shared<const Sprite>(picture("goal_empty")));
             goals.goalsUIs.add(Ref<GameObject>(element));
         }
@@ -217,17 +245,19 @@ TEST(InteractiveSession, LookDescribesWhatIsOnTheScreen)
     ASSERT_NE(second, std::string::npos) << r.out;
     const std::string before = r.out.substr(0, second), after = r.out.substr(second);
 
+    // Front to back: the menu over the panel comes first; the covered hint gets no number.
     EXPECT_NE(
         before.find(
+            "                  Button /Canvas/Hint: \"Подсказка\" (covered by /Canvas/Sticker)\n"
+            "                  [1] Button \"Дальше\": click /Canvas/Menu/Next\n"
             "                  Panel /Canvas/Panel\n"
             "                    Text \"Найдите знак у фонтана\"\n"
-            "                    [1] Button \"Дальше\": click /Canvas/Panel/Go\n"
-            "                    [2] Input field (empty, shows \"Введите ответ\"): type /Canvas/Panel/Answer "
+            "                    [2] Button \"Дальше\": click /Canvas/Panel/Go\n"
+            "                    [3] Input field (empty, shows \"Введите ответ\"): type /Canvas/Panel/Answer "
             "\"TEXT\"\n"
             "                    Slider 0.40\n"
             // a path with a space is quoted, as a script line needs it
-            "                    [3] Button \"Позже\" (not interactable): \"/Canvas/Panel/Ask later\"\n"
-            "                  [4] Button \"Дальше\": click /Canvas/Menu/Next\n"),
+            "                    [4] Button \"Позже\" (not interactable): \"/Canvas/Panel/Ask later\"\n"),
         std::string::npos)
         << before;
     EXPECT_NE(before.find("Message log (/Canvas/info):\n                    Журнал квеста\n"),
@@ -257,34 +287,57 @@ TEST(InteractiveSession, ControlsAreNamedByTheNumberLookGaveThemOrTheLabelTheySh
                     "expect text /Canvas/Panel/Answer \"три\"\n"
                     "click \"Позже\"\n"       // found, but not interactable
                     "click \"Ответ\"\n"
+                    "click /Canvas/Hint\n"    // covered
                     "look\n"
-                    "click 1\n"
+                    "click 2\n"
                     "click 9\n"
-                    "click 4\n"
-                    "look\n"
+                    "click 1\n"              // the menu slides away
                     "wait 2\n"
-                    "click 4\n"
                     "click \"Дальше\"\n"      // only one shows it now
                     "click /Canvas/Panel/Go\n", // paths as before
                     true);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("error: \"Дальше\" is shown by 2 buttons; name one by its number or path:\n"
-                         "  [1] /Canvas/Panel/Go\n"
-                         "  [4] /Canvas/Menu/Next\n"),
+                         "  [1] /Canvas/Menu/Next\n"
+                         "  [2] /Canvas/Panel/Go\n"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("error: the button of /Canvas/Panel/Ask later is not interactable"), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("error: no button on the screen shows \"Ответ\""), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("error: look numbered 4 buttons and fields; there is no 9\n"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("error: [4] has left the screen since the last look; look again\n"), std::string::npos)
+    EXPECT_NE(r.err.find("error: /Canvas/Hint is covered by /Canvas/Sticker, which would take a touch at (540, 700)"),
+              std::string::npos)
         << r.err;
+    EXPECT_NE(r.err.find("error: look numbered 4 buttons and fields; there is no 9\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("expect failed"), std::string::npos) << r.err;
     EXPECT_EQ(count(r.out, "info: clicked Go"), 3u) << r.out;
     EXPECT_EQ(count(r.out, "info: clicked Next"), 1u) << r.out;
-    // While it slides away the menu is marked as moving.
-    EXPECT_NE(r.out.find("[4] Button \"Дальше\": click /Canvas/Menu/Next\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("[4] Button \"Дальше\": click /Canvas/Menu/Next (moving)\n"), std::string::npos) << r.out;
+    EXPECT_EQ(count(r.out, "info: clicked Hint"), 0u) << r.out;
+
+    // Each action says what it changed, the numbers click takes from then on with it: the typed
+    // text; the menu moving, then gone and the panel's buttons renumbered.
+    EXPECT_NE(r.out.find("Changed on the screen:\n"
+                         "  in Panel /Canvas/Panel:\n"
+                         "    ~ [3] Input field \"три\": type /Canvas/Panel/Answer \"TEXT\"\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  ~ [1] Button \"Дальше\": click /Canvas/Menu/Next (moving)\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  - [1] Button \"Дальше\": click /Canvas/Menu/Next (moving)\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("    ~ [1] Button \"Дальше\": click /Canvas/Panel/Go\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("info: clicked Go\nNothing changed on the screen.\n"), std::string::npos) << r.out;
+}
+
+TEST(InteractiveSession, InAScriptANumberIsTheLatestLooks)
+{
+    // Piped in, nothing is printed between the lines, and the numbers stay those of the last look.
+    Played r = play("look\nclick 1\nwait 2\nclick 1\n", false);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("stdin:4: [1] has left the screen since the last look; look again\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("Changed on the screen"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[1] Button \"Дальше\": click /Canvas/Menu/Next\n"), std::string::npos) << r.out;
 }
 
 TEST(InteractiveSession, HelpListsTheCommandsUnderHeadings)
@@ -300,8 +353,19 @@ TEST(InteractiveSession, HelpListsTheCommandsUnderHeadings)
     EXPECT_GT(expectText, checks) << r.out;
     // The usage, then its help in the column of the help texts.
     size_t helpAt = r.out.find_first_not_of(' ', click + std::string("\n  click PATH|N|LABEL").size());
-    EXPECT_EQ(r.out.compare(helpAt, 32, "presses and releases the pointer"), 0) << r.out;
+    EXPECT_EQ(r.out.compare(helpAt, 33, "taps a shown, interactable button"), 0) << r.out;
     EXPECT_NE(r.out.find("The game stands still between commands"), std::string::npos) << r.out;
+
+    // One command explained; a two-word one; the checks of expect; an unknown one.
+    Played one = play("help tap\nhelp expect text\nhelp expect\n", true);
+    EXPECT_NE(one.out.find("usage: tap PATH | tap X Y\n  taps a 3D object"), std::string::npos) << one.out;
+    EXPECT_NE(one.out.find("usage: expect text PATH \"TEXT\"\n  the object's label shows exactly TEXT\n"),
+              std::string::npos)
+        << one.out;
+    EXPECT_NE(one.out.find("The checks of expect:\n"), std::string::npos) << one.out;
+    EXPECT_NE(one.out.find("\n  expect hidden PATH\n"), std::string::npos) << one.out;
+    Played unknown = play("help fly\n", true);
+    EXPECT_NE(unknown.err.find("error: no command 'fly' (help lists them)"), std::string::npos) << unknown.err;
 }
 
 } // namespace

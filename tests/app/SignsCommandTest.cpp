@@ -1,4 +1,4 @@
-// zandor signs: the table of the demo's signs, a sign that cannot be used, and check's warnings.
+// zandor signs: the table of the demo's signs, a sign that cannot be used, and check --signs' warnings.
 
 #include "helpers/RunCommand.h"
 #include "platform/assets/Texture.h"
@@ -48,10 +48,14 @@ TEST(SignsCommand, APlainSignIsUnusableAndFailsTheRun)
     EXPECT_NE(r.output.find("no     unusable"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("1 sign is unusable"), std::string::npos);
 
-    // check reports it as a warning; the content itself is sound, so check still passes.
-    CommandResult c = runCommand(zandor("check '" + dir.string() + "'"));
+    // check --signs reports it as a warning; the content itself is sound, so check still passes.
+    // A plain check leaves the signs alone.
+    CommandResult c = runCommand(zandor("check --signs '" + dir.string() + "'"));
     EXPECT_EQ(c.status, 0) << c.output;
     EXPECT_NE(c.output.find("warning: sign sign_05 is rated unusable"), std::string::npos) << c.output;
+    CommandResult plain = runCommand(zandor("check '" + dir.string() + "'"));
+    EXPECT_EQ(plain.status, 0) << plain.output;
+    EXPECT_EQ(plain.output.find("warning: sign"), std::string::npos) << plain.output;
     fs::remove_all(dir);
 }
 

@@ -4,11 +4,14 @@
 #include "platform/services/PreferencesStore.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <zlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -52,7 +55,7 @@ TEST_F(ZandorExe, ScriptThatHoldsExitsZero)
 {
     Result r = zandor(hello(), "expect hidden /Canvas/Door\nclick /Canvas/OpenButton\nexpect active /Canvas/Door\n");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("[    0.033] msg   The door swings open.\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[    0.067] msg   The door swings open.\n"), std::string::npos) << r.output;
 }
 
 TEST_F(ZandorExe, FailedExpectationExitsOneAndNamesTheLine)
@@ -240,4 +243,95 @@ TEST_F(ZandorExe, ContentCommandChecksEachDescription)
         d + "conflict.json: JSON error: Texture video and 3D augmentation are present simultaneously.\n" +
             samples + "tower.json: ok\n" + d + "wrong.json: at arobj.tid: expected a text, found an array\n" +
             d + "missing.json: file not found\n");
+}
+
+TEST_F(ZandorExe, CheckReportsADamagedSignAndAValueWithALineBreakAsContentProblems)
+{
+    const auto quest = dir_ / "demo";
+    std::filesystem::copy(std::string(ZQ_SOURCE_DIR) + "/demo", quest, std::filesystem::copy_options::recursive);
+    // A sign whose header reads and whose rows do not: filter type 7 does not exist.
+    {
+        const int side = 16;
+        std::string raw;
+        for (int y = 0; y < side; ++y)
+            raw += '\x07' + std::string(side * 3, '\x80');
+        std::string packed(compressBound(raw.size()), '\0');
+        uLongf packedSize = packed.size();
+        ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                           reinterpret_cast<const Bytef*>(raw.data()), raw.size()),
+                  Z_OK);
+        packed.resize(packedSize);
+        auto be32 = [](uint32_t v) {
+            return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        };
+        auto chunk = [&](const std::string& type, const std::string& data) {
+            const std::string body = type + data;
+            return be32(data.size()) + body +
+                   be32(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size()));
+        };
+        const std::string header = be32(side) + be32(side) + std::string{8, 2, 0, 0, 0};
+        std::ofstream(quest / "pictures/signs/sign_03.png", std::ios::binary)
+            << "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
+    }
+    // A screen name with a line break in it.
+    {
+        std::ifstream in(quest / "scenes/Quest.json");
+        auto scene = nlohmann::ordered_json::parse(in);
+        in.close();
+        for (auto& o : scene["objects"])
+            if (o["name"] == "GameFlow")
+                for (auto& c : o["components"])
+                    if (c["type"] == "InfoPanelsController")
+                        c["fields"]["introScreens"][1]["nextScreenName"] = "Time\nand goals";
+        std::ofstream(quest / "scenes/Quest.json") << scene.dump(2);
+    }
+    Result r = zandor("check '" + quest.string() + "'");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(r.output.find("error:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("resources/A1_Tower.json:7:29: /A1_Tower: iQuestArtefact.recognitionImage: cannot load "
+                            "picture 'pictures/signs/sign_03.png': PNG: bad adaptive filter value\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("InfoPanelsController.introScreens[1].nextScreenName: \"Time\\nand goals\" names no "
+                            "screen of this list"),
+              std::string::npos)
+        << r.output;
+    // Every line is a problem, a warning or the count: none is split.
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.starts_with("resources/") || line.starts_with("scenes/") || line.starts_with("warning:") ||
+                    line.find(" error") != std::string::npos)
+            << line;
+}
+
+TEST_F(ZandorExe, ContentCommandGivesTheParsersWholeReasonInPrintableText)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"nan.json", "{\"a\": NaN}",
+         "not valid JSON at line 1, column 7: syntax error while parsing value - invalid literal; last read: '\"a\": N'"},
+        {"comment.json", "{\"a\": 1 // note\n}",
+         "not valid JSON at line 1, column 9: syntax error while parsing object - invalid literal; last read: '1 /'; "
+         "expected '}'"},
+        {"byte.json", "{\"a\": \"\xff\"}",
+         "not valid JSON at line 1, column 8: syntax error while parsing value - invalid string: ill-formed UTF-8 "
+         "byte; last read: '\"\\xff'"},
+        {"line\nbreak.json", "[]", "a description is a JSON object, found an array"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir_ / c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        Result r = zandor("content '" + file.string() + "'");
+        EXPECT_EQ(r.status, 1);
+        std::string shownName = file.string();
+        if (const auto at = shownName.find('\n'); at != std::string::npos)
+            shownName.replace(at, 1, "\\n");
+        EXPECT_EQ(r.output, shownName + ": " + c.said + "\n");
+    }
 }

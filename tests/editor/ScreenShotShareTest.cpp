@@ -46,6 +46,10 @@ TEST(ScreenShotShare, TheDrawnFrameGoesToTheCacheAsAnRgbPngAndToTheSheet)
     w.share->Share();
     EXPECT_TRUE(w.sheet->shared().empty()) << "the share waits for the end of the frame";
     w.ts.step();
+    // The frame is captured at its end and encoded beside the game: the sheet opens in the next
+    // frame, which (on the fixed-step clock) waits for the encoding.
+    EXPECT_TRUE(w.sheet->shared().empty());
+    w.ts.step();
 
     ASSERT_EQ(w.sheet->shared().size(), 1u);
     const ShareRequest r = w.sheet->shared()[0];
@@ -66,7 +70,7 @@ TEST(ScreenShotShare, TheDrawnFrameGoesToTheCacheAsAnRgbPngAndToTheSheet)
     // The second share writes the same file with the newer picture.
     w.background.setColor(Color{0, 0, 1, 1});
     w.share->Share();
-    w.ts.step();
+    w.ts.step(2);
     ASSERT_EQ(w.sheet->shared().size(), 2u);
     EXPECT_EQ(w.sheet->shared()[1].files[0], r.files[0]);
     EXPECT_TRUE(test::near(w.saved().pixel(50, 100), {0, 0, 255, 255}));
@@ -85,6 +89,37 @@ TEST(ScreenShotShare, ANameThatWouldLeaveTheCacheFolderSharesNothing)
         EXPECT_FALSE(w.ts.errorLines().empty());
     }
     EXPECT_FALSE(std::filesystem::exists(w.dir / "escape.png"));
+}
+
+TEST(ScreenShotShare, ACacheFolderThatLinksOutOfTheDataFolderIsNotWrittenThrough)
+{
+    ShareWorld w;
+    const std::filesystem::path outside = w.dir.string() + "-outside";
+    std::filesystem::remove_all(outside);
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directories(w.dir / "inside");
+    struct Case
+    {
+        std::filesystem::path target;
+        bool shared;
+    };
+    for (const Case& c : {Case{outside, false}, Case{w.dir / "inside", true}}) {
+        SCOPED_TRACE(c.target.string());
+        std::filesystem::remove(w.dir / "cache");
+        std::filesystem::create_directory_symlink(c.target, w.dir / "cache");
+        w.ts.clearLog();
+        w.share->Share();
+        // Captured at the frame's end, encoded beside the game, written and shared the next frame.
+        w.ts.step(2);
+        EXPECT_EQ(std::filesystem::exists(c.target / "ZandorScreenshot.png"), c.shared);
+        EXPECT_EQ(w.sheet->shared().size(), c.shared ? 1u : 0u);
+        if (!c.shared) {
+            ASSERT_FALSE(w.ts.errorLines().empty());
+            EXPECT_NE(w.ts.errorLines().back().find("leads outside the data folder"), std::string::npos)
+                << w.ts.errorLines().back();
+        }
+    }
+    std::filesystem::remove_all(outside);
 }
 
 } // namespace

@@ -188,6 +188,37 @@ TEST(Upload, RefusalsAreLoggedWithTheSitesCodeAndNeverAsComplete)
     }
 }
 
+TEST(Upload, ARefusalThatQuotesTheCredentialsIsLoggedWithoutThem)
+{
+    FakeWordPress site("ck_0123456789abcdef", "right");
+    site.echoCredentials = true;
+    UploadWorld w("ck_0123456789abcdef", "cs_wrong", site.base());
+    w.point("Q1_Fountain", "1 / 2", solidSprite("a", 1));
+    w.enable();
+    w.sender.startRoutine("UploadMultipleFImages");
+    w.runUntilLogged("upload refused", 1);
+    EXPECT_EQ(w.count("upload refused: HTTP 401 incorrect_password: <strong>Error:</strong> The password you entered "
+                      "for the username <strong>REDACTED</strong> is incorrect. Authorization: Basic REDACTED"),
+              1)
+        << testing::PrintToString(w.world.logLines());
+    for (const auto& l : w.world.logLines()) {
+        EXPECT_EQ(l.find("ck_0123"), std::string::npos) << l;
+        EXPECT_EQ(l.find(w.sender.credentials().substr(0, 12)), std::string::npos) << l;
+    }
+}
+
+TEST(Upload, AOneLetterPasswordNeitherShowsNorManglesTheLog)
+{
+    FakeWordPress site("organiser", "right");
+    UploadWorld w("organiser", "p", site.base());
+    w.point("Q1_Fountain", "1 / 2", solidSprite("a", 1));
+    w.enable();
+    w.sender.startRoutine("UploadMultipleFImages");
+    w.runUntilLogged("upload refused", 1);
+    EXPECT_EQ(w.count("http: POST " + site.base() + "wp-json/wp/v2/media"), 2) << testing::PrintToString(w.world.logLines());
+    EXPECT_EQ(w.count("REDACTED"), 0) << testing::PrintToString(w.world.logLines());
+}
+
 TEST(Upload, CredentialsAreTheBase64OfKeyColonSecret)
 {
     struct Case
@@ -220,6 +251,27 @@ TEST(Upload, AnAddressThatMayNotCarryTheCredentialsSendsNothing)
         w.world.step(3);
         EXPECT_EQ(w.count(c.logged), 1) << testing::PrintToString(w.world.logLines());
         EXPECT_EQ(w.world.engine().findService<HttpClient>()->inFlight(), 0u);
+    }
+
+    // User info before the host: a reader that splits the address by hand sees "localhost", libcurl
+    // connects to the host after the "@". A listener there sees nothing.
+    test::LocalHttpServer listener(false);
+    const std::string port = std::to_string(listener.port());
+    for (const std::string& base : {"http://localhost:1@127.0.0.1:" + port + "/", "http://[::1]@127.0.0.1:" + port + "/",
+                                    "https://u:p@127.0.0.1:" + port + "/"}) {
+        SCOPED_TRACE(base);
+        UploadWorld w("u", "p", base);
+        w.point("Q1_Fountain", "1 / 2", solidSprite("a", 1));
+        w.enable();
+        w.sender.startRoutine("UploadMultipleFImages");
+        const auto start = std::chrono::steady_clock::now();
+        while (listener.requests().empty() &&
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < 0.5) {
+            w.world.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(listener.requests().empty());
+        EXPECT_EQ(w.count("carries user info before its host"), 1) << testing::PrintToString(w.world.logLines());
     }
 }
 

@@ -123,6 +123,18 @@ struct Case
 
 const char* scene = "scenes/Quest.json";
 
+// Takes the Button off the typed-answer step's send button (Q4_Bell: Answer/SendButton).
+void dropSendButton(json& bell)
+{
+    json& button = bell["children"][0]["children"][2];
+    EXPECT_EQ(button["name"], "SendButton");
+    json kept = json::array();
+    for (json& c : button["components"])
+        if (c["type"] != "Button")
+            kept.push_back(c);
+    button["components"] = kept;
+}
+
 TEST_F(QuestContentCheck, ContentThatWouldStallTheQuestIsReported)
 {
     // The edited files are written back two spaces to a level, one member a line: the lines
@@ -308,6 +320,46 @@ TEST_F(QuestContentCheck, ContentThatWouldStallTheQuestIsReported)
          },
          "/Dead: iQuest", "no way onward (no template reference to a step) and not the final artefact",
          false},
+        {"a puzzle board without its tile",
+         [](QuestContentCheck& t) {
+             t.edit("resources/PuzzleBoard.json", [](json& d) { fields(d, "ST_PuzzleDisplay")["Tile"] = nullptr; });
+         },
+         "/PuzzleBoard: ST_PuzzleDisplay.Tile", "none set, but every tile of the board is made from it", false},
+        {"a puzzle tile that is no tile",
+         [](QuestContentCheck& t) {
+             t.edit("resources/PuzzleBoard.json",
+                    [](json& d) { fields(d, "ST_PuzzleDisplay")["Tile"] = {{"template", "ReadyBadge"}}; });
+         },
+         "/PuzzleBoard: ST_PuzzleDisplay.Tile", "'ReadyBadge' carries no ST_PuzzleTile", false},
+        {"a send button without its button",
+         [](QuestContentCheck& t) { t.edit("resources/Q4_Bell.json", [](json& d) { dropSendButton(d); }); },
+         "/Q4_Bell/Answer/SendButton", "\"SendButton\" has no Button: it shows, but nothing can press it", false},
+        {"a typed answer that nothing sends",
+         [](QuestContentCheck& t) {
+             t.edit("resources/Q4_Bell.json", [](json& d) {
+                 dropSendButton(d);
+                 for (json& c : d["children"][0]["children"][1]["components"])
+                     if (c["type"] == "InputField")
+                         c["fields"].erase("onSubmit");
+             });
+         },
+         "/Q4_Bell/Answer: InputDataQuest", "the typed answer can never be sent", false},
+        {"a quest manager with no steps",
+         [](QuestContentCheck& t) {
+             t.edit(scene, [](json& d) {
+                 for (json& o : d["objects"])
+                     if (o["name"] == "GameFlow")
+                         o["components"].push_back({{"type", "QuestManager"}, {"fields", {{"questsPrefs", json::array()}}}});
+             });
+         },
+         "/GameFlow: QuestManager.questsPrefs", "an empty list: the quest starts from its first entry", false},
+        {"goals reached written in the scene",
+         [](QuestContentCheck& t) {
+             t.edit(scene, [](json& d) {
+                 fields(d, "GoalsController", "MainCanvas/GoalsStrip")["completeGoals"] = json::array({0, 2});
+             });
+         },
+         "/MainCanvas/GoalsStrip: GoalsController.completeGoals", "the list starts empty at every start", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,3 +401,63 @@ TEST_F(QuestContentCheck, AnyTemplateReferenceToAStepIsAWayOnwardWhateverItsKind
 }
 
 } // namespace
+
+// A fault is reported once, where it is, and what only follows from it is left out: a file that
+// does not read is not reported again by each load that names it, and the references into it do
+// not come back as unset ways; misspelt names get the nearest known one.
+TEST_F(QuestContentCheck, AFaultIsReportedOnceWithoutItsKnockOns)
+{
+    struct Fault
+    {
+        const char* name;
+        const char* file;
+        const char* from;
+        const char* to;
+        std::vector<std::string> expected; // every problem, as printed
+    };
+    const Fault faults[] = {
+        {"a missing comma in a step",
+         "resources/Q1_Fountain.json",
+         "\"name\": \"Q1_Fountain\",",
+         "\"name\": \"Q1_Fountain\"",
+         {"resources/Q1_Fountain.json:3:3: expected ',' or '}' after object member, found '\"'"}},
+        {"a missing comma in the quest scene",
+         "scenes/Quest.json",
+         "\"name\": \"GameFlow\",",
+         "\"name\": \"GameFlow\"",
+         {"scenes/Quest.json:5:7: expected ',' or '}' after object member, found '\"'",
+          "scenes/Quest.json: warning: the quest's route and panels are checked once this scene reads"}},
+        {"a misspelt template",
+         "resources/Q3_Clock.json",
+         "\"template\": \"CardMagnifier\"",
+         "\"template\": \"CardMagnifer\"",
+         {"resources/Q3_Clock.json:20:136: /Q3_Clock: iQuestTask.AnswerList[2].additionalPref: no template "
+          "'CardMagnifer' (did you mean 'CardMagnifier'?)"}},
+        {"a misspelt component type",
+         "resources/A1_Tower.json",
+         "\"type\": \"GoalsActor\"",
+         "\"type\": \"GoalActor\"",
+         {"resources/A1_Tower.json:13:14: /A1_Tower: unknown component type 'GoalActor' (did you mean 'GoalsActor'?)",
+          "scenes/Quest.json:93:29: warning: /MainCanvas/GoalsStrip: GoalsController.goalsUIs[0]: no artefact on "
+          "the quest's route marks goal 0"}},
+    };
+    const fs::path pristine = dir.string() + "-pristine";
+    fs::remove_all(pristine);
+    fs::copy(dir, pristine, fs::copy_options::recursive);
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        fs::remove_all(dir);
+        fs::copy(pristine, dir, fs::copy_options::recursive);
+        std::ifstream in(dir / f.file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = text.find(f.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(f.from).size(), f.to);
+        std::ofstream(dir / f.file, std::ios::trunc) << text;
+        std::vector<std::string> printed;
+        for (const auto& p : check())
+            printed.push_back(p.str());
+        EXPECT_EQ(printed, f.expected);
+    }
+    fs::remove_all(pristine);
+}

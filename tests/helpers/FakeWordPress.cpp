@@ -43,7 +43,11 @@ FakeWordPress::FakeWordPress(std::string user, std::string password)
         u.authorization = rq.get_header_value("Authorization");
         const bool uploader = u.authorization == basicAuthorization(user_, password_);
         const bool viewer = !viewer_.empty() && u.authorization == basicAuthorization(viewer_, viewerPassword_);
-        if (!uploader && !viewer) {
+        if (!uploader && !viewer && echoCredentials) {
+            refuse(rs, u, 401, "incorrect_password",
+                   "<strong>Error:</strong> The password you entered for the username <strong>" + user_ +
+                       "</strong> is incorrect. Authorization: " + u.authorization);
+        } else if (!uploader && !viewer) {
             refuse(rs, u, 401, "rest_cannot_create", "Sorry, you are not allowed to create posts as this user.");
         } else if (viewer) {
             refuse(rs, u, 403, "rest_cannot_create", "Sorry, you are not allowed to upload media on this site.");

@@ -6,6 +6,7 @@
 // with its Content-Disposition file name, or a multipart form with the file in a part named
 // "file" (title and caption parts taken), a file name with an extension and a real picture.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,6 +31,9 @@ public:
     std::string base() const;
     // A second user that may log in but not upload.
     void addViewer(std::string user, std::string password);
+    // A wrong password is answered as WordPress answers a login form, quoting the user name, and
+    // with the request's Authorization header echoed, as a debugging proxy would.
+    std::atomic<bool> echoCredentials{false};
 
     // One media item the site made, or the refusal it answered.
     struct Upload

@@ -6,6 +6,7 @@
 #include "platform/core/ContentFile.h"
 #include "platform/scenefiles/SceneFiles.h"
 #include "platform/services/HttpClient.h"
+#include "platform/scene/RoutineScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,76 @@ TEST_F(GoogleMapsControllerTest, AKeyIsNeverSentOverPlainHttpBeyondThisMachine)
     EXPECT_TRUE(MapService::mayCarryKey("https://maps.test", why));
     EXPECT_FALSE(MapService::mayCarryKey("http://127.0.0.1.evil.test", why));
     EXPECT_FALSE(MapService::mayCarryKey("ftp://maps.test", why));
+}
+
+std::string pngOf(int width, int height)
+{
+    const Texture t("pic", width, height, std::vector<std::uint8_t>(size_t(width) * height * 4, 200));
+    const auto path = std::filesystem::temp_directory_path() / ("zq-map-" + std::to_string(std::rand()) + ".png");
+    t.savePng(path);
+    auto bytes = readContentFile(path);
+    std::filesystem::remove(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(GoogleMapsControllerTest, ARefreshDropsTheRequestBeforeIt)
+{
+    http->holdUnanswered = true;
+    openWithFix(55.75f, 37.61f);
+    ASSERT_EQ(http->pending().size(), 1u);
+    for (int i = 0; i < 50; ++i) {
+        maps->Refresh();
+        runFor(1.2);
+        EXPECT_LE(http->pending().size(), 1u);
+    }
+    EXPECT_GE(http->requests().size(), 2u);
+    EXPECT_LE(engine().findService<HttpClient>()->inFlight(), 1u);
+    // Hiding the map drops the request too.
+    mapView->setActive(false);
+    step();
+    EXPECT_EQ(http->pending().size(), 0u);
+}
+
+TEST_F(GoogleMapsControllerTest, APictureLargerThanAskedForIsRefusedBeforeItIsDecoded)
+{
+    const auto placeholder = mapImage->texture();
+    struct Case
+    {
+        bool doubleResolution;
+        int width, height;
+        bool shown;
+    };
+    for (const Case& c : {Case{false, 513, 8, false}, Case{false, 8, 1024, false}, Case{true, 1024, 1024, true},
+                          Case{true, 1025, 4, false}, Case{false, 512, 512, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        http->clearRules();
+        http->answer("", HttpResponse{200, {}, pngOf(c.width, c.height), ""});
+        maps->doubleResolution = c.doubleResolution;
+        mapImage->setTexture(placeholder);
+        if (http->requests().empty()) {
+            openWithFix(55.75f, 37.61f);
+        } else {
+            location->setFix(55.75f, 37.61f);
+            maps->Refresh();
+            runFor(1.2);
+        }
+        step(2);
+        EXPECT_EQ(mapImage->texture() != placeholder, c.shown);
+        if (!c.shown) {
+            ASSERT_FALSE(failures().empty());
+            EXPECT_NE(failures().back().find("larger than the"), std::string::npos) << failures().back();
+        }
+    }
+}
+
+TEST_F(GoogleMapsControllerTest, AMapHostWithUserInfoSendsNothing)
+{
+    service->host = "http://localhost:1@127.0.0.1:9";
+    openWithFix(55.75f, 37.61f);
+    step(2);
+    EXPECT_TRUE(http->requests().empty());
+    ASSERT_FALSE(failures().empty());
+    EXPECT_NE(failures().back().find("user info"), std::string::npos) << failures().back();
 }
 
 } // namespace

@@ -74,3 +74,14 @@ TEST_F(GoalsStrip, AnIndexOffTheStripChangesNothing)
     for (int i = 1; i < 4; ++i)
         EXPECT_TRUE(untouched(i));
 }
+
+TEST(GoalsStripStart, WhatTheSceneWritesInCompleteGoalsIsNotUsed)
+{
+    TestScene world;
+    GameObject& strip = world.make("Goals", nullptr, false);
+    auto& goals = strip.addComponent<GoalsController>();
+    goals.completeGoals = List<int>{0, 2}; // as a scene file would set it
+    strip.setActive(true);
+    world.step();
+    EXPECT_TRUE(goals.completeGoals.empty());
+}

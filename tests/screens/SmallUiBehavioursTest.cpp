@@ -10,6 +10,12 @@
 #include "screens/objectToggle.h"
 #include "screens/slideController.h"
 #include "screens/webLinker.h"
+#include "platform/touch/ScreenHit.h"
+#include "platform/touch/TouchScreen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/helpers/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +70,45 @@ TEST_F(SmallUi, SwipesAreDecidedByTheHorizontalDistanceAlone)
     input.cancelTouch();
     step(3);
     EXPECT_TRUE(raised.empty()) << "a cancelled touch raises nothing";
+}
+
+TEST_F(SmallUi, ATapOnAButtonIsATouchTheSwiperSeesToo)
+{
+    // One finger, as on a phone: the button under it is clicked, and the swiper that reads the
+    // touch screen sees the same touch end where it began.
+    GameObject& canvas = ui("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& go = ui("Go", &canvas);
+    auto& rt = static_cast<RectTransform&>(go.transform());
+    rt.setAnchoredPosition({0, 0});
+    rt.setSizeDelta({300, 120});
+    go.addComponent<Image>();
+    int clicks = 0;
+    go.addComponent<Button>().onClick.addListener([&] { ++clicks; });
+    auto& slide = make("Swiper").addComponent<slideController>();
+    std::vector<std::string> raised;
+    slide.TouchUp.addListener([&] { raised.push_back("TouchUp"); });
+    slide.SwipeLeft.addListener([&] { raised.push_back("SwipeLeft"); });
+    step();
+    const Aim aim = aimAt(engine(), go);
+    ASSERT_TRUE(aim.point) << aim.why;
+    TouchScreen& finger = TouchScreen::of(engine());
+    finger.press(*aim.point);
+    step();
+    finger.release(*aim.point);
+    step(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(raised, std::vector<std::string>{"TouchUp"});
+    // A swipe that starts on the button: the swiper's swipe, and no click (it lifts elsewhere).
+    finger.press(*aim.point);
+    step();
+    finger.move(*aim.point - Vec2{400, 0});
+    finger.flush();
+    step();
+    finger.release(*aim.point - Vec2{400, 0});
+    step(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(raised, (std::vector<std::string>{"TouchUp", "SwipeLeft"}));
 }
 
 TEST_F(SmallUi, TextPulsesOneHundredFadesAndEndsOpaque)

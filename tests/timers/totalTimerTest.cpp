@@ -63,7 +63,7 @@ TEST_F(TotalTimerTest, TimeAwayCountsAndTheLossSetsAutofocusOnce)
 {
     begin();
     idleUntilRealtime(100.7);
-    CameraDevice& camera = CameraDevice::instance();
+    CameraDevice& camera = CameraDevice::of(engine());
     camera.setFocusMode(FocusMode::Normal);
     int autofocus = 0;
     camera.addStateListener(

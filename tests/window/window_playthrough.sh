@@ -20,8 +20,8 @@ if ! command -v Xvfb >/dev/null; then
     echo "Xvfb is not installed (package xvfb): skipped"
     exit 77
 fi
-for tool in xdotool import compare convert; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing (packages xdotool, imagemagick)"; exit 1; }
+for tool in xdotool import compare convert setxkbmap; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (packages xdotool, imagemagick, x11-xkb-utils)"; exit 1; }
 done
 
 work="$(mktemp -d)"
@@ -179,15 +179,20 @@ sign 9 2
 click /MainCanvas/ContinueButton 2.5
 click "$close" 2.5
 shot three-goals
-# Stop 7 onwards needs the window's hit test to reach the canvases on a sign (the field and the
-# pictures lie on the sign's card); ZQ_WINDOW_FULL=1 plays them too.
-if [ "${ZQ_WINDOW_FULL:-0}" = 1 ]; then
+# The field and the pictures lie on the sign's card.
+{
     # Stop 7, the bell tower: the answer typed into the field over the sign.
     click "$close" 2.5
     sign 11 5
     click "$close" 2.5
     click "/sign_11/Q4_Bell(Clone)/Answer/AnswerField" 0.5
-    xdotool type --window "$wid" --delay 60 "Благовест"
+    # Typed as a keyboard does (XTEST, into the focused window) on a Russian layout, so that
+    # every letter has a key of its own (xdotool's remapping of spare keys loses letters).
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    setxkbmap ru
+    sleep 0.5
+    xdotool type --delay 100 "Благовест"
+    setxkbmap us
     sleep 0.5
     shot typed
     click "/sign_11/Q4_Bell(Clone)/Answer/SendButton" 2.5
@@ -200,7 +205,7 @@ if [ "${ZQ_WINDOW_FULL:-0}" = 1 ]; then
     click "/sign_12/Q5_Keyhole(Clone)/Choice/Bridge" 2.5
     grep -q "Start quest timer\|Q6_Dial" "$work/out" || fail "the picture choice did not lead on"
     shot puzzle-start
-fi
+}
 
 # The game quits cleanly when the window is closed.
 kill -TERM "$game"

@@ -5,6 +5,7 @@
 #include "tools/demo_assets/Rng.h"
 #include "tools/demo_assets/Shapes.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <utility>
@@ -376,10 +377,11 @@ void drawFrame(Canvas& canvas, const Palette& pal, Rng& rng)
 
 // ---- one sign.
 
-zq::Texture makeSign(int index, const Glyph& glyph)
+// index picks the palette and which way the glyph is inked; seed the rest of the layout.
+zq::Texture makeSign(int index, const Glyph& glyph, std::uint64_t seed, const std::string& name)
 {
     const Palette& pal = kPalettes[std::size_t(index)];
-    Rng rng(0x5167'0000ull + std::uint64_t(index) * 7919);
+    Rng rng(seed);
     Canvas canvas(kSignSide, kSignSide, pal.base);
 
     // Large-scale layout first: a light-to-dark split at a per-sign angle, so that even the
@@ -421,18 +423,16 @@ zq::Texture makeSign(int index, const Glyph& glyph)
     drawGlyph(canvas, glyph, centre, 92, darkGlyph ? kInk : kPaper, darkGlyph ? kPaper : kInk);
 
     drawFrame(canvas, pal, rng);
-    return canvas.toTexture("sign_" + std::string(index < 9 ? "0" : "") + std::to_string(index + 1));
+    return canvas.toTexture(name);
 }
 
-} // namespace
-
-std::vector<zq::Texture> makeSigns()
+// Glyphs all from one sequence, so that each can be checked against the ones before it: no two
+// signs share a glyph, even turned.
+std::vector<Glyph> distinctGlyphs(int count, std::uint64_t seed)
 {
-    // Glyphs are chosen first, all from one sequence, so that each can be checked against the
-    // ones before it: no two signs share a glyph, even turned.
-    Rng glyphRng(0x6c79'7068ull);
+    Rng glyphRng(seed);
     std::vector<Glyph> glyphs;
-    while (int(glyphs.size()) < kSignCount) {
+    while (int(glyphs.size()) < count) {
         Glyph g = randomGlyph(glyphRng);
         bool fresh = true;
         for (const Glyph& other : glyphs)
@@ -440,10 +440,33 @@ std::vector<zq::Texture> makeSigns()
         if (fresh)
             glyphs.push_back(g);
     }
+    return glyphs;
+}
 
+} // namespace
+
+std::vector<zq::Texture> makeSigns()
+{
+    const std::vector<Glyph> glyphs = distinctGlyphs(kSignCount, 0x6c79'7068ull);
     std::vector<zq::Texture> signs;
     for (int i = 0; i < kSignCount; ++i)
-        signs.push_back(makeSign(i, glyphs[std::size_t(i)]));
+        signs.push_back(makeSign(i, glyphs[std::size_t(i)], 0x5167'0000ull + std::uint64_t(i) * 7919,
+                                 "sign_" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1)));
+    return signs;
+}
+
+std::vector<zq::Texture> makeSignSet(int count, std::uint64_t seed, const std::string& namePrefix)
+{
+    count = std::clamp(count, 0, kSignCount);
+    const std::vector<Glyph> glyphs = distinctGlyphs(count, seed ^ 0x6c79'7068ull);
+    // Palettes a fixed stride apart, starting where the seed says: neighbours in the list are
+    // far apart in hue.
+    Rng pick(seed);
+    const int first = pick.below(0, kSignCount);
+    std::vector<zq::Texture> signs;
+    for (int i = 0; i < count; ++i)
+        signs.push_back(makeSign((first + i * 5) % kSignCount, glyphs[std::size_t(i)], pick.next(),
+                                 namePrefix + std::to_string(i + 1)));
     return signs;
 }
 

@@ -76,14 +76,65 @@ CurlHttpBackend::CurlHttpBackend()
     multi_ = curl_multi_init();
     if (!multi_)
         throw std::runtime_error("libcurl: cannot make a multi handle");
+    thread_ = std::thread([this] { run(); });
 }
 
 CurlHttpBackend::~CurlHttpBackend()
 {
+    {
+        std::lock_guard g(mutex_);
+        stopping_ = true;
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    thread_.join();
+    // The thread has stopped: whatever is still on the multi handle comes off it here.
     for (auto& [h, e] : easies_)
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), e->handle);
+    for (auto& e : cancelled_)
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), e->handle);
     easies_.clear();
+    cancelled_.clear();
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void CurlHttpBackend::run()
+{
+    auto* m = static_cast<CURLM*>(multi_);
+    std::vector<void*> add, remove;
+    for (;;) {
+        {
+            std::lock_guard g(mutex_);
+            if (stopping_)
+                return;
+            add.swap(toAdd_);
+            remove.swap(toRemove_);
+        }
+        std::vector<std::pair<void*, int>> failedToAdd;
+        for (void* h : add)
+            if (curl_multi_add_handle(m, static_cast<CURL*>(h)) != CURLM_OK)
+                failedToAdd.emplace_back(h, -1);
+        for (void* h : remove)
+            curl_multi_remove_handle(m, static_cast<CURL*>(h)); // fine for a handle already off it
+        int running = 0;
+        curl_multi_perform(m, &running);
+        std::vector<std::pair<void*, int>> done = std::move(failedToAdd);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            done.emplace_back(msg->easy_handle, static_cast<int>(msg->data.result));
+            curl_multi_remove_handle(m, msg->easy_handle);
+        }
+        {
+            std::lock_guard g(mutex_);
+            finished_.insert(finished_.end(), done.begin(), done.end());
+            removed_.insert(removed_.end(), remove.begin(), remove.end());
+        }
+        add.clear();
+        remove.clear();
+        // Until libcurl has something to do, or start(), cancel() or the destructor wake it.
+        curl_multi_poll(m, nullptr, 0, 1000, nullptr);
+    }
 }
 
 void CurlHttpBackend::start(const std::shared_ptr<HttpTransfer>& t)
@@ -105,6 +156,11 @@ void CurlHttpBackend::start(const std::shared_ptr<HttpTransfer>& t)
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!r.user.empty() || !r.password.empty()) {
+        curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(h, CURLOPT_USERNAME, r.user.c_str());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, r.password.c_str());
+    }
     if (!r.caFile.empty())
         curl_easy_setopt(h, CURLOPT_CAINFO, r.caFile.c_str());
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, r.connectTimeout * 1000)));
@@ -142,12 +198,12 @@ void CurlHttpBackend::start(const std::shared_ptr<HttpTransfer>& t)
         t->done = true;
         return;
     }
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), h) != CURLM_OK) {
-        t->response.error = "libcurl: cannot start the transfer";
-        t->done = true;
-        return;
-    }
     easies_.emplace(h, std::move(e));
+    {
+        std::lock_guard g(mutex_);
+        toAdd_.push_back(h);
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 void CurlHttpBackend::finish(Easy& e, const std::string& error)
@@ -166,28 +222,29 @@ void CurlHttpBackend::finish(Easy& e, const std::string& error)
 
 void CurlHttpBackend::poll()
 {
-    if (easies_.empty())
-        return;
-    auto* m = static_cast<CURLM*>(multi_);
-    int running = 0;
-    curl_multi_perform(m, &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
-        if (msg->msg != CURLMSG_DONE)
-            continue;
-        CURL* h = msg->easy_handle;
-        const CURLcode code = msg->data.result;
+    std::vector<std::pair<void*, int>> finished;
+    std::vector<void*> removed;
+    {
+        std::lock_guard g(mutex_);
+        finished.swap(finished_);
+        removed.swap(removed_);
+    }
+    for (void* h : removed)
+        std::erase_if(cancelled_, [h](const std::unique_ptr<Easy>& e) { return e->handle == h; });
+    for (const auto& [h, result] : finished) {
         auto it = easies_.find(h);
         if (it == easies_.end())
-            continue;
+            continue; // cancelled meanwhile
         Easy& e = *it->second;
+        const auto code = static_cast<CURLcode>(result);
         std::string error;
-        if (e.tooLarge)
+        if (result < 0)
+            error = "libcurl: cannot start the transfer";
+        else if (e.tooLarge)
             error = "the answer is larger than " + std::to_string(e.transfer->request.maxBodyBytes) + " bytes";
         else if (code != CURLE_OK)
             error = std::string(curl_easy_strerror(code)) + (e.errorBuffer[0] ? std::string(": ") + e.errorBuffer : "");
         finish(e, error);
-        curl_multi_remove_handle(m, h);
         easies_.erase(it);
     }
 }
@@ -196,8 +253,16 @@ void CurlHttpBackend::cancel(const std::shared_ptr<HttpTransfer>& t)
 {
     for (auto it = easies_.begin(); it != easies_.end(); ++it)
         if (it->second->transfer == t) {
-            curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->handle);
+            // The thread may be in the middle of it: the handle stays alive until it is off the
+            // multi handle.
+            void* h = it->first;
+            cancelled_.push_back(std::move(it->second));
             easies_.erase(it);
+            {
+                std::lock_guard g(mutex_);
+                toRemove_.push_back(h);
+            }
+            curl_multi_wakeup(static_cast<CURLM*>(multi_));
             return;
         }
 }

@@ -124,6 +124,8 @@ TEST_F(AssetCacheTest, RefusesPathsOutsideTheFolder)
         {"", "empty asset path"},
         {std::string("pics/door.png\0.wav", 18), "asset path contains a NUL character"},
         {"pics/none.png", "file not found"},
+        {"pics/dor.png", "file not found (did you mean 'pics/door.png'?)"},
+        {"pics/Door.png", "file not found (did you mean 'pics/door.png'?)"},
         {"pics", "not a regular file"},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiRaycast.h"
+#include "platform/touch/ScreenHit.h"
+#include "platform/touch/TouchScreen.h"
 #include "tests/platform/ui/UiTestObjects.h"
 
 #include <gtest/gtest.h>
@@ -68,16 +69,6 @@ struct DesktopInput : ::testing::Test
         ts.trace().clear();
     }
 
-    static GameObject& place(GameObject& g, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size)
-    {
-        auto& r = static_cast<RectTransform&>(g.transform());
-        r.setAnchorMin(anchorMin);
-        r.setAnchorMax(anchorMax);
-        r.setAnchoredPosition(position);
-        r.setSizeDelta(size);
-        return g;
-    }
-
     // The pointer and touch hooks received, in order (the frame hooks left out).
     std::vector<std::string> presses()
     {
@@ -90,7 +81,7 @@ struct DesktopInput : ::testing::Test
 
     std::string hitAt(Vec2 p)
     {
-        UiHit h = uiHitAt(ts.engine(), p);
+        ScreenHit h = zq::hitAt(ts.engine(), p);
         if (!h.graphic)
             return "-";
         return h.graphic->path() + " -> " + h.target->path();
@@ -120,19 +111,20 @@ TEST_F(DesktopInput, APressLandsOnTheTopmostGraphicAndGoesToWhatHandlesIt)
 
 TEST_F(DesktopInput, PressAndReleaseAreTouchesAndPointerEventsAndAClickOnlyOverTheSameObject)
 {
-    PointerBridge bridge(ts.engine());
+    TouchScreen& bridge = TouchScreen::of(ts.engine());
     Input& in = Input::of(ts.engine());
     bridge.press({500, 300});
     ts.step();
     EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
     EXPECT_EQ(in.pressedObject(), go);
-    bridge.drag({520, 310});
-    bridge.drag({540, 320}); // moves gathered in one frame are one move
+    bridge.move({503, 303});
+    bridge.move({505, 305}); // moves gathered in one frame are one move
     bridge.flush();
     ts.step();
     EXPECT_EQ(in.touch(0).phase, TouchPhase::Moved);
-    EXPECT_EQ(in.touch(0).position, Vec2(540, 320));
-    bridge.release({540, 320});
+    EXPECT_EQ(in.touch(0).position, Vec2(505, 305));
+    EXPECT_EQ(in.pointerPosition(), Vec2(505, 305));
+    bridge.release({505, 305});
     ts.step();
     EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
     EXPECT_EQ(presses(), (std::vector<std::string>{"Go.pointerDown", "Go.pointerUp", "Go.pointerClick"}));
@@ -144,17 +136,11 @@ TEST_F(DesktopInput, PressAndReleaseAreTouchesAndPointerEventsAndAClickOnlyOverT
     ts.step(3);
     EXPECT_EQ(presses(), (std::vector<std::string>{"Go.pointerDown", "Go.pointerUp"}));
 
-    // Off the UI the picker says which 3D object is touched.
+    // Off the UI the touch goes to the 3D object on the camera's ray.
     ts.trace().clear();
-    std::vector<Vec2> asked;
-    bridge.setPicker([&](Vec2 p) {
-        asked.push_back(p);
-        return cube;
-    });
-    bridge.press({500, 1500});
-    bridge.release({500, 1500});
+    bridge.press({500, 1520});
+    bridge.release({500, 1520});
     ts.step(2);
-    EXPECT_EQ(asked, std::vector<Vec2>{Vec2(500, 1500)});
     EXPECT_EQ(presses(), std::vector<std::string>{"Cube.touchDown"});
 }
 

@@ -40,8 +40,9 @@ TEST(PngWriterTest, EveryVariantDecodesToTheSamePixels)
         {"fast, opaque: written as RGB", false, {}, 2},
         {"fast, see-through: RGBA", true, {}, 6},
         {"libpng defaults, opaque", false, PngOptions::libpngDefaults(), 2},
-        {"forced RGBA", false, {PngOptions::Channels::Rgba, 1, true}, 6},
-        {"no compression", true, {PngOptions::Channels::Auto, 0, true}, 6},
+        {"forced RGBA", false, {PngOptions::Channels::Rgba, 1, PngOptions::Filter::Up}, 6},
+        {"SUB filter", true, {PngOptions::Channels::Auto, 1, PngOptions::Filter::Sub}, 6},
+        {"no compression", true, {PngOptions::Channels::Auto, 0, PngOptions::Filter::Up}, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,7 +60,7 @@ TEST(PngWriterTest, EveryVariantDecodesToTheSamePixels)
 TEST(PngWriterTest, RgbDropsAlpha)
 {
     Texture in = testPicture(true);
-    Texture out = Texture::decode(encodePng(in, {PngOptions::Channels::Rgb, 1, true}), "x.png");
+    Texture out = Texture::decode(encodePng(in, {PngOptions::Channels::Rgb, 1, PngOptions::Filter::Up}), "x.png");
     EXPECT_EQ(out.pixel(3, 4).a, 255);
     EXPECT_EQ(out.pixel(3, 4).r, in.pixel(3, 4).r);
 }
@@ -83,7 +84,7 @@ TEST(PngWriterTest, FileIsReplacedWholeAndErrorsNameIt)
     fs::remove_all(dir);
 
     EXPECT_THROW(encodePng(Texture{}), std::invalid_argument);
-    EXPECT_THROW(encodePng(in, {PngOptions::Channels::Auto, 10, true}), std::invalid_argument);
+    EXPECT_THROW(encodePng(in, {PngOptions::Channels::Auto, 10, PngOptions::Filter::Up}), std::invalid_argument);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/core/List.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/RoutineScheduler.h"
 
 #include <gtest/gtest.h>
 

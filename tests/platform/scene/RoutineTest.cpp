@@ -3,6 +3,7 @@
 #include "helpers/TestScene.h"
 
 #include "platform/scene/Routine.h"
+#include "platform/scene/RoutineScheduler.h"
 
 #include <gtest/gtest.h>
 

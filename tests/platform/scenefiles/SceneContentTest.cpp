@@ -3,6 +3,7 @@
 #include "platform/scenefiles/ResourceStore.h"
 #include "platform/scenefiles/SceneFiles.h"
 #include "platform/scenefiles/SceneManager.h"
+#include "platform/core/JsonValue.h"
 #include "tests/platform/scenefiles/SceneTestTypes.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,9 @@ const BadCase kBadCases[] = {
     {"unknown type", "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Nope\"}]}]}", nullptr,
      "scenes/Main.json", 2, 26, "/A", "", "unknown component type 'Nope'"},
     {"unknown field", "{\"objects\": [{\"name\": \"A\", \"components\": [\n {\"type\": \"Counter\", \"fields\": {\"lable\": \"x\"}}]}]}",
-     nullptr, "scenes/Main.json", 2, 33, "/A", "", "unknown field 'lable' of Counter (fields: label)"},
+     nullptr, "scenes/Main.json", 2, 33, "/A", "", "unknown field 'lable' of Counter (did you mean 'label'?)"},
+    {"unknown field, nothing close", "{\"objects\": [{\"name\": \"A\", \"components\": [\n {\"type\": \"Counter\", \"fields\": {\"size\": 1}}]}]}",
+     nullptr, "scenes/Main.json", 2, 33, "/A", "", "unknown field 'size' of Counter (fields: label)"},
     {"field beside fields", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Counter\", \"label\": \"x\"}]}]}",
      nullptr, "scenes/Main.json", 1, 63, "/A", "", "field values go under \"fields\""},
     {"wrong type", "{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": [\n"

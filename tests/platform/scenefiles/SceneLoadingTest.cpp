@@ -2,6 +2,12 @@
 #include "platform/scenefiles/ResourceStore.h"
 #include "platform/scenefiles/SceneFiles.h"
 #include "platform/scenefiles/SceneManager.h"
+#include "platform/assets/AudioClip.h"
+#include "platform/assets/AudioMixerSnapshot.h"
+#include "platform/assets/Material.h"
+#include "platform/assets/Shader.h"
+#include "platform/assets/Sprite.h"
+#include "platform/assets/Texture.h"
 #include "tests/platform/scenefiles/SceneTestTypes.h"
 
 #include <gtest/gtest.h>

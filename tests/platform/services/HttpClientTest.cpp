@@ -220,11 +220,54 @@ TEST(HttpClientTest, SecretsNeverReachTheLog)
         EXPECT_EQ(HttpClient::redactedUrl(c.url, c.secrets), c.logged) << c.url;
 }
 
-TEST(HttpClientTest, PercentEncodingAndFormDecoding)
+TEST(HttpClientTest, EveryWireFormOfASecretIsRedactedAndAShortOneOnlyAsAWord)
 {
-    EXPECT_EQ(percentEncode("a b&c#d+e%f|g,h:i/~._-"), "a%20b%26c%23d%2Be%25f%7Cg%2Ch%3Ai%2F~._-");
-    EXPECT_EQ(percentEncode("a,b:c|d", ",:"), "a,b:c%7Cd");
-    EXPECT_EQ(percentEncode("\n\x7f\xd0\x9c"), "%0A%7F%D0%9C");
+    struct Case
+    {
+        std::vector<std::string> secrets;
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        // As it is, percent-encoded in either letter case, form-encoded.
+        {{"AIza+b%c d"}, "raw AIza+b%c d.", "raw REDACTED."},
+        {{"AIza+b%c d"}, "key=AIza%2Bb%25c%20d&x", "key=REDACTED&x"},
+        {{"AIza+b%c d"}, "key=AIza%2bb%25c%20d&x", "key=REDACTED&x"},
+        {{"AIza+b%c d"}, "key=AIza%2Bb%25c+d&x", "key=REDACTED&x"},
+        {{"AIza+b%c d"}, "key=AIza+b%c+d&x", "key=REDACTED&x"},
+        // A long secret is redacted wherever it stands, glued to other letters too.
+        {{"hunter22secret"}, "xhunter22secretx", "xREDACTEDx"},
+        // A short one only as a word: the letters of the text stay.
+        {{"p"}, "http: POST http://127.0.0.1/p?a=p", "http: POST http://127.0.0.1/REDACTED?a=REDACTED"},
+        {{"p"}, "the password p is wrong", "the password REDACTED is wrong"},
+        {{"ab1"}, "ab1ab1 ab1", "ab1ab1 REDACTED"},
+        // One secret inside another: the longer goes first.
+        {{"pass", "passphrase-long"}, "passphrase-long pass", "REDACTED REDACTED"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HttpClient::redacted(c.text, c.secrets), c.logged) << c.text;
+
+    // A request's credentials count, and so does their Base64 (an echoed Authorization header).
+    HttpRequest rq;
+    rq.user = "ck_organiser";
+    rq.password = "cs_secret";
+    const std::string echoed = "username <strong>ck_organiser</strong>; Authorization: " +
+                               basicAuthorization("ck_organiser", "cs_secret") + "\r\n";
+    EXPECT_EQ(HttpClient::redacted(echoed, rq),
+              "username <strong>REDACTED</strong>; Authorization: Basic REDACTED\r\n");
+}
+
+TEST(HttpClientTest, AnErrorExcerptIsRedactedBeforeItIsCut)
+{
+    const std::string key = "AIzaSyStraddlingTheCut0123456789";
+    HttpResponse r{403, {}, std::string(190, '.') + " key " + key + " is invalid", ""};
+    const std::string error = readFetchedPicture(r, "map", PictureLimits{{key}, 0, 0}).error;
+    EXPECT_TRUE(error.starts_with("HTTP 403: ...")) << error;
+    EXPECT_EQ(error.find("AIza"), std::string::npos) << error;
+}
+
+TEST(HttpClientTest, FormDecoding)
+{
     EXPECT_EQ(formDecode("a+b%20c%7C%d0%9c"), "a b c|\xd0\x9c");
     EXPECT_EQ(formDecode("100%"), "100%");
     EXPECT_EQ(formDecode("%zz%4"), "%zz%4");

@@ -84,13 +84,18 @@ struct Fixture
 
     Fixture()
     {
+        // On the 1000 x 2000 screen: the button at 200..400 x 950..1050, the field at
+        // 600..800 x 950..1050; the tile straight ahead of the camera, at the screen's centre.
         GameObject& canvas = test::makeCanvas(ts);
-        ok = &test::makeUi(ts, "Ok", canvas);
+        ok = &test::place(test::makeUi(ts, "Ok", canvas), {0.3f, 0.5f}, {0, 0}, {200, 100});
+        ok->addComponent<Image>();
         ok->addComponent<Button>().onClick.addListener([this] { ++clicks; });
         ok->addComponent<HookRecorder>();
-        field = &test::makeUi(ts, "Answer", canvas);
+        field = &test::place(test::makeUi(ts, "Answer", canvas), {0.7f, 0.5f}, {0, 0}, {200, 100});
+        field->addComponent<Image>();
         field->addComponent<InputField>();
         tile = &ts.make("Tile");
+        tile->transform().setPosition({0, 0, 5});
         tile->addComponent<Collider>();
         tile->addComponent<HookRecorder>();
         ts.step();
@@ -120,7 +125,16 @@ TEST(UiCommands, WhatAPlayerCannotDoIsAScriptError)
          [](Fixture& f) { f.tile->getComponent<Collider>()->setEnabled(false); },
          {"tap", "/Tile"}},
         {"touch off screen", [](Fixture&) {}, {"touch", "1001", "5"}},
-        {"touch not a number", [](Fixture&) {}, {"touch", "x", "5"}},
+        // Where a person could not press it: the error names why, and nothing is touched.
+        {"click graphic takes no touches",
+         [](Fixture& f) { f.ok->getComponent<Image>()->setRaycastTarget(false); },
+         {"click", "/Canvas/Ok"}},
+        {"tap covered by UI",
+         [](Fixture& f) {
+             GameObject& canvas = *f.ts.scene().findPath("/Canvas");
+             test::place(test::makeUi(f.ts, "Glass", canvas), {0.5f, 0.5f}, {0, 0}, {50, 50}).addComponent<Image>();
+         },
+         {"tap", "/Tile"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,16 +148,57 @@ TEST(UiCommands, WhatAPlayerCannotDoIsAScriptError)
     }
 }
 
+TEST(UiCommands, WhyAPersonCouldNotPressItIsSaid)
+{
+    const struct
+    {
+        std::function<void(Fixture&)> setup;
+        std::vector<std::string> line;
+        const char* message;
+    } cases[] = {
+        {[](Fixture& f) {
+             GameObject& canvas = *f.ts.scene().findPath("/Canvas");
+             test::place(test::makeUi(f.ts, "Sheet", canvas), {0.3f, 0.5f}, {0, 0}, {50, 50}).addComponent<Image>();
+         },
+         {"click", "/Canvas/Ok"},
+         "/Canvas/Ok is covered by /Canvas/Sheet, which would take a touch at (300, 1000)"},
+        {[](Fixture& f) { static_cast<RectTransform&>(f.ok->transform()).setAnchoredPosition({-500, 0}); },
+         {"click", "/Canvas/Ok"},
+         "/Canvas/Ok is off the screen: its centre (-200, 1000) is outside the 1000 x 2000 screen"},
+        {[](Fixture& f) { static_cast<RectTransform&>(f.ok->transform()).setSizeDelta({0, 100}); },
+         {"click", "/Canvas/Ok"},
+         "/Canvas/Ok has no size on the screen (0 x 100 px)"},
+        {[](Fixture& f) {
+             GameObject& front = f.ts.make("Front");
+             front.transform().setPosition({0, 0, 3});
+             front.addComponent<Collider>();
+         },
+         {"tap", "/Tile"},
+         "/Tile is behind /Front, which would take a touch at (500, 1000)"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        c.setup(f);
+        f.ts.step();
+        try {
+            f.runner.run(c.line);
+            ADD_FAILURE() << c.message;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("test.play:1: ") + c.message);
+        }
+    }
+}
+
 TEST(UiCommands, CommandsDeliverTheirInputInTheFramesTheyRun)
 {
     Fixture f;
     f.runner.run({"click", "/Canvas/Ok"});
     EXPECT_EQ(f.clicks, 1);
-    EXPECT_EQ(f.runner.frames, 1);
+    EXPECT_EQ(f.runner.frames, 2); // the finger down in one frame, up in the next
 
     f.runner.run({"longpress", "/Canvas/Ok", "2"});
     EXPECT_EQ(f.clicks, 2); // releasing over the button is also a click
-    EXPECT_EQ(f.runner.frames, 1 + 1 + 60 + 1);
+    EXPECT_EQ(f.runner.frames, 2 + 1 + 60 + 1);
     auto hooks = f.ts.trace().ofHook("pointerDown");
     EXPECT_EQ(hooks.size(), 2u);
 
@@ -158,6 +213,24 @@ TEST(UiCommands, CommandsDeliverTheirInputInTheFramesTheyRun)
     EXPECT_EQ(f.runner.frames - before, 1 + 3 + 1); // down, three moves at 30 fps, up
     EXPECT_EQ(Input::of(f.ts.engine()).touch(0).phase, TouchPhase::Ended);
     EXPECT_EQ(Input::of(f.ts.engine()).touch(0).position, (Vec2{400, 100}));
+}
+
+TEST(UiCommands, ATouchAtAPixelPressesWhatIsDrawnThere)
+{
+    Fixture f;
+    // Over the button: the touch the small behaviours read and the button's click, in the same
+    // two frames.
+    f.runner.run({"touch", "300", "1000"});
+    EXPECT_EQ(f.clicks, 1);
+    EXPECT_EQ(f.ts.trace().count("Ok", "pointerDown"), 1);
+    EXPECT_EQ(f.ts.trace().count("Ok", "pointerClick"), 1);
+    EXPECT_EQ(Input::of(f.ts.engine()).touch(0).phase, TouchPhase::Ended);
+    // tap X Y is the same finger; at the centre it goes to the 3D tile on the camera's ray.
+    f.runner.run({"tap", "500", "1000"});
+    EXPECT_EQ(f.ts.trace().count("Tile", "touchDown"), 1);
+    f.runner.run({"tap", "50", "50"}); // nothing there
+    EXPECT_EQ(f.clicks, 1);
+    EXPECT_EQ(f.runner.frames, 6);
 }
 
 } // namespace

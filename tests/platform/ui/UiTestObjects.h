@@ -36,4 +36,21 @@ inline GameObject& makeUi(TestScene& ts, const std::string& name, GameObject& pa
     return g;
 }
 
+// Places a UI object in its parent: anchors, anchored position, size.
+inline GameObject& place(GameObject& g, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size)
+{
+    auto& r = static_cast<RectTransform&>(g.transform());
+    r.setAnchorMin(anchorMin);
+    r.setAnchorMax(anchorMax);
+    r.setAnchoredPosition(position);
+    r.setSizeDelta(size);
+    return g;
+}
+
+// The same with both anchors at one point of the parent.
+inline GameObject& place(GameObject& g, Vec2 anchor, Vec2 position, Vec2 size)
+{
+    return place(g, anchor, anchor, position, size);
+}
+
 } // namespace zq::test

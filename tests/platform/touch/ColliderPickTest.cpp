@@ -1,6 +1,6 @@
 // Which 3D object a press on the screen touches: the nearest collider on the AR camera's ray.
 
-#include "platform/desktop/ColliderPick.h"
+#include "platform/touch/ScreenHit.h"
 #include "platform/ar/DataSet.h"
 #include "platform/ar/HeadlessAr.h"
 #include "platform/ar/ImageTargetBehaviour.h"
@@ -9,6 +9,7 @@
 #include "platform/scene/Collider.h"
 #include "platform/ui/Screen.h"
 #include "tests/helpers/TestScene.h"
+#include "tests/platform/touch/SignObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,7 @@ TEST(ColliderPick, TheNearestColliderOnTheRayFromTheCamera)
     EXPECT_EQ(colliderAt(ts.engine(), {10, 10}), nullptr);
 
     // The content of a sign is where the sign is held up, and only while it is tracked.
-    ObjectTracker& tracker = ar.session.objectTracker();
-    DataSet& ds = tracker.createDataSet();
-    auto picture = std::make_shared<const Texture>("sign_a", 2, 2, std::vector<std::uint8_t>(16, 200));
-    tracker.runtimeImageSource().setFromTexture(picture, 0.2f, "sign_a");
-    GameObject& sign = ds.createTrackable(tracker.runtimeImageSource(), "sign_a").gameObject();
-    tracker.activateDataSet(ds);
+    GameObject& sign = makeSign(ar, "sign_a");
     GameObject& content = box("Content", {0, 0, 0}, &sign);
     content.transform().setLocalScale({0.05f, 0.05f, 0.05f});
     ts.engine().scene().findPath("/Far")->setActive(false);

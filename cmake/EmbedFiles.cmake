@@ -1,0 +1,20 @@
+# cmake -DROOT=DIR -DOUT=FILE.cpp -DNAME=symbol -P EmbedFiles.cmake
+# Writes a C++ file holding every file below ROOT as bytes, so that the program carries them
+# and needs no install location: `const zq::EmbeddedFile NAME[]`, ended by an entry with a null path.
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*)
+list(SORT files)
+set(body "")
+set(table "")
+set(i 0)
+foreach(f IN LISTS files)
+  file(READ ${ROOT}/${f} hex HEX)
+  string(LENGTH "${hex}" len)
+  math(EXPR size "${len} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "static const unsigned char f${i}[] = {${bytes}0};\n")
+  string(APPEND table "    {\"${f}\", f${i}, ${size}},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+file(WRITE ${OUT}.tmp "// Made by cmake/EmbedFiles.cmake; do not edit.\n#include \"authoring/EmbeddedFile.h\"\nnamespace {\n${body}}\nextern const zq::EmbeddedFile ${NAME}[] = {\n${table}    {nullptr, nullptr, 0}};\n")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)
