@@ -24,15 +24,7 @@ for tool in xdotool import compare convert setxkbmap; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (packages xdotool, imagemagick, x11-xkb-utils)"; exit 1; }
 done
 
-work="$(mktemp -d)"
-xvfb=""
-game=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/scripts/virtual-display.sh"
 fail() {
     echo "FAIL: $*"
     echo "--- the game's output (last lines):"
@@ -47,14 +39,7 @@ fail() {
     --positions "$work/pos2" >/dev/null || fail "the layout check of demo-map.zqs did not pass"
 cat "$work/pos1" "$work/pos2" >"$work/positions"
 
-Xvfb -displayfd 3 -screen 0 1280x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+virtual_display 1280x1200
 
 # 768x960: the screen at half size at the top left, the tray of 13 signs beside it (228 pixels).
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$zandor" play "$quest" \
