@@ -11,11 +11,6 @@ namespace zq::app {
 
 namespace {
 
-const std::string& arg(const ScriptLine& l, size_t i)
-{
-    return l.words.at(l.commandWords + i);
-}
-
 ArSession& session(RunnerContext& cx, const ScriptLine& l)
 {
     if (auto* s = cx.engine().findService<ArSession>())

@@ -86,10 +86,10 @@ show sign_1
 wait 4.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
-click /MainCanvas/AnswerQuestPanel/NextButton
-click /MainCanvas/AnswerQuestPanel/NextButton
+click /MainCanvas/AnswerQuestPanel/Paging/NextButton
+click /MainCanvas/AnswerQuestPanel/Paging/NextButton
 expect text "/sign_1/Q1_Question(Clone)/Answer2/Text" "Четыре угла"
-click /MainCanvas/AnswerQuestPanel/SelectButton
+click /MainCanvas/AnswerQuestPanel/Paging/SelectButton
 hide sign_1
 
 # Step 2: the final find.
@@ -149,14 +149,28 @@ int newQuest(const std::filesystem::path& dir, std::ostream& out, std::ostream& 
     std::uint64_t seed = 1469598103934665603ull;
     for (unsigned char c : folderName)
         seed = (seed ^ c) * 1099511628211ull;
-    // Drawn again from the next seed until the sign linter rates both good and tells them apart.
+    // Two signs for the two steps and spares for the steps the organiser adds, drawn again from
+    // the next seed until the sign linter rates them all good and tells every pair apart (else
+    // the best set drawn is kept: the check tells of any sign that is not good).
+    constexpr int kSigns = 5;
     std::vector<Texture> signs;
     const VisionModule& vision = module<VisionModule>("zandor new (rating its signs)");
-    for (int attempt = 0; attempt < 40; ++attempt, ++seed) {
-        signs = demo_assets::makeSignSet(2, seed, "sign_");
-        const cvb::SignSetRating r = vision.rateSigns({{"sign_1", &signs[0]}, {"sign_2", &signs[1]}});
-        if (r.confusable.empty() &&
-            std::all_of(r.signs.begin(), r.signs.end(), [](const cvb::SignRating& s) { return s.rating == "good"; }))
+    int bestScore = -1000;
+    for (int attempt = 0; attempt < 20; ++attempt, ++seed) {
+        std::vector<Texture> drawn = demo_assets::makeSignSet(kSigns, seed, "sign_");
+        std::vector<std::pair<std::string, const Texture*>> list;
+        for (const Texture& t : drawn)
+            list.emplace_back(t.name(), &t);
+        const cvb::SignSetRating r = vision.rateSigns(list);
+        // The two the route uses count most.
+        int score = -10 * static_cast<int>(r.confusable.size());
+        for (std::size_t i = 0; i < r.signs.size(); ++i)
+            score += r.signs[i].rating == "good" ? (i < 2 ? 100 : 1) : 0;
+        if (score > bestScore) {
+            bestScore = score;
+            signs = std::move(drawn);
+        }
+        if (score == 200 + kSigns - 2)
             break;
     }
     for (const Texture& sign : signs)
@@ -170,7 +184,8 @@ int newQuest(const std::filesystem::path& dir, std::ostream& out, std::ostream& 
     writeText(dir / "play.zqs", kNewPlayScript);
     if (int status = buildFromRoute(dir, false, out, err); status != 0)
         return status;
-    out << "A new quest of two steps is in " << dir.string() << ". Next:\n"
+    out << "A new quest of two steps is in " << dir.string() << " (pictures/signs/sign_3.png to sign_" << kSigns
+        << ".png are spare signs for more steps). Next:\n"
         << "  zandor play " << dir.string() << "                       plays it in a window\n"
         << "  zandor run " << dir.string() << " --script " << (dir / "play.zqs").string()
         << "   plays it to the end headless\n"

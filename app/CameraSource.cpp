@@ -1,5 +1,6 @@
 #include "app/CameraSource.h"
 
+#include "platform/ar/LensFile.h"
 #include "platform/backends/vision/VisionModule.h"
 #include "platform/desktop/PictureFolderCamera.h"
 #include "platform/host/Host.h"
@@ -10,7 +11,9 @@
 
 namespace zq::app {
 
-std::unique_ptr<CameraBackend> makeCameraSource(const std::string& argument)
+namespace {
+
+std::unique_ptr<CameraBackend> openSource(const std::string& argument)
 {
     namespace fs = std::filesystem;
     fs::path p(argument);
@@ -24,9 +27,24 @@ std::unique_ptr<CameraBackend> makeCameraSource(const std::string& argument)
     return module<VisionModule>("--camera with a video file").openVideoFile(p);
 }
 
-void useCameraSource(HostDef& def, const std::string& argument)
+} // namespace
+
+std::unique_ptr<CameraBackend> makeCameraSource(const std::string& argument,
+                                                const std::optional<std::filesystem::path>& lensFile)
 {
-    def.camera = [argument] { return makeCameraSource(argument); };
+    // The lens file is read first: a bad one is reported before a device is opened.
+    std::optional<LensCalibration> lens;
+    if (lensFile)
+        lens = readLensFile(*lensFile);
+    auto camera = openSource(argument);
+    if (!lens)
+        return camera;
+    return std::make_unique<CalibratedCamera>(std::move(camera), std::move(*lens));
+}
+
+void useCameraSource(HostDef& def, const std::string& argument, const std::optional<std::filesystem::path>& lensFile)
+{
+    def.camera = [argument, lensFile] { return makeCameraSource(argument, lensFile); };
     // Opened here, so that a missing module is reported before anything else is set up.
     const VisionModule& vision = module<VisionModule>("--camera (the feature recogniser)");
     def.recogniser = [&vision] { return vision.makeRecogniser(); };

@@ -5,21 +5,13 @@
 #include "app/ScriptCommands.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+
+#include <cstdlib>
 
 namespace zq::app {
 
 namespace {
-
-const std::string& arg(const ScriptLine& l, size_t i) { return l.words.at(l.commandWords + i); }
-
-// A player cannot act on an app that has quit.
-void requireRunning(RunnerContext& cx, const ScriptLine& l)
-{
-    if (cx.engine().quitRequested())
-        throw scriptError(l, "the app has quit");
-}
-
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
 void addWaits(ScriptCommands& c)
 {
@@ -35,14 +27,55 @@ void addWaits(ScriptCommands& c)
                            return;
                        }
                        double s = secondsArg(l, 1);
-                       try {
-                           cx.runSeconds(s);
-                       } catch (const ExpectationFailed&) {
-                           throw;
-                       } catch (const ScriptError& e) {
-                           throw scriptError(l, e.what());
-                       }
+                       runSecondsOf(cx, l, s);
                    }});
+    c.add("wait real", {"wait real SECONDS",
+                        "plays on for that much real time (at most " + boundText(kMaxWaitSeconds) +
+                            " s), whatever the time scale; with --online, on the wall clock, for the network's answers",
+                        [](RunnerContext& cx, const ScriptLine& l) {
+                            requireArgs(l, 1, 1, "wait real SECONDS");
+                            cx.runRealSeconds(secondsArg(l, l.commandWords));
+                        }});
+    c.add("timescale", {"timescale X",
+                        "game time runs X times as fast as real time from the next frame on (0 to 100; 0 stops it: "
+                        "then only `wait real` plays on)",
+                        [](RunnerContext& cx, const ScriptLine& l) {
+                            requireArgs(l, 1, 1, "timescale X");
+                            const std::string& w = arg(l, 0);
+                            char* end = nullptr;
+                            const double x = std::strtod(w.c_str(), &end);
+                            if (w.empty() || *end != '\0' || !(x >= 0 && x <= 100))
+                                throw scriptError(l, "'" + w + "' is not a time scale from 0 to 100");
+                            cx.engine().setTimeScale(static_cast<float>(x));
+                        }});
+}
+
+void addRoutineCommands(ScriptCommands& c)
+{
+    c.add("start", {"start PATH COMPONENT ROUTINE",
+                     "starts the routine of that name on the object's component (a routine its type registers), "
+                     "as a scene event's StartCoroutine does",
+                     [](RunnerContext& cx, const ScriptLine& l) {
+                         requireArgs(l, 3, 3, "start PATH COMPONENT ROUTINE");
+                         requireRunning(cx, l);
+                         GameObject& g = cx.object(l, arg(l, 0));
+                         const TypeDesc* type = cx.engine().registry().find(arg(l, 1));
+                         Component* comp = nullptr;
+                         if (type && type->isInstance)
+                             for (auto& c : g.components())
+                                 if (type->isInstance(*c)) {
+                                     comp = c.get();
+                                     break;
+                                 }
+                         if (!comp)
+                             throw scriptError(l, g.path() + " has no component " + arg(l, 1));
+                         const TypeDesc* own = cx.engine().registry().typeOf(*comp);
+                         if (!own || !own->routine(arg(l, 2)))
+                             throw scriptError(l, "no routine named '" + arg(l, 2) + "' on " + arg(l, 1));
+                         if (!g.activeInHierarchy() || !comp->enabled())
+                             throw scriptError(l, g.path() + " is not active: a routine cannot run there");
+                         comp->startRoutine(arg(l, 2));
+                     }});
 }
 
 void addInput(ScriptCommands& c)
@@ -171,6 +204,7 @@ void addDump(ScriptCommands& c)
 void addCoreCommands(ScriptCommands& c)
 {
     addWaits(c);
+    addRoutineCommands(c);
     addInput(c);
     addExpectations(c);
     addDump(c);

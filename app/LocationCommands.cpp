@@ -18,7 +18,6 @@ namespace zq::app {
 
 namespace {
 
-const std::string& arg(const ScriptLine& l, size_t i) { return l.words.at(l.commandWords + i); }
 size_t argCount(const ScriptLine& l) { return l.words.size() - l.commandWords; }
 
 void say(RunnerContext& cx, const std::string& text)

@@ -12,16 +12,6 @@ namespace zq::app {
 
 namespace {
 
-const std::string& arg(const ScriptLine& l, size_t i)
-{
-    return l.words.at(l.commandWords + i);
-}
-
-std::string inQuotes(const std::string& s)
-{
-    return "\"" + s + "\"";
-}
-
 // The stored value in the form a script writes it: a text as it is, a number in decimal. The store
 // has no call that names a key's kind, but reading a key as another kind gives the default, so
 // two different defaults tell whether the key holds that kind.

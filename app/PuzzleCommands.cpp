@@ -55,8 +55,7 @@ void addPuzzleCommands(ScriptCommands& c)
            "taps the puzzle tile now in cell COLUMN, ROW (0, 0 lower left) of the board at or below PATH, at its drawn centre",
            [](RunnerContext& cx, const ScriptLine& l) {
                requireArgs(l, 3, 3, "tap-tile PATH COLUMN ROW");
-               if (cx.engine().quitRequested())
-                   throw scriptError(l, "the app has quit");
+               requireRunning(cx, l);
                const std::string& path = l.words[l.commandWords];
                GameObject& g = cx.visibleObject(l, path);
                auto boards = g.getComponentsInChildren<ST_PuzzleDisplay>();

@@ -38,7 +38,7 @@ OpenedQuest openQuest(Engine& engine, const std::filesystem::path& questDir)
     return q;
 }
 
-int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std::ostream& out)
+std::vector<ContentProblem> questProblems(Engine& engine, const std::filesystem::path& questDir)
 {
     // A quest made from a route: the route's own problems first, and what the check finds in the
     // files made from it shown at the route's lines.
@@ -47,14 +47,17 @@ int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std:
     authoring::pointAtRoute(questDir, found);
     problems.insert(problems.end(), found.begin(), found.end());
     std::error_code ec;
-    const auto routeFile = questDir / authoring::kRouteFile, record = questDir / authoring::kBuildRecord;
-    if (std::filesystem::is_regular_file(routeFile, ec) &&
-        (!std::filesystem::is_regular_file(record, ec) ||
-         std::filesystem::last_write_time(routeFile, ec) > std::filesystem::last_write_time(record, ec)))
+    if (std::filesystem::is_regular_file(questDir / authoring::kRouteFile, ec) && !authoring::builtFromRoute(questDir))
         problems.push_back(ContentProblem{SourcePos{authoring::kRouteFile, 0, 0}, "", "",
                                           "changed since the quest was last built from it: run zandor build " +
                                               questDir.string(),
                                           true});
+    return problems;
+}
+
+int checkQuestFolder(Engine& engine, const std::filesystem::path& questDir, std::ostream& out)
+{
+    const auto problems = questProblems(engine, questDir);
     int errors = 0;
     for (const ContentProblem& p : problems) {
         out << printableLine(p.str()) << "\n";

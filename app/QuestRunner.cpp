@@ -1,4 +1,6 @@
 #include "app/QuestRunner.h"
+#include <thread>
+#include <chrono>
 
 #include "app/CameraSource.h"
 #include "app/InteractiveSession.h"
@@ -132,6 +134,21 @@ void QuestRunner::runSeconds(double s)
     }
 }
 
+void QuestRunner::runRealSeconds(double s)
+{
+    // Online, the answers come from the network on the wall clock: each frame waits for its share
+    // of it, so that a request has had that long when the wait ends.
+    const auto start = std::chrono::steady_clock::now();
+    const double from = engine().realtimeSinceStartup();
+    const double end = from + s - 1e-9;
+    while (engine().realtimeSinceStartup() < end && !engine().quitRequested()) {
+        oneFrame();
+        if (options_.online)
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(engine().realtimeSinceStartup() - from)));
+    }
+}
+
 GameObject& QuestRunner::object(const ScriptLine& line, const std::string& path)
 {
     if (path.empty() || path[0] != '/')
@@ -179,7 +196,7 @@ void QuestRunner::setUp()
     def.dataFolder = options_.dataDir;
     def.lockPreferences = true;
     if (options_.camera)
-        useCameraSource(def, *options_.camera);
+        useCameraSource(def, *options_.camera, options_.lens);
     def.content = [this](Engine& e) {
         OpenedQuest quest =
             options_.open ? options_.open(e, options_.questDir) : openQuest(e, options_.questDir);

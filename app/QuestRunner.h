@@ -33,6 +33,8 @@ struct RunOptions
     // --camera: a picture folder, a video file or a video device the recogniser watches; without
     // one the camera is scripted (show, hide).
     std::optional<std::string> camera;
+    // --lens: a lens file (zandor calibrate) for that camera.
+    std::optional<std::filesystem::path> lens;
     // Where a PNG of the screen is written at every `look` (look-0001.png, ...); none when unset.
     std::optional<std::filesystem::path> shotsDir;
     // Without a script: how much game time to play before stopping, unless the game quits first.
@@ -88,6 +90,7 @@ public:
     std::ostream& out() override { return out_; }
     void runFrames(int n) override;
     void runSeconds(double s) override;
+    void runRealSeconds(double s) override;
     GameObject& object(const ScriptLine& line, const std::string& path) override;
     GameObject& visibleObject(const ScriptLine& line, const std::string& path) override;
     bool verbose() const override { return options_.verbose; }

@@ -1,5 +1,7 @@
 #include "app/ScriptCommands.h"
 
+#include "platform/scene/Engine.h"
+
 #include "app/ArCommands.h"
 #include "app/CoreCommands.h"
 #include "app/LocationCommands.h"
@@ -10,6 +12,7 @@
 #include "app/ServiceCommands.h"
 #include "app/UiCommands.h"
 
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -19,6 +22,13 @@
 #include <cstdlib>
 
 namespace zq::app {
+
+void RunnerContext::runRealSeconds(double s)
+{
+    const double end = engine().realtimeSinceStartup() + s - 1e-9;
+    while (engine().realtimeSinceStartup() < end && !engine().quitRequested())
+        runFrames(1);
+}
 
 std::string scriptWhere(const ScriptLine& line, const std::string& message)
 {
@@ -119,6 +129,27 @@ int countArg(const ScriptLine& line, size_t index, int max)
     if (errno == ERANGE || v > max)
         throw scriptError(line, "'" + w + "' is more than this command takes (at most " + std::to_string(max) + ")");
     return static_cast<int>(v);
+}
+
+const std::string& arg(const ScriptLine& line, size_t i) { return line.words.at(line.commandWords + i); }
+
+std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+
+void requireRunning(RunnerContext& cx, const ScriptLine& line)
+{
+    if (cx.engine().quitRequested())
+        throw scriptError(line, "the app has quit");
+}
+
+void runSecondsOf(RunnerContext& cx, const ScriptLine& line, double seconds)
+{
+    try {
+        cx.runSeconds(seconds);
+    } catch (const ExpectationFailed&) {
+        throw;
+    } catch (const ScriptError& e) {
+        throw scriptError(line, e.what());
+    }
 }
 
 void ScriptCommands::add(const std::string& name, CommandDesc d)

@@ -61,6 +61,9 @@ public:
     // Runs frames, printing the logs as they grow.
     virtual void runFrames(int n) = 0;
     virtual void runSeconds(double s) = 0;
+    // Runs frames until that much real time has passed in the game (time scale aside); a host
+    // whose requests go out to the network keeps pace with the wall clock meanwhile.
+    virtual void runRealSeconds(double s);
     // An object of the current scene by absolute path; a ScriptError when there is none.
     virtual GameObject& object(const ScriptLine& line, const std::string& path) = 0;
     // As object(), and also a ScriptError when the object is not active in the scene
@@ -100,6 +103,16 @@ std::string boundText(double bound);
 double secondsArg(const ScriptLine& line, size_t index, double max = kMaxWaitSeconds);
 // A whole number from 0 to max; a ScriptError naming the line otherwise.
 int countArg(const ScriptLine& line, size_t index, int max = kMaxFrames);
+
+// The command's argument i: the i-th word after the command's own words.
+const std::string& arg(const ScriptLine& line, size_t i);
+// A text in double quotes, as a script line writes it.
+std::string inQuotes(const std::string& s);
+// A player cannot act on an app that has quit: a ScriptError naming the line otherwise.
+void requireRunning(RunnerContext& cx, const ScriptLine& line);
+// Plays the seconds of a line; a script error met on the way (a click on a hidden button by an
+// event, say) is reported at this line, and a failed expectation as it is.
+void runSecondsOf(RunnerContext& cx, const ScriptLine& line, double seconds);
 
 using CommandFn = std::function<void(RunnerContext&, const ScriptLine&)>;
 

@@ -16,10 +16,6 @@ namespace zq::app {
 
 namespace {
 
-const std::string& arg(const ScriptLine& l, size_t i) { return l.words.at(l.commandWords + i); }
-
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
-
 std::string listed(const std::vector<std::string>& names)
 {
     std::string s;
@@ -48,12 +44,6 @@ void say(RunnerContext& cx, const std::string& text)
 {
     if (cx.verbose())
         cx.print("app", text);
-}
-
-void requireRunning(RunnerContext& cx, const ScriptLine& l)
-{
-    if (cx.engine().quitRequested())
-        throw scriptError(l, "the app has quit");
 }
 
 void expectSound(RunnerContext& cx, const ScriptLine& l)

@@ -103,7 +103,7 @@ void warnAboutSigns(Engine& engine, const std::filesystem::path& questDir, std::
         if (sign.rating != "good")
             out << "warning: sign " << sign.name << " is rated " << sign.rating << " (" << sign.features
                 << " features, evenness " << static_cast<int>(100 * sign.evenness) << "%"
-                << (sign.foundInStreet ? "" : ", not found in a test frame") << "); see zandor signs\n";
+                << ", found in " << sign.found << " of " << sign.views << " simulated views); see zandor signs\n";
     for (const cvb::ConfusablePair& p : r.confusable)
         out << "warning: signs " << p.a << " and " << p.b << " could be confused (" << p.matches
             << " matches agree); see zandor signs\n";

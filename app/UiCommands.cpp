@@ -21,21 +21,10 @@ namespace zq::app {
 
 namespace {
 
-const std::string& arg(const ScriptLine& l, size_t i)
-{
-    return l.words.at(l.commandWords + i);
-}
-
 Input& inputOf(RunnerContext& cx)
 {
     installUi(cx.engine()); // a no-op when the host has installed it
     return Input::of(cx.engine());
-}
-
-void requireRunning(RunnerContext& cx, const ScriptLine& l)
-{
-    if (cx.engine().quitRequested())
-        throw scriptError(l, "the app has quit");
 }
 
 const std::vector<std::string> kButtons{"Button"}, kFields{"Input field"}, kControls{"Button", "Input field"};
@@ -146,13 +135,7 @@ void addPointerCommands(ScriptCommands& c)
                finger.press(p);
                deliver(cx);
                if (s > 0) {
-                   try {
-                       cx.runSeconds(s);
-                   } catch (const ExpectationFailed&) {
-                       throw;
-                   } catch (const ScriptError& e) {
-                       throw scriptError(l, e.what());
-                   }
+                   runSecondsOf(cx, l, s);
                }
                // Lifting the finger always happens, where it went down.
                finger.release(p);
@@ -192,6 +175,83 @@ void addPointerCommands(ScriptCommands& c)
                       GameObject& g = target(cx, l, &Input::whyNotTouchable, {});
                       tapObject(cx, l, g);
                   }});
+}
+
+// The finger a command names by its last word ("2" for the second; the first when left out).
+int fingerArg(const ScriptLine& l, size_t index)
+{
+    if (l.words.size() <= l.commandWords + index)
+        return 0;
+    const std::string& w = arg(l, index);
+    char* end = nullptr;
+    const long n = std::strtol(w.c_str(), &end, 10);
+    if (w.empty() || *end != '\0' || n < 1 || n > Input::kMaxFingers)
+        throw scriptError(l, "'" + w + "' is not a finger (1 to " + std::to_string(Input::kMaxFingers) + ")");
+    return static_cast<int>(n - 1);
+}
+
+void addFingerCommands(ScriptCommands& c)
+{
+    // A finger that stays down across other lines (waits, leave, a second finger): the press and
+    // release of `touch` and `longpress` as two lines. The first finger is the touch screen's (it
+    // presses what is drawn under it); a second one is a touch the small UI behaviours read.
+    c.add("finger down",
+          {"finger down X Y [FINGER] | finger down PATH|N|LABEL",
+           "a finger goes down on the screen at X, Y (pixels, origin lower left; FINGER 2 is a second "
+           "finger) or on a shown UI object's drawn centre, and stays down until `finger up`",
+           [](RunnerContext& cx, const ScriptLine& l) {
+               requireArgs(l, 1, 3, "finger down X Y [FINGER] | finger down PATH|N|LABEL");
+               requireRunning(cx, l);
+               Input& in = inputOf(cx);
+               const bool onObject = l.words.size() == l.commandWords + 1;
+               if (!onObject && l.words.size() < l.commandWords + 2)
+                   throw scriptError(l, "usage: finger down X Y [FINGER] | finger down PATH|N|LABEL");
+               const int finger = onObject ? 0 : fingerArg(l, 2);
+               if (in.fingerDown(finger))
+                   throw scriptError(l, "finger " + std::to_string(finger + 1) + " is down already");
+               const Vec2 p =
+                   onObject ? aim(cx, l, target(cx, l, &Input::whyNotPressable, kControls)) : screenPoint(cx, l, 0);
+               if (finger == 0)
+                   TouchScreen::of(cx.engine()).press(p);
+               else
+                   in.beginTouch(p, finger);
+               deliver(cx);
+           }});
+    c.add("finger move", {"finger move X Y [FINGER]", "a finger that is down moves to X, Y in the next frame",
+                          [](RunnerContext& cx, const ScriptLine& l) {
+                              requireArgs(l, 2, 3, "finger move X Y [FINGER]");
+                              requireRunning(cx, l);
+                              Input& in = inputOf(cx);
+                              const Vec2 p = screenPoint(cx, l, 0);
+                              const int finger = fingerArg(l, 2);
+                              if (!in.fingerDown(finger))
+                                  throw scriptError(l, "finger " + std::to_string(finger + 1) + " is not down");
+                              if (finger == 0) {
+                                  TouchScreen& screen = TouchScreen::of(cx.engine());
+                                  screen.move(p);
+                                  screen.flush();
+                              } else {
+                                  in.moveTouch(p, finger);
+                              }
+                              deliver(cx);
+                          }});
+    c.add("finger up",
+          {"finger up [FINGER]",
+           "the finger lifts where it is (over the object it pressed, that is also a click)",
+           [](RunnerContext& cx, const ScriptLine& l) {
+               requireArgs(l, 0, 1, "finger up [FINGER]");
+               requireRunning(cx, l);
+               Input& in = inputOf(cx);
+               const int finger = fingerArg(l, 0);
+               if (!in.fingerDown(finger))
+                   throw scriptError(l, "finger " + std::to_string(finger + 1) + " is not down");
+               const Vec2 p = in.fingerPosition(finger);
+               if (finger == 0)
+                   TouchScreen::of(cx.engine()).release(p);
+               else
+                   in.endTouch(p, finger);
+               deliver(cx);
+           }});
 }
 
 void addTouchCommands(ScriptCommands& c)
@@ -291,6 +351,7 @@ void addUiCommands(ScriptCommands& c)
 {
     addPointerCommands(c);
     addTouchCommands(c);
+    addFingerCommands(c);
     addPictureChecks(c);
 }
 

@@ -154,7 +154,7 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
             return c;
         };
         if (options.camera)
-            useCameraSource(def, *options.camera);
+            useCameraSource(def, *options.camera, options.lens);
         def.linkOpener = [] { return std::make_unique<SystemLinkOpener>(); };
         // The network, the desktop's location (gpsd, else none) and its share sheet; one copy of
         // the game per data folder.

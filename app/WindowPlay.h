@@ -26,6 +26,8 @@ struct PlayOptions
     // named (a folder of pictures, a video file or /dev/videoN), whose frames the recogniser reads.
     bool simulatedCamera = true;
     std::optional<std::string> camera;
+    // --lens: a lens file (zandor calibrate) for that camera.
+    std::optional<std::filesystem::path> lens;
     // The window's size in pixels; unset, it fits the display.
     std::optional<std::pair<int, int>> windowSize;
     // Stop after this many seconds of real time (for tests); unset, until the window is closed or

@@ -1,8 +1,11 @@
 #include "app/AuthoringCommands.h"
+#include "app/CalibrateCommand.h"
 #include "app/ContentCommand.h"
+#include "app/EditServer.h"
 #include "app/LayoutCheck.h"
 #include "app/QuestLoading.h"
 #include "app/QuestRunner.h"
+#include "app/Reference.h"
 #include "app/ScriptCommands.h"
 #include "app/SignsCommand.h"
 #include "app/WindowPlay.h"
@@ -66,6 +69,9 @@ int main(int argc, char** argv)
     auto* cameraOpt = runCmd->add_option(
         "--camera", camera,
         "what the camera sees: a folder of pictures (one a frame), a video file or /dev/videoN");
+    std::string lensFile;
+    auto* lensOpt = runCmd->add_option("--lens", lensFile, "a lens file for that camera (zandor calibrate)");
+    lensOpt->needs(cameraOpt);
     std::string shotsDir;
     runCmd->add_option("--shots", shotsDir, "write a PNG of the screen into this folder at every look");
 
@@ -93,6 +99,8 @@ int main(int argc, char** argv)
         "--camera", playCamera,
         "what the camera sees instead of the simulated street: a folder of pictures, a video file or /dev/videoN");
     playCameraOpt->excludes("--simulated-camera");
+    std::string playLens;
+    playCmd->add_option("--lens", playLens, "a lens file for that camera (zandor calibrate)")->needs(playCameraOpt);
     std::string playCaFile;
     playCmd->add_option("--ca-file", playCaFile, "verify web servers against this CA file (PEM) instead of the system's")
         ->check(CLI::ExistingFile);
@@ -121,6 +129,8 @@ int main(int argc, char** argv)
                        "also rate the signs as zandor signs does, listing the doubtful ones as warnings");
 
     auto* schemaCmd = cli.add_subcommand("schema", "print the JSON Schema of scene files");
+    auto* referenceCmd = cli.add_subcommand(
+        "reference", "print the reference of every scene type: fields, defaults, meanings (Markdown)");
     bool routeSchema = false;
     schemaCmd->add_flag("--route", routeSchema, "print the JSON Schema of route files instead");
 
@@ -130,6 +140,12 @@ int main(int argc, char** argv)
     buildCmd->add_option("QUEST_DIR", buildDir, "the quest folder, holding route.json")->required();
     buildCmd->add_flag("--force", force, "overwrite generated files even when they were changed by hand");
 
+    zq::app::EditOptions edit;
+    std::string editDir;
+    auto* editCmd = cli.add_subcommand("edit", "edit a quest's route in the browser, on a page served on 127.0.0.1");
+    editCmd->add_option("QUEST_DIR", editDir, "the quest folder (made when missing)")->required();
+    editCmd->add_option("--port", edit.port, "the port to listen on (default: any free one)")->check(CLI::Range(0, 65535));
+
     std::string newDir;
     auto* newCmd = cli.add_subcommand("new", "make a new quest of two steps, ready to play, from a route file");
     newCmd->add_option("DIR", newDir, "the new quest's folder (new or empty)")->required();
@@ -138,6 +154,13 @@ int main(int argc, char** argv)
     auto* signsCmd = cli.add_subcommand(
         "signs", "rate every step's recognition picture and find signs that could be confused");
     signsCmd->add_option("QUEST_DIR", signsDir, "the quest folder")->required();
+    std::string calibrateDir, calibrateBoard = "9x6", calibrateOut = "lens.json";
+    auto* calibrateCmd =
+        cli.add_subcommand("calibrate", "measure a camera's lens from pictures of a printed chessboard");
+    calibrateCmd->add_option("FOLDER", calibrateDir, "a folder of pictures of the chessboard, from several angles")
+        ->required();
+    calibrateCmd->add_option("--board", calibrateBoard, "inner corners of the board, COLSxROWS")->capture_default_str();
+    calibrateCmd->add_option("--out", calibrateOut, "the lens file to write")->capture_default_str();
     std::vector<std::string> contentFiles;
     auto* contentCmd =
         cli.add_subcommand("content", "read and check augmentation and quest content descriptions");
@@ -171,6 +194,8 @@ int main(int argc, char** argv)
             }
             if (cameraOpt->count() > 0)
                 run.camera = camera;
+            if (lensOpt->count() > 0)
+                run.lens = lensFile;
             // Without a script the commands come from standard input: typed at a prompt when it
             // is a terminal, else read to the end as a script.
             run.interactive = isatty(STDIN_FILENO) != 0;
@@ -193,6 +218,8 @@ int main(int argc, char** argv)
             if (playCameraOpt->count() > 0) {
                 play.camera = playCamera;
                 play.simulatedCamera = false;
+                if (!playLens.empty())
+                    play.lens = playLens;
             }
             const zq::app::WindowModule* window = nullptr;
             try {
@@ -226,10 +253,21 @@ int main(int argc, char** argv)
             auto host = describingHost();
             return zq::app::rateQuestSigns(host->engine(), signsDir, std::cout) == 0 ? 0 : 1;
         }
+        if (*calibrateCmd)
+            return zq::app::calibrateCamera(calibrateDir, calibrateBoard, calibrateOut, std::cout, std::cerr);
         if (*contentCmd)
             return zq::app::checkContentFiles(contentFiles, std::cout) == 0 ? 0 : 1;
+        if (*referenceCmd) {
+            auto host = describingHost();
+            std::cout << zq::app::referenceMarkdown(host->engine().registry());
+            return 0;
+        }
         if (*buildCmd)
             return zq::app::buildFromRoute(buildDir, force, std::cout, std::cerr);
+        if (*editCmd) {
+            edit.questDir = editDir;
+            return zq::app::editQuest(edit, std::cout, std::cerr);
+        }
         if (*newCmd)
             return zq::app::newQuest(newDir, std::cout, std::cerr);
         if (*schemaCmd) {

@@ -4,8 +4,8 @@
 #include "platform/core/ContentFile.h"
 #include "platform/core/FloatText.h"
 #include "platform/core/JsonValue.h"
-#include "platform/scenefiles/QuestFolder.h"
 #include "platform/core/ReadableJson.h"
+#include "platform/scenefiles/QuestFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,7 +42,8 @@ J themeJson(const std::string& theme, const std::string& path)
     const EmbeddedFile* f = themeFile(theme, path);
     if (!f)
         throw std::runtime_error("the theme '" + theme + "' lacks " + path);
-    return J::parse(reinterpret_cast<const char*>(f->bytes), reinterpret_cast<const char*>(f->bytes) + f->size);
+    return J::parse(reinterpret_cast<const char*>(f->bytes),
+                    reinterpret_cast<const char*>(f->bytes) + f->size);
 }
 
 // Files of the theme copied into a quest as they are: everything but its scenes, its step kinds
@@ -80,8 +81,14 @@ std::string escapeKey(const std::string& key)
     return out;
 }
 
-Node member(Node n, const std::string& key) { return {&(*n.j)[key], n.ptr + "/" + escapeKey(key)}; }
-Node item(Node n, std::size_t i) { return {&(*n.j)[i], n.ptr + "/" + std::to_string(i)}; }
+Node member(Node n, const std::string& key)
+{
+    return {&(*n.j)[key], n.ptr + "/" + escapeKey(key)};
+}
+Node item(Node n, std::size_t i)
+{
+    return {&(*n.j)[i], n.ptr + "/" + std::to_string(i)};
+}
 
 Node namedIn(Node list, const std::string& name)
 {
@@ -121,7 +128,10 @@ Node componentOf(Node object, const std::string& type)
     throw std::runtime_error("the theme's object '" + object.j->value("name", "") + "' has no " + type);
 }
 
-Node fieldsOf(Node component) { return member(component, "fields"); }
+Node fieldsOf(Node component)
+{
+    return member(component, "fields");
+}
 
 void removeComponent(Node object, const std::string& type)
 {
@@ -138,7 +148,10 @@ void setText(Node root, const std::string& path, const std::string& text)
     (*fieldsOf(componentOf(objectAt(root, path), "Text")).j)["text"] = text;
 }
 
-J templateRef(const std::string& name) { return J{{"template", name}}; }
+J templateRef(const std::string& name)
+{
+    return J{{"template", name}};
+}
 
 // One generated file: its JSON and, by JSON Pointer, the places of the route that made its parts.
 struct Output
@@ -150,7 +163,10 @@ struct Output
     void mark(const Node& n, const SourcePos& pos) { marks.emplace_back(n.ptr, pos); }
 };
 
-std::string themeText(const J& theme, const char* key) { return theme.value(key, std::string()); }
+std::string themeText(const J& theme, const char* key)
+{
+    return theme.value(key, std::string());
+}
 
 // ---- steps
 
@@ -195,6 +211,15 @@ void setField(Output& out, Node fields, const char* key, J value, const SourcePo
     out.mark(member(fields, key), pos);
 }
 
+// The board template of a puzzle step: PuzzleBoard when the route has one puzzle, STEP_Board for
+// each when it has several.
+std::string boardName(const Route& route, const RouteStep& s)
+{
+    const auto puzzles = std::count_if(route.steps.begin(), route.steps.end(),
+                                       [](const RouteStep& x) { return x.kind == StepKind::Puzzle; });
+    return puzzles == 1 ? std::string("PuzzleBoard") : s.name + "_Board";
+}
+
 Output questionStep(const Route& route, const J& theme, const RouteStep& s)
 {
     static const std::map<StepKind, const char*> files = {{StepKind::Question, "question"},
@@ -225,7 +250,8 @@ Output questionStep(const Route& route, const J& theme, const RouteStep& s)
         setField(out, fields, "timer", s.timeLimit, at("timeLimit"));
     if (s.kind == StepKind::Question) {
         // The lead card is card 0, so the first answer card is 1.
-        const auto right = std::find_if(s.cards.begin(), s.cards.end(), [](const RouteCard& c) { return c.right; });
+        const auto right =
+            std::find_if(s.cards.begin(), s.cards.end(), [](const RouteCard& c) { return c.right; });
         setField(out, fields, "rightAnswerIndex", static_cast<int>(right - s.cards.begin()) + 1,
                  right == s.cards.end() ? at("cards") : positionOf(right->node, "right"));
     }
@@ -267,7 +293,8 @@ Output questionStep(const Route& route, const J& theme, const RouteStep& s)
             for (J& c : button["components"]) {
                 const std::string type = c.value("type", "");
                 if (type == "RectTransform")
-                    c["fields"]["anchoredPosition"] = {i % 2 == 0 ? -115 : 115, 60 - 230 * static_cast<int>(i / 2)};
+                    c["fields"]["anchoredPosition"] = {i % 2 == 0 ? -115 : 115,
+                                                       60 - 230 * static_cast<int>(i / 2)};
                 else if (type == "Image")
                     c["fields"]["sprite"] = p.picture;
                 else if (type == "Button")
@@ -278,21 +305,21 @@ Output questionStep(const Route& route, const J& theme, const RouteStep& s)
             if (p.right)
                 rightName = p.name;
         }
-        setField(out, fieldsOf(componentOf(choice, "SelectPictureQuest")), "rightAnswer", "Choice/" + rightName,
-                 at("pictures"));
+        setField(out, fieldsOf(componentOf(choice, "SelectPictureQuest")), "rightAnswer",
+                 "Choice/" + rightName, at("pictures"));
     } else if (s.kind == StepKind::Puzzle) {
         setField(out, fieldsOf(componentOf(objectAt(root, "Puzzle"), "PuzzleQuest")), "puzzlePref",
-                 templateRef(s.name + "_Board"), at("puzzlePicture"));
+                 templateRef(boardName(route, s)), at("puzzlePicture"));
     }
     return out;
 }
 
 Output puzzleBoard(const Route& route, const RouteStep& s)
 {
-    Output out{QuestFolder::kResources + std::string("/") + s.name + "_Board.json",
+    Output out{QuestFolder::kResources + std::string("/") + boardName(route, s) + ".json",
                themeJson(route.theme, "steps/puzzleboard.json"),
                {}};
-    out.json["name"] = s.name + "_Board";
+    out.json["name"] = boardName(route, s);
     Node root{&out.json, ""};
     out.mark(root, positionOf(s.node, "puzzlePicture"));
     Node fields = fieldsOf(componentOf(root, "ST_PuzzleDisplay"));
@@ -304,7 +331,9 @@ Output puzzleBoard(const Route& route, const RouteStep& s)
 
 Output findStep(const Route& route, const J& theme, const RouteStep& s)
 {
-    const char* file = s.kind == StepKind::Final ? "final" : s.kind == StepKind::Waypoint ? "waypoint" : "artefact";
+    const char* file = s.kind == StepKind::Final      ? "final"
+                       : s.kind == StepKind::Waypoint ? "waypoint"
+                                                      : "artefact";
     Output out = stepBase(route, s, file);
     Node root{&out.json, ""};
     Node fields = fieldsOf(item(member(root, "components"), 0));
@@ -328,7 +357,9 @@ Output findStep(const Route& route, const J& theme, const RouteStep& s)
         } else {
             const J& sounds = theme["goalSounds"];
             const std::string sound =
-                !s.goalSound.empty() ? s.goalSound : sounds[static_cast<std::size_t>(goal) % sounds.size()].get<std::string>();
+                !s.goalSound.empty()
+                    ? s.goalSound
+                    : sounds[static_cast<std::size_t>(goal) % sounds.size()].get<std::string>();
             Node actor = fieldsOf(componentOf(root, "GoalsActor"));
             *actor.j = J::object();
             setField(out, actor, "goalIndex", goal, at("goal"));
@@ -344,8 +375,8 @@ Output findStep(const Route& route, const J& theme, const RouteStep& s)
 
 // ---- scenes and manifest
 
-J screensJson(const J& theme, const std::vector<RouteScreen>& screens, const char* firstTitle, const char* prefix,
-              const char* last)
+J screensJson(const J& theme, const std::vector<RouteScreen>& screens, const char* firstTitle,
+              const char* prefix, const char* last)
 {
     auto titleOf = [&](std::size_t i) {
         if (!screens[i].title.empty())
@@ -357,11 +388,12 @@ J screensJson(const J& theme, const std::vector<RouteScreen>& screens, const cha
         const RouteScreen& s = screens[i];
         const J& pictures = theme["pictures"];
         const J& backgrounds = theme["backgrounds"];
-        J screen = {{"Title", titleOf(i)},
-                    {"text", s.text},
-                    {"image", s.picture.empty() ? pictures[i % pictures.size()] : J(s.picture)},
-                    {"background", s.background.empty() ? backgrounds[i % backgrounds.size()] : J(s.background)},
-                    {"nextScreenName", i + 1 < screens.size() ? titleOf(i + 1) : std::string(last)}};
+        J screen = {
+            {"Title", titleOf(i)},
+            {"text", s.text},
+            {"image", s.picture.empty() ? pictures[i % pictures.size()] : J(s.picture)},
+            {"background", s.background.empty() ? backgrounds[i % backgrounds.size()] : J(s.background)},
+            {"nextScreenName", i + 1 < screens.size() ? titleOf(i + 1) : std::string(last)}};
         if (!s.extra.empty())
             screen["additionalUIpref"] = templateRef(s.extra);
         list.push_back(screen);
@@ -369,7 +401,10 @@ J screensJson(const J& theme, const std::vector<RouteScreen>& screens, const cha
     return list;
 }
 
-std::string minutesText(int minutes) { return std::to_string(minutes) + ":00"; }
+std::string minutesText(int minutes)
+{
+    return std::to_string(minutes) + ":00";
+}
 
 Output questScene(const Route& route, const J& theme)
 {
@@ -385,14 +420,16 @@ Output questScene(const Route& route, const J& theme)
     if (!route.stepTimeOut.empty())
         setField(out, gameflow, "questTimeOutMessage", route.stepTimeOut, positionOf(doc, "stepTimeOutText"));
     if (!route.searchTimeOut.empty())
-        setField(out, gameflow, "distanceTimeOutMessage", route.searchTimeOut, positionOf(doc, "searchTimeOutText"));
+        setField(out, gameflow, "distanceTimeOutMessage", route.searchTimeOut,
+                 positionOf(doc, "searchTimeOutText"));
 
     Node panels = fieldsOf(componentOf(flow, "InfoPanelsController"));
     setField(out, panels, "introScreens", screensJson(theme, route.intro, kFirstIntroTitle, "Intro", "quest"),
              positionOf(doc, "intro"));
     for (std::size_t i = 0; i < route.intro.size(); ++i)
         out.mark(item(member(panels, "introScreens"), i), positionOf(route.intro[i].node));
-    setField(out, panels, "outroScreens", screensJson(theme, route.closing, kFirstClosingTitle, "Closing", "Quit"),
+    setField(out, panels, "outroScreens",
+             screensJson(theme, route.closing, kFirstClosingTitle, "Closing", "Quit"),
              positionOf(doc, "closing"));
     for (std::size_t i = 0; i < route.closing.size(); ++i)
         out.mark(item(member(panels, "outroScreens"), i), positionOf(route.closing[i].node));
@@ -597,11 +634,11 @@ std::string joinedList(const std::vector<std::string>& files)
 } // namespace
 
 HandChanged::HandChanged(std::vector<std::string> files)
-    : std::runtime_error("these files were changed by hand since the quest was last built from its route, and "
-                         "building would overwrite or remove them:" +
-                         joinedList(files) +
-                         "\nMove the change into " + std::string(kRouteFile) +
-                         " (or save the file elsewhere), then build again with --force to overwrite them."),
+    : std::runtime_error(
+          "these files were changed by hand since the quest was last built from its route, and "
+          "building would overwrite or remove them:" +
+          joinedList(files) + "\nMove the change into " + std::string(kRouteFile) +
+          " (or save the file elsewhere), then build again with --force to overwrite them."),
       files_(std::move(files))
 {
 }
@@ -685,11 +722,22 @@ BuildReport buildQuest(const std::filesystem::path& questDir, bool force)
         writeWhole(questDir / rel, std::string(reinterpret_cast<const char*>(f->bytes), f->size));
         report.copied.push_back(rel);
     }
-    const J newRecord = {{"about", "written by zandor build: what it generated from the route, to keep hand changes"},
-                         {"route", kRouteFile},
-                         {"files", files}};
-    writeWhole(questDir / kBuildRecord, newRecord.dump() + "\n");
+    const J newRecord = {
+        {"about", "written by zandor build: what it generated from the route, to keep hand changes"},
+        {"route", kRouteFile},
+        {"routeHash", hashOf(readIfThere(questDir / kRouteFile).value_or(""))},
+        {"files", files}};
+    const std::string recordText = newRecord.dump() + "\n";
+    if (readIfThere(questDir / kBuildRecord) != recordText)
+        writeWhole(questDir / kBuildRecord, recordText);
     return report;
+}
+
+bool builtFromRoute(const std::filesystem::path& questDir)
+{
+    const J record = readRecord(questDir);
+    const auto route = readIfThere(questDir / kRouteFile);
+    return route && record.value("routeHash", std::string()) == hashOf(*route);
 }
 
 void pointAtRoute(const std::filesystem::path& questDir, std::vector<ContentProblem>& problems)
@@ -699,8 +747,18 @@ void pointAtRoute(const std::filesystem::path& questDir, std::vector<ContentProb
     if (files.empty())
         return;
     const std::string routeFile = record.value("route", std::string(kRouteFile));
+    // Only files as the build wrote them: in a file changed by hand, its own lines are the truth.
+    std::map<std::string, bool> asBuilt;
+    auto unchanged = [&](const std::string& file) {
+        auto it = asBuilt.find(file);
+        if (it == asBuilt.end()) {
+            const auto now = readIfThere(questDir / file);
+            it = asBuilt.emplace(file, now && hashOf(*now) == files[file].value("hash", std::string())).first;
+        }
+        return it->second;
+    };
     for (ContentProblem& p : problems) {
-        if (!files.contains(p.pos.file) || p.pos.line <= 0)
+        if (!files.contains(p.pos.file) || p.pos.line <= 0 || !unchanged(p.pos.file))
             continue;
         // The run that holds the line: the last one starting at or above it.
         const J* run = nullptr;

@@ -48,6 +48,9 @@ const ThemeTemplates& themes();
 // (at their lines in it) and HandChanged unless force.
 BuildReport buildQuest(const std::filesystem::path& questDir, bool force = false);
 
+// True when the quest's files were last built from the route file as it is now.
+bool builtFromRoute(const std::filesystem::path& questDir);
+
 // Problems the check found in generated files are moved to the line of the route file that
 // made them; the generated place follows in the message. Problems elsewhere are left alone.
 void pointAtRoute(const std::filesystem::path& questDir, std::vector<ContentProblem>& problems);

@@ -65,7 +65,8 @@ const std::vector<Field> kScreenFields = {
     {"text", Kind::Text, "the screen's text"},
     {"picture", Kind::Text, "a picture on the screen"},
     {"background", Kind::Text, "the screen's background picture"},
-    {"extra", Kind::Text, "a template of the theme shown on the screen (TapToStart, TorchHint, ReadyBadge, CreditsLink)"},
+    {"extra", Kind::Text,
+     "a template of the theme shown on the screen (TapToStart, TorchHint, ReadyBadge, CreditsLink)"},
 };
 
 const std::vector<Field> kCardFields = {
@@ -183,7 +184,8 @@ public:
         const std::int64_t i = v->asInt64();
         if (i < lo || i > hi) {
             problem(v->pos, key,
-                    std::to_string(i) + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+                    std::to_string(i) + " is out of range (" + std::to_string(lo) + " to " +
+                        std::to_string(hi) + ")");
             return fallback;
         }
         return static_cast<int>(i);
@@ -240,7 +242,8 @@ private:
                  !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
                 const auto ext = it->path().extension().string();
                 if (it->is_regular_file() && (ext == ".png" || ext == ".jpg" || ext == ".jpeg"))
-                    pictureList_->push_back(std::filesystem::relative(it->path(), questDir_).generic_string());
+                    pictureList_->push_back(
+                        std::filesystem::relative(it->path(), questDir_).generic_string());
             }
         }
         return *pictureList_;
@@ -271,7 +274,8 @@ std::vector<RouteScreen> readScreens(Reader& r, const JsonValue& node, const cha
             if (!screen.extra.empty() &&
                 std::find(themeTemplates.begin(), themeTemplates.end(), screen.extra) == themeTemplates.end())
                 r.problem(positionOf(&s, "extra"), "extra",
-                          "the theme has no template '" + screen.extra + "'" + didYouMean(screen.extra, themeTemplates));
+                          "the theme has no template '" + screen.extra + "'" +
+                              didYouMean(screen.extra, themeTemplates));
             screens.push_back(std::move(screen));
         }
     return screens;
@@ -309,7 +313,8 @@ RouteStep readStep(Reader& r, const JsonValue& s)
     step.name = r.text(s, "name", true);
     if (!step.name.empty() && !QuestFolder::isPlainName(step.name))
         r.problem(positionOf(&s, "name"), "name",
-                  "'" + step.name + "' cannot name a step: it names the step's file (no '/', no leading '.')");
+                  "'" + step.name +
+                      "' cannot name a step: it names the step's file (no '/', no leading '.')");
     const std::string kind = r.text(s, "kind", true);
     const auto& kinds = stepKindNames();
     if (auto it = std::find(kinds.begin(), kinds.end(), kind); it != kinds.end()) {
@@ -398,7 +403,8 @@ void checkStepKind(Reader& r, const RouteStep& step)
     if (step.kind == StepKind::Question) {
         if (step.cards.size() < 2)
             r.problem(at("cards"), "cards", "a question needs at least two answer cards to choose from");
-        const auto right = std::count_if(step.cards.begin(), step.cards.end(), [](const RouteCard& c) { return c.right; });
+        const auto right =
+            std::count_if(step.cards.begin(), step.cards.end(), [](const RouteCard& c) { return c.right; });
         if (right != 1 && step.cards.size() >= 2)
             r.problem(at("cards"), "cards",
                       "exactly one card must be \"right\": true (found " + std::to_string(right) + ")");
@@ -410,8 +416,8 @@ void checkStepKind(Reader& r, const RouteStep& step)
     if (step.kind == StepKind::Picture) {
         if (step.pictures.size() < 2)
             r.problem(at("pictures"), "pictures", "a picture choice needs at least two pictures");
-        const auto right =
-            std::count_if(step.pictures.begin(), step.pictures.end(), [](const RouteChoice& c) { return c.right; });
+        const auto right = std::count_if(step.pictures.begin(), step.pictures.end(),
+                                         [](const RouteChoice& c) { return c.right; });
         if (right != 1 && step.pictures.size() >= 2)
             r.problem(at("pictures"), "pictures",
                       "exactly one picture must be \"right\": true (found " + std::to_string(right) + ")");
@@ -440,7 +446,8 @@ void checkWays(Reader& r, const Route& route)
     }
     auto way = [&](const JsonValue* node, const char* key, const std::string& target) {
         if (!target.empty() && !route.step(target))
-            r.problem(positionOf(node, key), key, "no step named '" + target + "'" + didYouMean(target, names));
+            r.problem(positionOf(node, key), key,
+                      "no step named '" + target + "'" + didYouMean(target, names));
     };
     for (const RouteStep& s : route.steps) {
         way(s.node, "right", s.right);
@@ -451,7 +458,8 @@ void checkWays(Reader& r, const Route& route)
                       "no goal named '" + s.goal + "'" + nameHint(s.goal, route.goals, "goals"));
     }
     way(route.document.get(), "start", route.start);
-    if (std::none_of(route.steps.begin(), route.steps.end(), [](const RouteStep& s) { return s.kind == StepKind::Final; }))
+    if (std::none_of(route.steps.begin(), route.steps.end(),
+                     [](const RouteStep& s) { return s.kind == StepKind::Final; }))
         r.problem(positionOf(route.document.get(), "steps"), "steps",
                   "no step is of kind 'final': the quest would never end");
 }
@@ -520,7 +528,10 @@ const std::vector<std::string>& stepKindNames()
     return names;
 }
 
-const char* stepKindName(StepKind kind) { return stepKindNames()[static_cast<std::size_t>(kind)].c_str(); }
+const char* stepKindName(StepKind kind)
+{
+    return stepKindNames()[static_cast<std::size_t>(kind)].c_str();
+}
 
 bool isQuestionKind(StepKind kind)
 {
@@ -559,7 +570,8 @@ SourcePos positionOf(const JsonValue* node, const char* key)
     return node->pos;
 }
 
-Route readRoute(const std::filesystem::path& file, const std::filesystem::path& questDir, const ThemeTemplates& themes)
+Route readRoute(const std::filesystem::path& file, const std::filesystem::path& questDir,
+                const ThemeTemplates& themes)
 {
     Route route;
     route.file = file;
@@ -601,9 +613,11 @@ Route readRoute(const std::filesystem::path& file, const std::filesystem::path& 
     fixedTitle(route.intro, kFirstIntroTitle);
     fixedTitle(route.closing, kFirstClosingTitle);
     if (route.intro.empty())
-        r.problem(positionOf(&doc, "intro"), "intro", "at least one introduction screen: the last one starts the quest");
+        r.problem(positionOf(&doc, "intro"), "intro",
+                  "at least one introduction screen: the last one starts the quest");
     if (route.closing.empty())
-        r.problem(positionOf(&doc, "closing"), "closing", "at least one closing screen after the final artefact");
+        r.problem(positionOf(&doc, "closing"), "closing",
+                  "at least one closing screen after the final artefact");
     route.farewell = r.text(doc, "farewell");
     route.resumeText = r.text(doc, "resumeText");
     route.timeLimit = r.integer(doc, "timeLimit", 1, 1440, 0);
@@ -626,7 +640,8 @@ Route readRoute(const std::filesystem::path& file, const std::filesystem::path& 
         if (settings->isObject())
             route.settings = toNlohmann(*settings);
         else
-            r.problem(settings->pos, "settings", std::string("expected an object, found ") + settings->typeName());
+            r.problem(settings->pos, "settings",
+                      std::string("expected an object, found ") + settings->typeName());
     }
     if (const auto* steps = r.array(doc, "steps"))
         for (const JsonValue& s : *steps)
@@ -653,8 +668,11 @@ nlohmann::json routeSchema()
     nlohmann::json step = schemaOf(kStepFields);
     step["required"] = {"name", "kind", "sign"};
     step["properties"]["kind"]["enum"] = stepKindNames();
-    schema["$defs"] = {{"screen", schemaOf(kScreenFields)}, {"card", schemaOf(kCardFields)},
-                       {"picture", schemaOf(kChoiceFields)}, {"map", schemaOf(kMapFields)}, {"step", step}};
+    schema["$defs"] = {{"screen", schemaOf(kScreenFields)},
+                       {"card", schemaOf(kCardFields)},
+                       {"picture", schemaOf(kChoiceFields)},
+                       {"map", schemaOf(kMapFields)},
+                       {"step", step}};
     schema["$defs"]["screen"]["required"] = {"text"};
     schema["$defs"]["picture"]["required"] = {"picture"};
     schema["$defs"]["map"]["required"] = {"lat", "lon"};

@@ -83,7 +83,7 @@ struct RouteStep
     std::string name;
     StepKind kind = StepKind::Waypoint;
     bool kindKnown = false; // false when the file names no kind the reader knows
-    std::string sign; // the picture the camera looks for, also shown on the start panel
+    std::string sign;       // the picture the camera looks for, also shown on the start panel
 
     std::string question; // the start panel's text after the sign is found (question kinds)
     std::optional<RouteCard> lead;
@@ -140,7 +140,8 @@ using ThemeTemplates = std::map<std::string, std::vector<std::string>>;
 // Reads and checks a route file against the quest folder it builds (pictures must be there,
 // ways must name steps, the theme and its templates must exist). Throws ContentError with every
 // problem found, each at its line in the route file.
-Route readRoute(const std::filesystem::path& file, const std::filesystem::path& questDir, const ThemeTemplates& themes);
+Route readRoute(const std::filesystem::path& file, const std::filesystem::path& questDir,
+                const ThemeTemplates& themes);
 
 // A JSON Schema of route files, from the same table of fields the reader checks against.
 nlohmann::json routeSchema();

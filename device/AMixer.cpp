@@ -36,8 +36,13 @@ void AMixer::MusicToggle()
 
 void AMixer::describe(TypeInfo<AMixer>& t)
 {
+    t.doc("Sound on and off for a button: moves the mixer to the muted or the normal snapshot over one "
+          "second and colours the button's own image red while muted, white otherwise.");
     t.field("musicMute", &AMixer::musicMute)
+        .doc("Whether the sound is muted.")
         .field("def", &AMixer::def)
+        .doc("The snapshot with normal sound.")
         .field("mMute", &AMixer::mMute)
+        .doc("The muted snapshot.")
         .method("MusicToggle", &AMixer::MusicToggle);
 }

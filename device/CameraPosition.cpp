@@ -54,7 +54,12 @@ Vec3 CameraPosition::GetFixRotation(Vec3 inRotation) const
 
 void CameraPosition::describe(TypeInfo<CameraPosition>& t)
 {
+    t.doc("Writes its object's world position and world Euler angles into a label every frame, two lines of "
+          "\"(x, y, z)\" with six decimals each: the pose of the AR camera while content is being arranged.");
     t.field("data", &CameraPosition::data)
+        .doc("Where the readout is written. Set in the scene.")
         .field("pos_cutInt", &CameraPosition::pos_cutInt)
-        .field("rcutInt", &CameraPosition::rcutInt);
+        .doc("Steps per unit for `GetFixPosition`.")
+        .field("rcutInt", &CameraPosition::rcutInt)
+        .doc("Steps per degree for `GetFixRotation`.");
 }

@@ -37,7 +37,9 @@ void registerDeviceTypes(Registry& r)
     r.component<CameraPosition, Component>("CameraPosition");
     r.component<RotationFixer, Component>("RotationFixer");
     r.component<RoateAround, Component>("RoateAround");
-    r.component<tweenRotator, Component>("tweenRotator");
+    r.component<tweenRotator, Component>("tweenRotator").doc =
+        "Turns its object to a half-turn about z, once: from three seconds after creation, over one second, "
+        "the shortest way.";
 
     r.component<Loot_Drop_FX, Component>("Loot_Drop_FX");
     r.component<Punching, Component>("Punching");
@@ -45,8 +47,11 @@ void registerDeviceTypes(Registry& r)
     r.component<doTweenFloat, doTween>("doTweenFloat");
     r.component<doTweenPunch, doTween>("doTweenPunch");
     r.component<doTweenRotate, doTween>("doTweenRotate");
-    r.component<tmp_dotweens, Component>("tmp_dotweens");
+    r.component<tmp_dotweens, Component>("tmp_dotweens").doc =
+        "One punch of its object's scale by (1, 1, 1) over a second when it starts.";
     r.component<doBlink, Component>("doBlink");
-    r.component<shaker, Component>("shaker");
+    r.component<shaker, Component>("shaker").doc =
+        "Shakes its panel's anchored position without end (for 70,000,000 seconds): strength 10, five turns "
+        "a second, randomness 90, no snapping, no fade-out.";
     r.component<flareControl, Component>("flareControl");
 }

@@ -23,7 +23,10 @@ void FlashLigh::ToggleLight()
 
 void FlashLigh::describe(TypeInfo<FlashLigh>& t)
 {
+    t.doc("Torch toggle for a button: switches the camera's torch and swaps two icons.");
     t.field("OffIcon", &FlashLigh::OffIcon)
+        .doc("Shown while the torch is on.")
         .field("OnIcon", &FlashLigh::OnIcon)
+        .doc("Shown while the torch is off.")
         .method("ToggleLight", &FlashLigh::ToggleLight);
 }

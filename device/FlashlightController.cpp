@@ -21,5 +21,8 @@ void FlashlightController::ToggleLight()
 
 void FlashlightController::describe(TypeInfo<FlashlightController>& t)
 {
-    t.field("Icon", &FlashlightController::Icon).method("ToggleLight", &FlashlightController::ToggleLight);
+    t.doc("Torch toggle for a button that recolours its icon: red while the torch is on, white while off.");
+    t.field("Icon", &FlashlightController::Icon)
+        .doc("The toggle's icon; red while the torch is on, white while it is off.")
+        .method("ToggleLight", &FlashlightController::ToggleLight);
 }

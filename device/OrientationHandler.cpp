@@ -18,5 +18,8 @@ void OrientationHandler::onDisable()
 
 void OrientationHandler::describe(TypeInfo<OrientationHandler>& t)
 {
-    t.field("autoOndisable", &OrientationHandler::autoOndisable);
+    t.doc("Holds the screen in portrait while its object is enabled; with autoOndisable, turns automatic "
+          "rotation on when the object is disabled.");
+    t.field("autoOndisable", &OrientationHandler::autoOndisable)
+        .doc("Whether disabling the object switches to automatic rotation.");
 }

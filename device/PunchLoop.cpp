@@ -10,7 +10,7 @@ Routine punchLoop(Component& c, int firstWaitBound, const float& scale, const fl
 {
     co_await waitForSecondsRealtime(c.engine().random().range(0, firstWaitBound));
     for (;;) {
-        tweensOf(c.engine()).punchScale(c.transform(), Vec3{scale, scale, scale}, time, 0, 1);
+        TweenEngine::of(c.engine()).punchScale(c.transform(), Vec3{scale, scale, scale}, time, 0, 1);
         // The next punch is timed from this one's start, not its end.
         co_await waitForSecondsRealtime(pause);
     }

@@ -12,5 +12,11 @@ void RoateAround::update()
 
 void RoateAround::describe(TypeInfo<RoateAround>& t)
 {
-    t.field("x", &RoateAround::x).field("y", &RoateAround::y).field("z", &RoateAround::z);
+    t.doc("Turns its object by (x, y, z) degrees about its own axes every frame.");
+    t.field("x", &RoateAround::x)
+        .doc("Degrees per frame about the object's own x axis.")
+        .field("y", &RoateAround::y)
+        .doc("Degrees per frame about the object's own y axis.")
+        .field("z", &RoateAround::z)
+        .doc("Degrees per frame about the object's own z axis.");
 }

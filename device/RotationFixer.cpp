@@ -24,5 +24,8 @@ void RotationFixer::lateUpdate()
 
 void RotationFixer::describe(TypeInfo<RotationFixer>& t)
 {
-    t.field("trackable", &RotationFixer::trackable);
+    t.doc("Pins its object to the world pose of the nearest image target at or above it, after everything "
+          "else moved it in the frame.");
+    t.field("trackable", &RotationFixer::trackable)
+        .doc("The image target's transform; replaced in the start hook.");
 }

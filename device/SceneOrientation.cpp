@@ -30,6 +30,9 @@ void SceneOrientation::SetSceneOrientation()
 
 void SceneOrientation::describe(TypeInfo<SceneOrientation>& t)
 {
+    t.doc("Sets the screen orientation chosen for a scene when its object is created, and again whenever "
+          "SetSceneOrientation is called.");
     t.field("sceneOrientation", &SceneOrientation::sceneOrientation)
+        .doc("The orientation of this scene.")
         .method("SetSceneOrientation", &SceneOrientation::SetSceneOrientation);
 }

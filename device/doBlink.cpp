@@ -10,10 +10,12 @@ using namespace zq;
 
 void doBlink::awake()
 {
-    tweensOf(engine()).gradient(requireComponent<Image>(gameObject(), "the image"), gradient, 1.0f);
+    TweenEngine::of(engine()).gradient(requireComponent<Image>(gameObject(), "the image"), gradient, 1.0f);
 }
 
 void doBlink::describe(TypeInfo<doBlink>& t)
 {
-    t.field("gradient", &doBlink::gradient);
+    t.doc("Runs the colour of the image on its object through a gradient once, over a second, from its "
+          "creation.");
+    t.field("gradient", &doBlink::gradient).doc("The colours the image runs through.");
 }

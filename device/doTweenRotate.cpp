@@ -7,10 +7,15 @@ using namespace zq;
 
 void doTweenRotate::awake()
 {
-    tweensOf(engine()).rotateWorld(transform(), angle, time);
+    TweenEngine::of(engine()).rotateWorld(transform(), angle, time);
 }
 
 void doTweenRotate::describe(TypeInfo<doTweenRotate>& t)
 {
-    t.field("angle", &doTweenRotate::angle).field("time", &doTweenRotate::time);
+    t.doc("One turn of its object's world rotation to angle (Euler degrees) over time seconds, the shortest "
+          "way, from its creation.");
+    t.field("angle", &doTweenRotate::angle)
+        .doc("The world rotation to turn to, in Euler degrees.")
+        .field("time", &doTweenRotate::time)
+        .doc("Seconds the turn lasts.");
 }

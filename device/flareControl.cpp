@@ -14,5 +14,7 @@ void flareControl::update()
 
 void flareControl::describe(TypeInfo<flareControl>& t)
 {
-    t.field("flare", &flareControl::flare);
+    t.doc("Shows its flare exactly while the mesh renderer on its own object is enabled; below a quest step, "
+          "whose renderers follow the sign being found and lost, the flare follows the tracking.");
+    t.field("flare", &flareControl::flare).doc("The flare object shown while the renderer is enabled.");
 }

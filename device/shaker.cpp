@@ -11,5 +11,5 @@ void shaker::start()
 {
     RectTransform& rect =
         require(dynamic_cast<RectTransform*>(&transform()), "the RectTransform of " + gameObject().path());
-    tweensOf(engine()).shakeAnchored(rect, 70000000.0f, 10.0f, 5, 90.0f, false, false);
+    TweenEngine::of(engine()).shakeAnchored(rect, 70000000.0f, 10.0f, 5, 90.0f, false, false);
 }

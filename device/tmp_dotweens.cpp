@@ -6,5 +6,5 @@ using namespace zq;
 
 void tmp_dotweens::start()
 {
-    tweensOf(engine()).punchScale(transform(), Vec3{1, 1, 1}, 1.0f, 0, 1);
+    TweenEngine::of(engine()).punchScale(transform(), Vec3{1, 1, 1}, 1.0f, 0, 1);
 }

@@ -6,5 +6,5 @@ using namespace zq;
 
 void tweenRotator::awake()
 {
-    tweensOf(engine()).rotateLocal(transform(), Vec3{0, 0, 180}, 1.0f).setDelay(3.0f);
+    TweenEngine::of(engine()).rotateLocal(transform(), Vec3{0, 0, 180}, 1.0f).setDelay(3.0f);
 }

@@ -12,7 +12,11 @@ void EditorController::onLongPressDue()
 
 void EditorController::describe(TypeInfo<EditorController>& t)
 {
+    t.doc("A control whose long press switches editor mode: flips editorActive and raises onLongPress.");
     t.field("onLongPress", &EditorController::onLongPress)
+        .doc("Raised when a long press completes. Bound in the scene.")
         .field("onClick", &EditorController::onClick)
-        .field("editorActive", &EditorController::editorActive_);
+        .doc("Never raised.")
+        .field("editorActive", &EditorController::editorActive_)
+        .doc("Editor mode flag; flipped at every long press. Starts false. Nothing in the system reads it.");
 }

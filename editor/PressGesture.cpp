@@ -16,4 +16,10 @@ void PressGesture::update()
     onLongPressDue();
 }
 
-void PressGesture::describe(TypeInfo<PressGesture>& t) { t.field("holdTime", &PressGesture::holdTime); }
+void PressGesture::describe(TypeInfo<PressGesture>& t)
+{
+    t.doc("What the editor's two press gestures share: the pointer's down state and the long-press timing on "
+          "game time.");
+    t.field("holdTime", &PressGesture::holdTime)
+        .doc("Seconds of game time a press must last to count as a long press.");
+}

@@ -39,9 +39,14 @@ Routine ScreenShotShare::TakeSSAndShare()
 
 void ScreenShotShare::describe(TypeInfo<ScreenShotShare>& t)
 {
+    t.doc("The share button's component: grabs the finished frame, writes it as a PNG into the app's "
+          "temporary cache folder and hands the file, with a subject and a message, to the share sheet.");
     t.field("Subject", &ScreenShotShare::Subject)
+        .doc("Subject line offered to the receiving app.")
         .field("ShareMessage", &ScreenShotShare::ShareMessage)
+        .doc("Message text offered to the receiving app.")
         .field("ScreenshotName", &ScreenShotShare::ScreenshotName)
+        .doc("File name of the screenshot inside the temporary cache folder.")
         .method("Share", &ScreenShotShare::Share)
         .routine("TakeSSAndShare", &ScreenShotShare::TakeSSAndShare);
 }

@@ -23,9 +23,14 @@ void editoriquestSelector::contextQuestEdit()
 
 void editoriquestSelector::describe(TypeInfo<editoriquestSelector>& t)
 {
+    t.doc("On every list entry of the map screen: a tap raises onClick (bound to SelectQuest), a long press "
+          "raises onLongPress (bound to contextQuestEdit).");
     t.field("contextMenuPref", &editoriquestSelector::contextMenuPref)
+        .doc("Set in the scene; nothing in the system reads it.")
         .field("onLongPress", &editoriquestSelector::onLongPress)
+        .doc("Raised when a long press completes.")
         .field("onClick", &editoriquestSelector::onClick)
+        .doc("Raised on every click.")
         .method("SelectQuest", &editoriquestSelector::SelectQuest)
         .method("contextQuestEdit", &editoriquestSelector::contextQuestEdit);
 }

@@ -199,22 +199,36 @@ void iQuestDataSendController::SendDataToWP()
 
 void iQuestDataSendController::iQuestData::describe(TypeInfo<iQuestData>& t)
 {
+    t.doc("One target point as it was when the record was made.");
     t.field("targetName", &iQuestData::targetName)
+        .doc("Name of the step's scene object of the target point.")
         .field("gpsData", &iQuestData::gpsData)
-        .field("targetImage", &iQuestData::targetImage);
+        .doc("The point's `coordinates` text (latitude \" / \" longitude) as it was when the record was "
+             "made.")
+        .field("targetImage", &iQuestData::targetImage)
+        .doc("The point's `newTargetImage`.");
 }
 
 void iQuestDataSendController::describe(TypeInfo<iQuestDataSendController>& t)
 {
+    t.doc("Carries editor mode's results to the quest's website: on enable it makes the Basic credentials "
+          "and a snapshot of the map controller's target points as upload records; it uploads the single "
+          "picture loadImg (debug key F3) and, one request each, the records' pictures, to the website's "
+          "media endpoint.");
     t.field("iQdatas", &iQuestDataSendController::iQdatas)
+        .doc("The upload records. Starts with its scene content (normally empty); every enable appends one "
+             "record per target point. Nothing removes records.")
         .field("connect", &iQuestDataSendController::connect)
+        .doc("Set in the scene; nothing in the system reads it.")
         .field("ck_key", &iQuestDataSendController::ck_key)
+        .doc("User name of the website's REST API credentials (the API client key). Set in the scene.")
         .secret()
         .field("cs_key", &iQuestDataSendController::cs_key)
+        .doc("Password of those credentials (the API client secret). Set in the scene.")
         .secret()
         .field("loadImg", &iQuestDataSendController::loadImg)
+        .doc("The picture that the single-picture upload sends. Set in the scene.")
         .method("SendDataToWP", &iQuestDataSendController::SendDataToWP)
-        .method("StartCoroutine", &iQuestDataSendController::StartCoroutine)
         .routine("load", &iQuestDataSendController::load)
         .routine("UploadMultipleFImages", &iQuestDataSendController::UploadMultipleFImages);
 }

@@ -48,8 +48,6 @@ public:
     zq::Routine load();
     zq::Routine UploadMultipleFImages();
     void SendDataToWP();
-    // Starts one of the routines above by name: what a scene's send button binds to.
-    void StartCoroutine(std::string routine) { startRoutine(routine); }
 
     // The media file name a record's picture is sent under: letters and digits of any script,
     // '-' and '_' kept, anything else '-', ".png" added; "target-N" (N from 1, the record's place)

@@ -14,14 +14,25 @@
 
 void registerGameTypes(zq::Registry& r)
 {
+    // Each folder's types, named after the feature they make up (the reference groups them so).
+    r.setFeature("quest flow");
     registerQuestTypes(r);
+    r.setFeature("steps");
     registerStepTypes(r);
+    r.setFeature("screens");
     registerScreenTypes(r);
     registerInfoScreenTypes(r);
+    r.setFeature("countdowns");
     registerTimerTypes(r);
+    r.setFeature("device");
     registerDeviceTypes(r);
+    r.setFeature("content");
     registerContentTypes(r);
+    r.setFeature("puzzle");
     registerPuzzleTypes(r);
+    r.setFeature("map");
     registerMapTypes(r);
+    r.setFeature("editor and upload");
     registerEditorTypes(r);
+    r.setFeature("");
 }

@@ -176,38 +176,78 @@ void MapController::MakeScreenShot()
 
 void MapController::TargetPoints::describe(TypeInfo<TargetPoints>& t)
 {
+    t.doc("One quest step and the place of its sign.");
     t.field("questTarget", &TargetPoints::questTarget)
+        .doc("The step whose sign marks this point. The name of the step's scene object is the point's name; "
+             "the step's `signImage` is the point's list picture; its `recognitionImage` is shown when the "
+             "point is selected.")
         .field("coordinates", &TargetPoints::coordinates)
+        .doc("The placement's position as text: latitude, \" / \", longitude. Written at each placement.")
         .field("status", &TargetPoints::status)
-        .field("newTargetImage", &TargetPoints::newTargetImage);
+        .doc("`show` until the point is placed, then `place`.")
+        .field("newTargetImage", &TargetPoints::newTargetImage)
+        .doc("A replacement picture for the point. Authored in the scene; nothing in the system writes it. "
+             "The upload collects it.");
 }
 
 void MapController::uiTargets::describe(TypeInfo<uiTargets>& t)
 {
-    t.field("uiTargetGobject", &uiTargets::uiTargetGobject).field("newTarget", &uiTargets::newTarget);
+    t.doc("A list entry made for a point.");
+    t.field("uiTargetGobject", &uiTargets::uiTargetGobject)
+        .doc("The list entry created for a point.")
+        .field("newTarget", &uiTargets::newTarget)
+        .doc("The picture stored for this entry by `ReplaceSprite`.");
 }
 
 void MapController::describe(TypeInfo<MapController>& t)
 {
+    t.doc("The organiser's map screen: lists the quest's target points, binds the device position to the "
+          "selected one, asks the static map for a picture with its marker, and takes shots as new pictures "
+          "for points.");
     t.field("googleMap", &MapController::googleMap)
+        .doc("The map view; `Prepare` shows it.")
         .field("questListScrool", &MapController::questListScrool)
+        .doc("The content object of the scrolling list; list entries are created as its children.")
         .field("qImagePlate", &MapController::qImagePlate)
+        .doc("The list entry template: an image, a button, a text label on it or a child, and the "
+             "editoriquestSelector component.")
         .field("currentQuestImage", &MapController::currentQuestImage)
-        .field("longitude", &MapController::longitude)
+        .doc("Shows the picture of the selected point.")
+        .field("longitude", &MapController::longitude).state()
+        .doc("Device longitude in degrees, written by this component's locator. Starts at its scene value, "
+             "normally 0; never cleared after a fix.")
         .field("latitude", &MapController::latitude)
+        .doc("Device latitude in degrees, likewise.").state()
         .field("exitButton", &MapController::exitButton)
+        .doc("The exit button of the map screen; shown when no point is left in state `show`.")
         .field("shotButton", &MapController::shotButton)
+        .doc("The button that takes a shot for a new picture (it calls `MakeScreenShot` through the editor's shot control).")
         .field("editPanel", &MapController::editPanel)
+        .doc("The editing panel; hidden while a new picture is being taken.")
         .field("newMarker", &MapController::newMarker)
+        .doc("The marker record that placement fills in and hands to the static map. The scene gives it at "
+             "least one location.")
         .field("introPanel", &MapController::introPanel)
+        .doc("The quest's introduction panel; hidden when the map screen opens.")
         .field("startPanel", &MapController::startPanel)
+        .doc("The quest's start panel; hidden when the map screen opens.")
         .field("contextPanel", &MapController::contextPanel)
+        .doc("The context menu of a list entry; shown by a long press on an entry.")
         .field("uiPanel", &MapController::uiPanel)
+        .doc("The quest's main UI panel; hidden when the map screen opens.")
         .field("goalsPanel", &MapController::goalsPanel)
-        .field("currrentQuest", &MapController::currrentQuest)
+        .doc("The goals strip; hidden when the map screen opens.")
+        .field("currrentQuest", &MapController::currrentQuest).state()
+        .doc("The selected point. Until the first `selectQuest` it holds the scene's record, which is none "
+             "of the points.")
         .field("tPoints", &MapController::tPoints)
-        .field("newTargetImage", &MapController::newTargetImage)
-        .field("qUITargets", &MapController::qUITargets)
+        .doc("The quest's target points, in scene order.")
+        .field("newTargetImage", &MapController::newTargetImage).state()
+        .doc("The picture of the latest shot; written by `MakeScreenShot`. Starts at its scene value, "
+             "normally none.")
+        .field("qUITargets", &MapController::qUITargets).state()
+        .doc("One record per created list entry, in creation order. Starts with its scene content, normally "
+             "empty.")
         .method("Prepare", &MapController::Prepare)
         .method("selectQuest", &MapController::selectQuest)
         .method("SetTargetPoint", &MapController::SetTargetPoint)

@@ -103,8 +103,13 @@ void MapScreenToggle::update()
 
 void MapScreenToggle::describe(TypeInfo<MapScreenToggle>& t)
 {
+    t.doc("The way into the organiser's map screen and back out: Open remembers the quest's panels and "
+          "prepares the map once, Close (the back button, Escape, Back, the corner again) brings them back; "
+          "a status line tells what the GPS is doing.");
     t.field("map", &MapScreenToggle::map)
+        .doc("The map controller whose screen it opens and closes.")
         .field("status", &MapScreenToggle::status)
+        .doc("The label that tells what the GPS is doing after \"Привязать к GPS\".")
         .method("Toggle", &MapScreenToggle::Toggle)
         .method("Open", &MapScreenToggle::Open)
         .method("Close", &MapScreenToggle::Close)

@@ -12,7 +12,8 @@ using namespace zq;
 
 void GetQuestMapController::describe(TypeInfo<GetQuestMapController>& t)
 {
-    t.field("mapImage", &GetQuestMapController::mapImage);
+    t.doc("Holds the map image of a quest for the scene; it has no behaviour of its own.");
+    t.field("mapImage", &GetQuestMapController::mapImage).doc("The image that shows the quest's map.");
 }
 
 void registerMapTypes(Registry& r)

@@ -67,7 +67,10 @@ void mapZoomMove::OnDrug()
 
 void mapZoomMove::describe(TypeInfo<mapZoomMove>& t)
 {
+    t.doc("On the map's frame: enlarges, reduces and drags the map picture inside the frame.");
     t.field("map", &mapZoomMove::map)
+        .doc("The map object that is moved and scaled; it has a rectangle (width and height in its own "
+             "units).")
         .method("ZoomIn", &mapZoomMove::ZoomIn)
         .method("ZoomOut", &mapZoomMove::ZoomOut)
         .method("BeginDrug", &mapZoomMove::BeginDrug)

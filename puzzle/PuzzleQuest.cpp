@@ -53,7 +53,11 @@ void PuzzleQuest::CheckPuzzleComplete()
 
 void PuzzleQuest::describe(TypeInfo<PuzzleQuest>& t)
 {
+    t.doc("A question answered by solving a sliding puzzle: placed below a question step, it makes the "
+          "board, hangs it below itself and reports the right answer once the board is complete.");
     t.field("puzzlePref", &PuzzleQuest::puzzlePref)
+        .doc("Template of the puzzle board; it carries an `ST_PuzzleDisplay`. Set in the scene.")
         .field("puzzle", &PuzzleQuest::puzzle)
+        .doc("The board created from `puzzlePref`; empty until the step starts.")
         .method("CheckPuzzleComplete", &PuzzleQuest::CheckPuzzleComplete);
 }

@@ -186,16 +186,29 @@ Routine ST_PuzzleDisplay::CheckForComplete()
 
 void ST_PuzzleDisplay::describe(TypeInfo<ST_PuzzleDisplay>& t)
 {
+    t.doc("A sliding-tile puzzle in the 3D scene: cuts PuzzleImage into Width x Height tiles laid out below "
+          "this object, makes the tile of cell (0, 0) the empty cell, shuffles by legal moves of its own and "
+          "raises Complete once every tile is back in its home cell.");
     t.field("Ready", &ST_PuzzleDisplay::Ready)
+        .doc("Set to true when all tiles have been created.").state()
         .field("PuzzleImage", &ST_PuzzleDisplay::PuzzleImage)
+        .doc("The picture that the tiles show.")
         .field("Height", &ST_PuzzleDisplay::Height)
+        .doc("Number of rows.")
         .field("Width", &ST_PuzzleDisplay::Width)
+        .doc("Number of columns.")
         .field("PuzzleScale", &ST_PuzzleDisplay::PuzzleScale)
+        .doc("Scene setting; the layout does not read it.")
         .field("PuzzlePosition", &ST_PuzzleDisplay::PuzzlePosition)
+        .doc("Scene setting; the layout does not read it.")
         .field("SeperationBetweenTiles", &ST_PuzzleDisplay::SeperationBetweenTiles)
+        .doc("Widens the spacing of the cells on the board.")
         .field("Tile", &ST_PuzzleDisplay::Tile)
+        .doc("Template from which every tile is created.")
         .field("PuzzleShader", &ST_PuzzleDisplay::PuzzleShader)
+        .doc("Shader of each tile's own material.")
         .field("Complete", &ST_PuzzleDisplay::Complete)
+        .doc("True once the completion routine has found every tile in its home cell.").state()
         .routine("JugglePuzzle", &ST_PuzzleDisplay::JugglePuzzle)
         .routine("CheckForComplete", &ST_PuzzleDisplay::CheckForComplete);
 }

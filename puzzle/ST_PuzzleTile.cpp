@@ -69,11 +69,17 @@ void ST_PuzzleTile::onTouchDown()
 
 void ST_PuzzleTile::describe(TypeInfo<ST_PuzzleTile>& t)
 {
+    t.doc("One tile of a sliding puzzle, a child of the board (ST_PuzzleDisplay) that made it.");
     t.field("TargetPosition", &ST_PuzzleTile::TargetPosition)
+        .doc("The local position (relative to the board object) that the tile moves to.").state()
         .field("Active", &ST_PuzzleTile::Active)
+        .doc("False for the empty tile only.").state()
         .field("CorrectLocation", &ST_PuzzleTile::CorrectLocation)
+        .doc("Whether the tile was in its home cell when it last came to rest.").state()
         .field("ArrayLocation", &ST_PuzzleTile::ArrayLocation)
+        .doc("Home cell (column, row), whole numbers stored as floats.").state()
         .field("GridLocation", &ST_PuzzleTile::GridLocation)
+        .doc("Current cell (column, row), whole numbers stored as floats.").state()
         .method("ExecuteAdditionalMove", &ST_PuzzleTile::ExecuteAdditionalMove)
         .routine("UpdatePosition", &ST_PuzzleTile::UpdatePosition);
 }

@@ -381,18 +381,36 @@ Routine GameflowController::timeout()
 
 void GameflowController::describe(TypeInfo<GameflowController>& t)
 {
+    t.doc("The quest's conductor, on the flow controller's scene object beside InfoPanelsController, "
+          "AnswerController, LoadIT and an audio source.");
     t.field("TotalQuestTime", &GameflowController::TotalQuestTime)
+        .doc("Time for the whole quest, in minutes; handed to the whole-quest countdown at start.")
         .field("questStart", &GameflowController::questStart)
+        .doc("Scene-settable; no behaviour depends on it.")
         .field("currentQuest", &GameflowController::currentQuest)
+        .doc("The step template of the current step.").state()
         .field("previewsQuest", &GameflowController::previewsQuest)
+        .doc("The step template that was current before it.").state()
         .field("introPanel", &GameflowController::introPanel)
+        .doc("The intro panel; must have a child named \"present\" with a text label.")
         .field("startQuestPanel", &GameflowController::startQuestPanel)
+        .doc(
+            "The start panel; must have a child named \"Text\" with a text label and a child named \"Image\" "
+            "with an image. Steps show it with their sign and instruction; the time-outs reuse it.")
         .field("answerQuestPanel", &GameflowController::answerQuestPanel)
+        .doc(
+            "The answer panel with the answer paging and select buttons; shown and hidden by question steps.")
         .field("timeOutMessage", &GameflowController::timeOutMessage)
+        .doc("Shown when the whole quest times out.")
         .field("questTimeOutMessage", &GameflowController::questTimeOutMessage)
+        .doc("Shown when a question step times out.")
         .field("distanceTimeOutMessage", &GameflowController::distanceTimeOutMessage)
+        .doc("Shown when any other step times out.")
         .field("timerAlarm", &GameflowController::timerAlarm)
+        .doc("Played by the step countdown.")
         .field("StartLoadPanel", &GameflowController::StartLoadPanel)
+        .doc("The resume offer, shown at start when saved progress exists. Its two buttons are bound to "
+             "`StartFromSave` and `ClearStart`.")
         .method("ClearStart", &GameflowController::ClearStart)
         .method("FinishSequence", &GameflowController::FinishSequence)
         .method("QuestTimerOut", &GameflowController::QuestTimerOut)

@@ -15,6 +15,8 @@ void ImageTargetManager::startQuest()
 
 void ImageTargetManager::describe(TypeInfo<ImageTargetManager>& t)
 {
+    t.doc("Starts the first step through the LoadIT on the same scene object, when the introduction ends.");
     t.field("startTarget", &ImageTargetManager::startTarget)
+        .doc("The first step's template, made when the introduction ends.")
         .method("startQuest", &ImageTargetManager::startQuest);
 }

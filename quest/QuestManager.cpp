@@ -17,9 +17,14 @@ void QuestManager::start()
 
 void QuestManager::describe(TypeInfo<QuestManager>& t)
 {
+    t.doc("Starts the first step at scene start, without the introduction, through the LoadIT on the same "
+          "scene object.");
     t.field("currentActiveQuest", &QuestManager::currentActiveQuest)
+        .doc("The step started at scene start.")
         .field("questsPrefs", &QuestManager::questsPrefs)
-        .field("targets", &QuestManager::targets);
+        .doc("The quest's step templates.")
+        .field("targets", &QuestManager::targets)
+        .doc("The scene objects of the steps' image targets.");
 }
 
 } // namespace Zandor

@@ -26,12 +26,18 @@ void registerQuestTypes(Registry& r)
          {"Tracked_ExtendedTracked", int(Filter::Tracked_ExtendedTracked)},
          {"Tracked_ExtendedTracked_Limited", int(Filter::Tracked_ExtendedTracked_Limited)}});
     r.component<Zandor::iQuest, Component>("iQuest");
-    r.component<iRiddle, Component>("iRiddle");
-    r.component<iAsk, Component>("iAsk");
-    r.component<iInfo, Component>("iInfo");
-    r.component<questARinstance, Component>("questARinstance");
+    r.component<iRiddle, Component>("iRiddle").doc =
+        "A marker that step templates may carry; nothing looks it up.";
+    r.component<iAsk, Component>("iAsk").doc = "A marker that step templates may carry; nothing looks it up.";
+    r.component<iInfo, Component>("iInfo").doc =
+        "A marker that step templates may carry; nothing looks it up.";
+    r.component<questARinstance, Component>("questARinstance").doc =
+        "Carried by scene objects of step templates; it holds nothing and does nothing.";
     r.component<Zandor::GameflowController, Component>("GameflowController");
-    r.component<LoadIT, Component>("LoadIT");
+    r.component<LoadIT, Component>("LoadIT").doc =
+        "Makes the current step's sign trackable: keeps the one runtime dataset and, for every step, "
+        "replaces its single image target by one made from the step's recognition picture, with an instance "
+        "of the step template under it.";
     r.component<ImageTargetManager, Component>("ImageTargetManager");
     r.component<Zandor::QuestManager, Component>("QuestManager");
     r.component<Zandor::ScanController, Component>("ScanController");

@@ -109,15 +109,28 @@ void iQuest::OnTrackingLost()
 
 void iQuest::describe(TypeInfo<iQuest>& t)
 {
+    t.doc("One stage of the route, on the root of a step template.");
     t.field("recognitionImage", &iQuest::recognitionImage)
+        .doc("The sign as the tracker must recognise it. LoadIT makes the runtime image target from it; the "
+             "texture's name becomes the target's name. Set in the scene.")
         .field("signImage", &iQuest::signImage)
+        .doc("The sign as shown to the player on the start panel, so that the player knows what to look for. "
+             "Set in the scene.")
         .field("mTrackable", &iQuest::mTrackable)
+        .doc("The image target above this step; looked up at start.")
         .field("m_PreviousStatus", &iQuest::m_PreviousStatus)
+        .doc("Previous status from the latest status report.").state()
         .field("m_NewStatus", &iQuest::m_NewStatus)
+        .doc("New status from the latest status report.").state()
         .field("m_CallbackReceivedOnce", &iQuest::m_CallbackReceivedOnce)
+        .doc("Set to true at the end of every handled report. Nothing in the system reads it.").state()
         .field("StatusFilter", &iQuest::StatusFilter)
+        .doc("Which tracking statuses count as found. Scene-settable; the found/lost decision does "
+             "not consult it.")
         .field("startQpanel", &iQuest::startQpanel)
-        .field("findTxt", &iQuest::findTxt);
+        .doc("The flow controller's start panel (`startQuestPanel`), looked up at start.")
+        .field("findTxt", &iQuest::findTxt)
+        .doc("The instruction shown on the start panel with the sign picture; assigned at start.");
 }
 
 } // namespace Zandor

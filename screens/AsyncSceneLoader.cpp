@@ -29,5 +29,12 @@ void AsyncSceneLoader::update()
 
 void AsyncSceneLoader::describe(TypeInfo<AsyncSceneLoader>& t)
 {
-    t.field("loadingDelay", &AsyncSceneLoader::loadingDelay).field("activated", &AsyncSceneLoader::activated);
+    t.doc("A delayed hand-over to the next scene in build order: once loadingDelay seconds of game time have "
+          "passed, and while no routine of the groups \"MetaDataLoad\" and \"WaitForSeconds\" runs and "
+          "activated is set, every frame asks for the next scene until it replaces this one.");
+    t.field("loadingDelay", &AsyncSceneLoader::loadingDelay)
+        .doc("How long the loader waits in game time before it may hand over.")
+        .field("activated", &AsyncSceneLoader::activated)
+        .doc("The hand-over only happens while this is true. Set in the scene; nothing in the system changes "
+             "it.");
 }

@@ -154,7 +154,7 @@ void InfoPanelsController::ShowScreen(const std::string& name)
     Ref<InfoPanelsController> self(this);
     RectTransform& rect = rectOf(panel);
     rect.setAnchoredPosition({fromPositionNew, rect.anchoredPosition().y});
-    tweensOf(engine()).moveAnchoredX(rect, toPositionNew, kSlideSeconds).onComplete([self] {
+    TweenEngine::of(engine()).moveAnchoredX(rect, toPositionNew, kSlideSeconds).onComplete([self] {
         if (self)
             self->slideInprogress = false;
     });
@@ -195,7 +195,7 @@ void InfoPanelsController::destroyPanel(GameObject& panel)
     Ref<InfoPanelsController> self(this);
     RectTransform& rect = rectOf(panel);
     rect.setAnchoredPosition({fromPositionOld, rect.anchoredPosition().y});
-    tweensOf(engine()).moveAnchoredX(rect, toPositionOld, kSlideSeconds).onComplete([self] {
+    TweenEngine::of(engine()).moveAnchoredX(rect, toPositionOld, kSlideSeconds).onComplete([self] {
         if (self)
             self->slideInprogress = false;
     });
@@ -204,12 +204,22 @@ void InfoPanelsController::destroyPanel(GameObject& panel)
 
 void InfoPanelsController::describe(TypeInfo<InfoPanelsController>& t)
 {
+    t.doc("The introduction and closing screens, on the flow controller's scene object.");
     t.field("startPanel", &InfoPanelsController::startPanel)
+        .doc("The panel currently shown. In the scene it is the panel that the first screen copies; after "
+             "each change of screen it is the newest copy.")
         .field("introScreens", &InfoPanelsController::introScreens)
+        .doc("The list in use. It holds the introduction screens until the closing sequence replaces it with "
+             "`outroScreens`.")
         .field("outroScreens", &InfoPanelsController::outroScreens)
+        .doc("The closing screens.")
         .field("LastPanel", &InfoPanelsController::LastPanel)
-        .field("currentScreenInx", &InfoPanelsController::currentScreenInx)
+        .doc("The panel shown for the next-screen name \"Quit\".")
+        .field("currentScreenInx", &InfoPanelsController::currentScreenInx).state()
+        .doc("Index in the list in use of the first record whose `Title` equals the name last shown; −1 if "
+             "none.")
         .field("nextScreen", &InfoPanelsController::nextScreen)
+        .doc("The name that `NextScreen` goes to.")
         .method("ShowScreensSequence", &InfoPanelsController::ShowScreensSequence)
         .method("ShowOutroScreen", &InfoPanelsController::ShowOutroScreen)
         .method("NextScreen", &InfoPanelsController::NextScreen)

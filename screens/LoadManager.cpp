@@ -47,7 +47,12 @@ Routine LoadManager::LoadSceneAsync(int levelName)
 
 void LoadManager::describe(TypeInfo<LoadManager>& t)
 {
+    t.doc("The loading screen: loads the scene with build index 1 in the background and shows how far it got "
+          "on a bar and as a percentage.");
     t.field("loadingPanel", &LoadManager::loadingPanel)
+        .doc("The loading panel, shown when loading begins.")
         .field("loadingBar", &LoadManager::loadingBar)
-        .field("loadingText", &LoadManager::loadingText);
+        .doc("Shows the progress.")
+        .field("loadingText", &LoadManager::loadingText)
+        .doc("Shows the progress in percent.");
 }

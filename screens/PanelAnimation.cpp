@@ -85,7 +85,7 @@ void PanelAnimation::arrive(int axis, float from)
     Vec2 p = r.anchoredPosition();
     (axis == 0 ? p.x : p.y) = from;
     r.setAnchoredPosition(p);
-    TweenEngine& tweens = tweensOf(engine());
+    TweenEngine& tweens = TweenEngine::of(engine());
     if (axis == 0)
         tweens.moveAnchoredX(r, 0, time);
     else
@@ -111,7 +111,7 @@ void PanelAnimation::Right()
 
 void PanelAnimation::leaveVertically(float y)
 {
-    tweensOf(engine()).moveAnchoredY(rect(), y, time).onComplete([this] { gameObject().setActive(false); });
+    TweenEngine::of(engine()).moveAnchoredY(rect(), y, time).onComplete([this] { gameObject().setActive(false); });
 }
 
 void PanelAnimation::toTop()
@@ -125,7 +125,7 @@ void PanelAnimation::toBottom()
 
 void PanelAnimation::Fade()
 {
-    tweensOf(engine()).rotateLocal(transform(), Vec3{0, 90, 0}, time).onComplete([this] {
+    TweenEngine::of(engine()).rotateLocal(transform(), Vec3{0, 90, 0}, time).onComplete([this] {
         gameObject().setActive(false);
         transform().setLocalRotation(Quat::identity());
     });
@@ -133,9 +133,15 @@ void PanelAnimation::Fade()
 
 void PanelAnimation::describe(TypeInfo<PanelAnimation>& t)
 {
+    t.doc("Flies a panel in from an edge of the screen whenever it is shown; Hide (bound to a button) starts "
+          "the camera again and sends the panel away, then hides it.");
     t.field("selectAnimAwake", &PanelAnimation::selectAnimAwake)
+        .doc("How the panel arrives.")
         .field("selectAnimDisable", &PanelAnimation::selectAnimDisable)
+        .doc("How the panel leaves. Overwritten each time the panel is shown, so the scene value "
+             "only matters before the first showing.")
         .field("time", &PanelAnimation::time)
+        .doc("Duration of every arrival and departure.")
         .method("Hide", &PanelAnimation::Hide)
         .method("Top", &PanelAnimation::Top)
         .method("Bottom", &PanelAnimation::Bottom)

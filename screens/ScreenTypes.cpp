@@ -24,7 +24,9 @@ void registerScreenTypes(Registry& r)
     r.enumeration<AnimatOut>("AnimatOut", {{"toTop", int(AnimatOut::toTop)},
                                            {"toBottom", int(AnimatOut::toBottom)},
                                            {"Fade", int(AnimatOut::Fade)}});
-    r.component<doTween, Component>("doTween");
+    r.component<doTween, Component>("doTween").doc =
+        "Marks a decorative object of a panel: PanelAnimation hides it before the panel leaves and shows it "
+        "again when the panel arrives.";
     r.component<PanelAnimation, Component>("PanelAnimation");
 
     r.component<LoadManager, Component>("LoadManager");
@@ -32,9 +34,11 @@ void registerScreenTypes(Registry& r)
 
     r.component<slideController, Component>("slideController");
     r.component<TextFadeLoop, Component>("TextFadeLoop");
-    r.component<questUIcontrol, Component>("questUIcontrol");
+    r.component<questUIcontrol, Component>("questUIcontrol").doc =
+        "A component without behaviour that scenes carry on the quest's interface.";
     r.component<objectToggle, Component>("objectToggle");
     r.component<webLinker, Component>("webLinker");
     r.component<destroyObj, Component>("destroyObj");
-    r.component<PlayerPrefCleaner, Component>("PlayerPrefCleaner");
+    r.component<PlayerPrefCleaner, Component>("PlayerPrefCleaner").doc =
+        "Deletes every entry of the preferences store, the saved progress included, when its scene starts.";
 }

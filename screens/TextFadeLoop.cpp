@@ -12,10 +12,15 @@ void TextFadeLoop::start()
 {
     Text& label = requireComponent<Text>(gameObject(), "the text label");
     label.setColor(Color{1, 1, 1, 1});
-    fade_ = tweensOf(engine()).fade(label, minColor, time).setLoops(100, LoopKind::Yoyo);
+    fade_ = TweenEngine::of(engine()).fade(label, minColor, time).setLoops(100, LoopKind::Yoyo);
 }
 
 void TextFadeLoop::describe(TypeInfo<TextFadeLoop>& t)
 {
-    t.field("time", &TextFadeLoop::time).field("minColor", &TextFadeLoop::minColor);
+    t.doc("Makes the text label on its object pulse: opaque white, then 100 back-and-forth fades of its "
+          "opacity between 1 and minColor, time seconds each, ending opaque.");
+    t.field("time", &TextFadeLoop::time)
+        .doc("Duration of one fade.")
+        .field("minColor", &TextFadeLoop::minColor)
+        .doc("The lowest opacity reached.");
 }

@@ -12,5 +12,8 @@ void destroyObj::destoy()
 
 void destroyObj::describe(TypeInfo<destroyObj>& t)
 {
-    t.field("objDestroy", &destroyObj::objDestroy).method("destoy", &destroyObj::destoy);
+    t.doc("Destroys a given object when a button calls destoy.");
+    t.field("objDestroy", &destroyObj::objDestroy)
+        .doc("The object destroyed when destoy is called.")
+        .method("destoy", &destroyObj::destoy);
 }

@@ -19,5 +19,8 @@ void objectToggle::objToggle()
 
 void objectToggle::describe(TypeInfo<objectToggle>& t)
 {
-    t.field("obj", &objectToggle::obj).method("objToggle", &objectToggle::objToggle);
+    t.doc("Shows or hides obj in turn.");
+    t.field("obj", &objectToggle::obj)
+        .doc("The object that is shown and hidden.")
+        .method("objToggle", &objectToggle::objToggle);
 }

@@ -31,7 +31,12 @@ void slideController::update()
 
 void slideController::describe(TypeInfo<slideController>& t)
 {
+    t.doc("Turns the first finger's horizontal swipe or tap into one of three events: a touch that ends more "
+          "than 10 pixels to the side of where it began is a swipe, anything else a tap.");
     t.field("SwipeLeft", &slideController::SwipeLeft)
+        .doc("Raised for a swipe to the left.")
         .field("SwipeRight", &slideController::SwipeRight)
-        .field("TouchUp", &slideController::TouchUp);
+        .doc("Raised for a swipe to the right.")
+        .field("TouchUp", &slideController::TouchUp)
+        .doc("Raised for a touch that ends without a swipe.");
 }

@@ -13,5 +13,8 @@ void webLinker::ToSite()
 
 void webLinker::describe(TypeInfo<webLinker>& t)
 {
-    t.field("site", &webLinker::site).method("ToSite", &webLinker::ToSite);
+    t.doc("Opens its link in the browser when a button calls ToSite.");
+    t.field("site", &webLinker::site)
+        .doc("The link opened in the browser.")
+        .method("ToSite", &webLinker::ToSite);
 }

@@ -13,6 +13,11 @@ jobs="$(bash scripts/jobs.sh tests)"
 
 failed=()
 
+# The route editor's browser test drives chromium with puppeteer-core, from its own lockfile.
+if command -v npm >/dev/null; then
+    (cd authoring/web/test && npm ci --no-audit --no-fund --loglevel=error) || failed+=("npm ci (authoring/web/test)")
+fi
+
 # build_and_test PRESET [TARGET...]: builds the preset (those targets only, when named), then
 # runs its tests.
 build_and_test() {

@@ -130,12 +130,23 @@ void AnswerController::WrongAnswer()
 
 void AnswerController::describe(TypeInfo<AnswerController>& t)
 {
+    t.doc("Judges the answer and branches the quest; for question steps it also pages the answer cards, one "
+          "shown at a time.");
     t.field("AnswerPanel", &AnswerController::AnswerPanel)
+        .doc("Answer panel part that is hidden when an answer is judged and when a typed-answer, "
+             "picture-choice or puzzle step starts.")
         .field("SelectButton", &AnswerController::SelectButton)
-        .field("activeAnswersObjs", &AnswerController::activeAnswersObjs)
-        .field("activeAnswer", &AnswerController::activeAnswer)
+        .doc("The select button.")
+        .field("activeAnswersObjs", &AnswerController::activeAnswersObjs).state()
+        .doc(
+            "The current question's answer cards (the `Answers` list of the current question step, shared,).")
+        .field("activeAnswer", &AnswerController::activeAnswer).state()
+        .doc("What will be judged: the shown card, or, for the other answer kinds, the step's own scene "
+             "object.")
         .field("activeAnswerInx", &AnswerController::activeAnswerInx)
+        .doc("Index of the shown card in `activeAnswersObjs`.").state()
         .field("wrongAnswerCounter", &AnswerController::wrongAnswerCounter)
+        .doc("Wrong answers given since the last right answer, across steps. Starts at 0.").state()
         .method("PlusAnswer", &AnswerController::PlusAnswer)
         .method("MinusAnswer", &AnswerController::MinusAnswer)
         .method("SelectAnswer", &AnswerController::SelectAnswer)

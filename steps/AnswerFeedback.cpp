@@ -43,7 +43,12 @@ void AnswerFeedback::update()
 
 void AnswerFeedback::describe(TypeInfo<AnswerFeedback>& t)
 {
+    t.doc("Shows the question's reaction to an answer (its RightReaction or WrongReaction) on a label, in "
+          "green or red, for a few seconds of real time while the next step comes up.");
     t.field("seconds", &AnswerFeedback::seconds)
+        .doc("How long a reaction stays, in seconds of real time.")
         .field("label", &AnswerFeedback::label)
-        .field("backdrop", &AnswerFeedback::backdrop);
+        .doc("The object whose text label shows the reaction; shown only with one.")
+        .field("backdrop", &AnswerFeedback::backdrop)
+        .doc("Shown behind the text while a reaction shows; may be none.");
 }

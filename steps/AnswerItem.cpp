@@ -48,13 +48,23 @@ void AnswerItem::FeelAnswer(const Zandor::iQuestTask::AnswerItemData& item)
 
 void AnswerItem::describe(TypeInfo<AnswerItem>& t)
 {
+    t.doc("One answer card, on the root of a card template; its fields name the parts of the card.");
     t.field("upHelp", &AnswerItem::upHelp)
+        .doc("The help text above the card.")
         .field("upBack", &AnswerItem::upBack)
+        .doc("The background of the help text above.")
         .field("downHelp", &AnswerItem::downHelp)
+        .doc("The help text below the card.")
         .field("downBack", &AnswerItem::downBack)
+        .doc("The background of the help text below.")
         .field("mainTmpTitle", &AnswerItem::mainTmpTitle)
+        .doc("The card's title label.")
         .field("mainTmpText", &AnswerItem::mainTmpText)
+        .doc("The card's main text label.")
         .field("image", &AnswerItem::image)
+        .doc("The card's picture.")
         .field("additionalCanvas", &AnswerItem::additionalCanvas)
-        .field("mainBackground", &AnswerItem::mainBackground);
+        .doc("Where the card's optional extra content is placed.")
+        .field("mainBackground", &AnswerItem::mainBackground)
+        .doc("The card's background.");
 }

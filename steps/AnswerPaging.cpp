@@ -21,4 +21,9 @@ void AnswerPaging::lateUpdate()
         paging->setActive(cards);
 }
 
-void AnswerPaging::describe(TypeInfo<AnswerPaging>& t) { t.field("paging", &AnswerPaging::paging); }
+void AnswerPaging::describe(TypeInfo<AnswerPaging>& t)
+{
+    t.doc("On the answer panel: shows its paging and select buttons only while the current question has "
+          "answer cards, and hides the panel once no question step is left.");
+    t.field("paging", &AnswerPaging::paging).doc("The group of the paging and select buttons.");
+}

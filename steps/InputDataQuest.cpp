@@ -26,7 +26,11 @@ void InputDataQuest::CheckInputData(std::string input)
 
 void InputDataQuest::describe(TypeInfo<InputDataQuest>& t)
 {
+    t.doc("A question answered by typing: placed below a question step, it takes the place of the answer "
+          "cards and hands its verdict to the answer controller, which branches by the step's ways.");
     t.field("rightAnswer", &InputDataQuest::rightAnswer)
+        .doc("The right answer; typed text is compared with it, ignoring case and surrounding spaces.")
         .field("answerController", &InputDataQuest::answerController)
+        .doc("The answer controller that branches the quest on the verdict.")
         .method("CheckInputData", &InputDataQuest::CheckInputData);
 }

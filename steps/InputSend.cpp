@@ -19,5 +19,7 @@ void InputSend::SendInput()
 
 void InputSend::describe(TypeInfo<InputSend>& t)
 {
+    t.doc("On the input field of a typed answer, below its InputDataQuest: the field's submit or a send "
+          "button calls SendInput.");
     t.method("SendInput", &InputSend::SendInput);
 }

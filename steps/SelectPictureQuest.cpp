@@ -23,6 +23,9 @@ void SelectPictureQuest::CheckInputData(Ref<GameObject> input)
 
 void SelectPictureQuest::describe(TypeInfo<SelectPictureQuest>& t)
 {
+    t.doc("A question answered by tapping one of several pictures: placed below a question step; each "
+          "picture's button passes its own scene object to CheckInputData.");
     t.field("rightAnswer", &SelectPictureQuest::rightAnswer)
+        .doc("The picture whose tap is the right answer.")
         .method("CheckInputData", &SelectPictureQuest::CheckInputData);
 }

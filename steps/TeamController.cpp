@@ -13,5 +13,8 @@ void TeamController::SetTeamRed(bool red)
 
 void TeamController::describe(TypeInfo<TeamController>& t)
 {
-    t.field("team", &TeamController::team).method("SetTeamRed", &TeamController::SetTeamRed);
+    t.doc("Shows a players' team colour on the image of `team`.");
+    t.field("team", &TeamController::team)
+        .doc("The object whose image shows the team colour.")
+        .method("SetTeamRed", &TeamController::SetTeamRed);
 }

@@ -119,14 +119,26 @@ Routine iQuestArtefact::ScanAndCreateNext()
 
 void iQuestArtefact::describe(TypeInfo<iQuestArtefact>& t)
 {
+    t.doc("The artefact step: finding its sign shows the artefact (the step template's own content); the "
+          "player confirms with the continue button, reads the message, may reach a goal, and is led on to "
+          "WayQuest.");
     t.field("message", &iQuestArtefact::message)
+        .doc("Shown on the start panel after the player confirms the artefact.")
         .field("artefactPref", &iQuestArtefact::artefactPref)
+        .doc("Scene-settable; no behaviour uses it (what the player sees on found is the step template's own "
+             "content,).")
         .field("Timer", &iQuestArtefact::Timer)
+        .doc("Scene-settable; no behaviour uses it.")
         .field("WayQuest", &iQuestArtefact::WayQuest)
+        .doc("The next step's template; none makes this the final step.")
         .field("noArtefact", &iQuestArtefact::noArtefact)
+        .doc("The step is a waypoint without artefact, message or goal.")
         .field("timer", &iQuestArtefact::timer)
+        .doc("Time limit of the step in minutes; 0 or less means none.")
         .field("leftTimer", &iQuestArtefact::leftTimer)
+        .doc("The step countdown, when the step has a time limit.")
         .field("button", &iQuestArtefact::button)
+        .doc("The continue button, looked up at start.")
         .routine("ScanAndCreateNext", &iQuestArtefact::ScanAndCreateNext);
 }
 

@@ -122,30 +122,54 @@ Routine iQuestTask::ScanAndAsk()
 
 void iQuestTask::AnswerItemData::describe(TypeInfo<AnswerItemData>& t)
 {
+    t.doc("One authored answer card.");
     t.field("basePref", &AnswerItemData::basePref)
+        .doc("The card template; its root carries an `AnswerItem`.")
         .field("mainText", &AnswerItemData::mainText)
+        .doc("The card's main text.")
         .field("titleText", &AnswerItemData::titleText)
+        .doc("The card's title.")
         .field("helpTextUp", &AnswerItemData::helpTextUp)
+        .doc("Upper help text; empty means none.")
         .field("helpTextDown", &AnswerItemData::helpTextDown)
+        .doc("Lower help text; empty means none.")
         .field("answerPicture", &AnswerItemData::answerPicture)
-        .field("additionalPref", &AnswerItemData::additionalPref);
+        .doc("The card's picture; none means the card has no picture.")
+        .field("additionalPref", &AnswerItemData::additionalPref)
+        .doc("Optional extra content placed inside the card; none means nothing.");
 }
 
 void iQuestTask::describe(TypeInfo<iQuestTask>& t)
 {
+    t.doc("The question step.");
     t.field("Question", &iQuestTask::Question)
+        .doc("The question, shown on the start panel when the sign is found for the first time.")
         .field("Answers", &iQuestTask::Answers)
+        .doc("The answer cards created for this step instance (runtime); emptied at start. Card i belongs to "
+             "answer i of `AnswerList`.")
         .field("AnswerList", &iQuestTask::AnswerList)
+        .doc("The authored answers, in card order. Answer 0 is the question's lead card: it is shown first "
+             "and can never be selected.")
         .field("timer", &iQuestTask::timer)
+        .doc("Time limit of the step in minutes; 0 or less means none.")
         .field("rightAnswerIndex", &iQuestTask::rightAnswerIndex)
+        .doc("The index of the right card in `Answers`.")
         .field("rightWayQuest", &iQuestTask::rightWayQuest)
+        .doc("The step template that follows a right answer.")
         .field("RightReaction", &iQuestTask::RightReaction)
+        .doc("Scene-settable; no behaviour uses it.")
         .field("wrongWayQuest", &iQuestTask::wrongWayQuest)
+        .doc("The step template that follows a wrong answer.")
         .field("WrongReaction", &iQuestTask::WrongReaction)
+        .doc("Scene-settable; no behaviour uses it.")
         .field("pSystem", &iQuestTask::pSystem)
+        .doc("The particle effect that greets the first found of the sign; looked up at start.")
         .field("leftTimer", &iQuestTask::leftTimer)
+        .doc("The step countdown, when the step has a time limit.")
         .field("founded", &iQuestTask::founded)
+        .doc("The sign has been found before in this step instance (the effect plays only once).").state()
         .field("firstScan", &iQuestTask::firstScan)
+        .doc("The question has been shown in this step instance (it is shown only once).")
         .routine("ScanAndAsk", &iQuestTask::ScanAndAsk);
 }
 

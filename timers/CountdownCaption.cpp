@@ -24,5 +24,10 @@ void CountdownCaption::lateUpdate()
 
 void CountdownCaption::describe(TypeInfo<CountdownCaption>& t)
 {
-    t.field("countdown", &CountdownCaption::countdown).field("stepCountdown", &CountdownCaption::stepCountdown);
+    t.doc("The caption of a countdown's label: its own label shows while the countdown does (a step's from "
+          "its first second, blank label and alarm included, until it is gone or has ended).");
+    t.field("countdown", &CountdownCaption::countdown)
+        .doc("The countdown's label object.")
+        .field("stepCountdown", &CountdownCaption::stepCountdown)
+        .doc("True for the step countdown (LeftTimer), false for the whole quest's.");
 }

@@ -1,11 +1,28 @@
 #include "timers/CountdownText.h"
 
+#include "platform/scene/Engine.h"
+#include "platform/ui/Text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 namespace Zandor {
+
+bool countSecond(zq::Engine& e, int minutes, int& curTime, int& leftSec, zq::Ref<zq::Text>& label,
+                 const std::function<void()>& timeUp, const std::string& endText)
+{
+    curTime = addSeconds(curTime, 1);
+    leftSec = secondsLeft(minutes, curTime);
+    label->setText(countdownText(leftSec));
+    if (leftSec > 0)
+        return true;
+    e.log().info("Time end");
+    timeUp();
+    label->setText(endText);
+    return false;
+}
 
 std::string countdownText(int leftSec)
 {

@@ -1,9 +1,24 @@
 #pragma once
 
+#include "platform/core/Ref.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
+namespace zq {
+class Engine;
+class Text;
+} // namespace zq
+
 namespace Zandor {
+
+// One second of a quest countdown's StartCounter routine, after its wait: counts the second into
+// curTime and shows the time left (into leftSec) on the label. When none is left it logs
+// "Time end", calls timeUp, shows endText and returns false: the countdown ends. True while time
+// is left, and the routine starts itself again.
+bool countSecond(zq::Engine& e, int minutes, int& curTime, int& leftSec, zq::Ref<zq::Text>& label,
+                 const std::function<void()>& timeUp, const std::string& endText);
 
 // "m:ss" for a count of seconds left: minutes without leading zeros, seconds with two digits
 // (125 -> "2:05", 3725 -> "62:05"). Both parts truncate toward zero, so a negative count reads

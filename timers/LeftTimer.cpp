@@ -29,16 +29,9 @@ void LeftTimer::start()
 Routine LeftTimer::StartCounter()
 {
     co_await waitForSeconds(1);
-    curTime = addSeconds(curTime, 1);
-    leftSec = secondsLeft(QuestTimeAvailible, curTime);
-    tTimer->setText(countdownText(leftSec));
-    if (leftSec <= 0) {
-        engine().log().info("Time end");
-        require(findObjectOfType<GameflowController>(), "GameflowController").QuestTimerOut();
-        tTimer->setText("");
-        co_return;
-    }
-    startRoutine("StartCounter");
+    const auto timeUp = [this] { require(findObjectOfType<GameflowController>(), "GameflowController").QuestTimerOut(); };
+    if (countSecond(engine(), QuestTimeAvailible, curTime, leftSec, tTimer, timeUp, ""))
+        startRoutine("StartCounter");
 }
 
 void LeftTimer::update()
@@ -61,7 +54,7 @@ void LeftTimer::Punching()
         .playOneShot(flow.timerAlarm);
     // The label outlives the step's timer, so the completion must not reach a destroyed one.
     Ref<LeftTimer> self(this);
-    tweensOf(engine()).punchScale(tTimer->transform(), {0.2f, 0.2f, 0.2f}, 1, 0, 1).onComplete([self] {
+    TweenEngine::of(engine()).punchScale(tTimer->transform(), {0.2f, 0.2f, 0.2f}, 1, 0, 1).onComplete([self] {
         if (self)
             self->punching = false;
     });
@@ -75,10 +68,16 @@ void LeftTimer::onApplicationFocus(bool focus)
 
 void LeftTimer::describe(TypeInfo<LeftTimer>& t)
 {
+    t.doc("The countdown of one timed step, added by the step itself.");
     t.field("QuestTimeAvailible", &LeftTimer::QuestTimeAvailible)
+        .doc("The step's time limit in minutes. Set by the step right after it adds the component, before "
+             "the component's start hook runs.")
         .field("tTimer", &LeftTimer::tTimer)
+        .doc("The label that shows the time left; looked up in the start hook.")
         .field("curTime", &LeftTimer::curTime)
+        .doc("Seconds counted so far: one per tick plus the time spent out of focus. Starts at 0.").state()
         .field("leftSec", &LeftTimer::leftSec)
+        .doc("Seconds left, recomputed at every tick. 0 until the first tick.").state()
         .method("Punching", &LeftTimer::Punching)
         .routine("StartCounter", &LeftTimer::StartCounter);
 }

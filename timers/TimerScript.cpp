@@ -113,15 +113,27 @@ void TimerScript::onApplicationPause(bool paused)
 
 void TimerScript::describe(TypeInfo<TimerScript>& t)
 {
+    t.doc("A general countdown widget for the UI: minutes, seconds and hundredths counted down per frame, "
+          "shown as \"mm:ss\", with an event when it reaches 00:00.");
     t.field("Minutes", &TimerScript::Minutes)
+        .doc("Configured start minutes.")
         .field("Seconds", &TimerScript::Seconds)
+        .doc("Configured start seconds.")
         .field("Miliseconds", &TimerScript::Miliseconds)
+        .doc("Configured start fraction of a second, in hundredths (100 is one whole second).")
         .field("timeElapsed", &TimerScript::timeElapsed)
+        .doc("Raised when the count reaches 00:00. Created empty with the component; its listeners are set "
+             "in the scene.")
         .field("text_Timer", &TimerScript::text_Timer)
+        .doc("Shows the count.")
         .field("image_Timer", &TimerScript::image_Timer)
+        .doc("Decoration whose colour follows `SetActive`.")
         .field("textStartColor", &TimerScript::textStartColor)
+        .doc("Colour given to the label when the widget is shown.")
         .field("imageStartColor", &TimerScript::imageStartColor)
+        .doc("Colour given to the image when the widget is shown.")
         .field("isCounting", &TimerScript::isCounting)
+        .doc("The count runs while this is true.")
         .method("SetActive", &TimerScript::SetActive)
         .method("TimerStart", &TimerScript::TimerStart)
         .method("TimerStop", &TimerScript::TimerStop);

@@ -26,16 +26,9 @@ void totalTimer::start()
 Routine totalTimer::StartCounter()
 {
     co_await waitForSeconds(1);
-    curTime = addSeconds(curTime, 1);
-    leftSec = secondsLeft(QuestTimeAvailible, curTime);
-    tTimer->setText(countdownText(leftSec));
-    if (leftSec <= 0) {
-        engine().log().info("Time end");
-        require(findObjectOfType<GameflowController>(), "GameflowController").TimerOut();
-        tTimer->setText("--:--");
-        co_return;
-    }
-    startRoutine("StartCounter");
+    const auto timeUp = [this] { require(findObjectOfType<GameflowController>(), "GameflowController").TimerOut(); };
+    if (countSecond(engine(), QuestTimeAvailible, curTime, leftSec, tTimer, timeUp, "--:--"))
+        startRoutine("StartCounter");
 }
 
 void totalTimer::onApplicationFocus(bool focus)
@@ -49,9 +42,15 @@ void totalTimer::onApplicationFocus(bool focus)
 
 void totalTimer::describe(TypeInfo<totalTimer>& t)
 {
+    t.doc("The whole quest's countdown, placed in the scene on the object with its label.");
     t.field("QuestTimeAvailible", &totalTimer::QuestTimeAvailible)
+        .doc("Total quest time in minutes. Set by the flow controller's start hook from "
+             "`GameflowController.TotalQuestTime`.")
         .field("tTimer", &totalTimer::tTimer)
-        .field("curTime", &totalTimer::curTime)
+        .doc("The label on the component's own scene object; looked up in the start hook.")
+        .field("curTime", &totalTimer::curTime).state()
+        .doc("Seconds counted so far: one per tick plus the time spent out of focus. Reset to 0 when the "
+             "quest begins; saved and restored under the preferences key \"Curtotaltimer\".")
         .routine("StartCounter", &totalTimer::StartCounter);
 }
 

@@ -93,6 +93,8 @@ HandlerId CameraDevice::addStateListener(std::function<void(const CameraState&)>
 
 CameraFrame CameraDevice::frame() const
 {
+    if (frame_ && frame_->index == engine_.frameCount())
+        return *frame_;
     CameraFrame f;
     f.index = engine_.frameCount();
     f.time = engine_.realtimeSinceStartup();
@@ -100,12 +102,14 @@ CameraFrame CameraDevice::frame() const
         f.picture = backend_->grab();
         f.intrinsics = backend_->intrinsics();
     }
+    frame_ = f;
     return f;
 }
 
 void CameraDevice::changed(CameraState next, const std::string& what)
 {
     state_ = next;
+    frame_.reset(); // the device's picture changes with its state (off, torch)
     engine_.log().debug(what);
     CameraState snapshot = state_;
     listeners_.forEach([&](const auto& fn, const Component* owner) {

@@ -6,6 +6,7 @@
 #include "platform/ar/HandlerList.h"
 
 #include <memory>
+#include <optional>
 
 namespace zq {
 
@@ -48,7 +49,9 @@ public:
     HandlerId addStateListener(std::function<void(const CameraState&)> fn, const Component* owner = nullptr);
     bool removeStateListener(HandlerId id) { return listeners_.remove(id); }
 
-    // The frame the tracker processes now; only meaningful while running.
+    // The frame of the current engine frame; only meaningful while running. The picture is taken
+    // from the device once an engine frame, so the tracker and the camera view see the same one
+    // (a folder of pictures or a video advances on every grab).
     CameraFrame frame() const;
     CameraBackend& backend() { return *backend_; }
 
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<CameraBackend> backend_;
     CameraState state_;
     HandlerList<const CameraState&> listeners_;
+    mutable std::optional<CameraFrame> frame_; // of the engine frame frame_->index
 };
 
 } // namespace zq

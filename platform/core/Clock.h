@@ -4,6 +4,10 @@
 
 namespace zq {
 
+// Frame times are sums of steps, so a moment due at this frame's time may read a hair after it:
+// what is due to end within this much of the frame's time has ended.
+constexpr double kTimeSlack = 1e-9;
+
 // The host's clock. Each frame it reports how much real time passed; game time follows it, scaled.
 class Clock
 {

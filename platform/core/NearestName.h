@@ -10,10 +10,12 @@ namespace zq {
 // edits (insert, delete, replace, swap of two neighbours), ignoring letter case, within a bound
 // that grows with the word's length (a third of it, at least one), or maxEdits when given. Empty
 // when none is that close.
-std::string nearestName(std::string_view word, const std::vector<std::string>& known, std::size_t maxEdits = 0);
+std::string nearestName(std::string_view word, const std::vector<std::string>& known,
+                        std::size_t maxEdits = 0);
 
 // " (did you mean 'NAME'?)" for the nearest known name, or empty.
-std::string didYouMean(std::string_view word, const std::vector<std::string>& known, std::size_t maxEdits = 0);
+std::string didYouMean(std::string_view word, const std::vector<std::string>& known,
+                       std::size_t maxEdits = 0);
 
 } // namespace zq
 

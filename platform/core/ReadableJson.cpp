@@ -12,7 +12,8 @@ void writeJson(const nlohmann::ordered_json& v, int indent, std::string& out)
                 return false;
         return true;
     };
-    const std::string pad(static_cast<size_t>(indent) * 2, ' '), inner(static_cast<size_t>(indent + 1) * 2, ' ');
+    const std::string pad(static_cast<size_t>(indent) * 2, ' '),
+        inner(static_cast<size_t>(indent + 1) * 2, ' ');
     if (v.is_object() && !v.empty()) {
         out += "{\n";
         size_t i = 0;

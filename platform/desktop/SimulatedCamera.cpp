@@ -1,7 +1,7 @@
 #include "platform/desktop/SimulatedCamera.h"
 
 #include "platform/ar/ScriptedRecogniser.h"
-#include "platform/render/SignView.h"
+#include "platform/ar/ArView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,10 +10,14 @@ namespace zq {
 
 void registerPlatformTypes(Registry& r)
 {
+    r.setFeature("ar");
     registerArTypes(r);
+    r.setFeature("media");
     registerDataTypes(r);
     Gradient::registerRecords(r);
+    r.setFeature("ui");
     registerUiTypes(r);
+    r.setFeature("");
 }
 
 } // namespace zq

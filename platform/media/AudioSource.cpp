@@ -10,16 +10,18 @@
 
 namespace zq {
 
-// Frame times are sums of steps: a sound due to end at this frame's time has ended.
-constexpr double kTimeSlack = 1e-9;
-
 void AudioSource::describe(TypeInfo<AudioSource>& t)
 {
     t.field("clip", &AudioSource::clip_)
+        .doc("The sound it plays with Play (and on awake when playOnAwake is set).")
         .field("volume", &AudioSource::volume_)
+        .doc("Loudness from 0 (silent) to 1 (full).")
         .field("loop", &AudioSource::loop_)
+        .doc("Plays the clip again and again until stopped.")
         .field("playOnAwake", &AudioSource::playOnAwake_)
+        .doc("Starts the clip when its object first becomes active.")
         .field("mute", &AudioSource::mute_)
+        .doc("Silences it without stopping the clip.")
         .method("Play", &AudioSource::play)
         .method("Stop", &AudioSource::stop)
         .doc("Plays its clip and one-shots while enabled on an active object.");

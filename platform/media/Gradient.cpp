@@ -30,12 +30,19 @@ Color Gradient::evaluate(float time) const
 
 void Gradient::ColorKey::describe(TypeInfo<ColorKey>& t)
 {
-    t.field("color", &ColorKey::color).field("time", &ColorKey::time);
+    t.doc("One colour of a gradient and the time (0..1) at which it holds.")
+        .field("color", &ColorKey::color)
+        .doc("The colour, alpha included.")
+        .field("time", &ColorKey::time)
+        .doc("Where on the gradient it holds, from 0 to 1.");
 }
 
 void Gradient::describe(TypeInfo<Gradient>& t)
 {
-    t.field("colorKeys", &Gradient::colorKeys);
+    t.doc("A colour gradient: colour keys (alpha included) at times 0..1, evaluated linearly between them.")
+        .field("colorKeys", &Gradient::colorKeys)
+        .doc(
+            "The colours and the times at which they hold; between two keys the colour is blended linearly.");
 }
 
 void Gradient::registerRecords(Registry& r)

@@ -10,7 +10,9 @@ namespace zq {
 void Light::describe(TypeInfo<Light>& t)
 {
     t.field("intensity", &Light::intensity_)
+        .doc("Brightness of the light; SetIntensity changes it at run time.")
         .field("color", &Light::color_)
+        .doc("Colour of the light.")
         .method("SetIntensity", &Light::setIntensity)
         .doc("A light; its intensity changes are recorded.");
 }

@@ -8,7 +8,8 @@ namespace zq {
 void MeshRenderer::describe(TypeInfo<MeshRenderer>& t)
 {
     t.doc("Draws its object's mesh with a material.")
-        .field("mesh", &MeshRenderer::mesh_);
+        .field("mesh", &MeshRenderer::mesh_)
+        .doc("The built-in shape it draws.");
 }
 
 } // namespace zq

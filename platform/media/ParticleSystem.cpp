@@ -7,14 +7,14 @@
 
 namespace zq {
 
-// Frame times are sums of steps: an effect due to end at this frame's time has ended.
-constexpr double kTimeSlack = 1e-9;
-
 void ParticleSystem::describe(TypeInfo<ParticleSystem>& t)
 {
     t.field("duration", &ParticleSystem::duration_)
+        .doc("Seconds of game time one play lasts.")
         .field("looping", &ParticleSystem::looping_)
+        .doc("Plays until stopped instead of for its duration.")
         .field("playOnAwake", &ParticleSystem::playOnAwake_)
+        .doc("Starts playing when its object first becomes active.")
         .method("Play", &ParticleSystem::play)
         .method("Stop", &ParticleSystem::stop)
         .doc("A particle effect that plays for its duration, or until stopped when looping.");

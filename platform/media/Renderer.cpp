@@ -7,7 +7,9 @@ namespace zq {
 
 void Renderer::describe(TypeInfo<Renderer>& t)
 {
-    t.field("material", &Renderer::material_).doc("Draws its object with a material while enabled.");
+    t.doc("Draws its object with a material while enabled.")
+        .field("material", &Renderer::material_)
+        .doc("The material it draws with (shader, texture, colour); shared with copies of its template.");
 }
 
 } // namespace zq

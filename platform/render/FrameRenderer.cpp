@@ -48,29 +48,43 @@ bool FrameRenderer::removeFrameDrawnListener(std::uint64_t id)
 
 std::shared_ptr<const Texture> FrameRenderer::cameraPicture()
 {
-    if (cameraSource_)
-        return cameraSource_(engine_);
     auto* camera = engine_.findService<CameraDevice>();
     if (!camera || !camera->isRunning())
         return nullptr;
-    return camera->backend().grab();
+    return camera->frame().picture;
 }
+
+namespace {
+
+// The four corners of a sign's face in its target's space (x across, z up the picture), from the
+// top left, clockwise as seen.
+void signCorners(float widthMetres, const Texture& picture, Vec3 (&out)[4])
+{
+    const float w = widthMetres > 0 ? widthMetres : 0.2f;
+    const float h = picture.width() > 0 ? w * float(picture.height()) / float(picture.width()) : w;
+    out[0] = {-w / 2, 0, h / 2};
+    out[1] = {w / 2, 0, h / 2};
+    out[2] = {w / 2, 0, -h / 2};
+    out[3] = {-w / 2, 0, -h / 2};
+}
+
+} // namespace
 
 void FrameRenderer::drawCameraView(Painter& p)
 {
     auto* camera = engine_.findService<CameraDevice>();
     const bool running = camera && camera->isRunning();
-    std::shared_ptr<const Texture> picture = running || cameraSource_ ? cameraPicture() : nullptr;
+    const int w = fb_.width(), h = fb_.height();
+    std::shared_ptr<const Texture> picture = running ? camera->frame().picture : nullptr;
     if (picture && picture->empty())
         picture = nullptr;
-    const int w = fb_.width(), h = fb_.height();
+    // The camera model of this frame, which taps are cast back through too (currentArView).
+    view_ = currentArView(engine_, w, h);
     if (picture) {
         // Fills the screen, cropping the picture's longer side, as a phone's camera preview does.
-        const float sw = float(picture->width()), sh = float(picture->height());
-        const float k = std::max(w / sw, h / sh);
-        const float cw = w / k, ch = h / k;
+        const float cw = w / view_.scale, ch = h / view_.scale;
         try {
-            p.blit(*picture, 0, 0, float(w), float(h), (sw - cw) / 2, (sh - ch) / 2, cw, ch, Color::white());
+            p.blit(*picture, 0, 0, float(w), float(h), view_.cropX, view_.cropY, cw, ch, Color::white());
         } catch (const std::exception& e) {
             drawFailed(nullptr, e);
         }
@@ -87,12 +101,28 @@ void FrameRenderer::drawCameraView(Painter& p)
         if (!isTracked(t->status()) || !t->description().picture)
             continue;
         const Texture& sign = *t->description().picture;
-        const Rect r = signScreenRect(w, h, sign.width(), sign.height());
-        // A printed sign: the picture on a white card.
-        p.fill(r.x - 12, h - (r.y + r.height) - 12, r.x + r.width + 12, h - r.y + 12, Color{0.95f, 0.95f, 0.95f, 1});
+        // A printed sign at its held pose: the picture on a white card, both seen through the view.
+        const TargetPose pose = heldSignPose(view_, t->width());
+        Vec3 local[4];
+        signCorners(t->width(), sign, local);
+        Painter::Corner q[4];
+        bool visible = true;
+        for (int i = 0; i < 4; ++i) {
+            const auto s = view_.project(pose.rotation * local[i] + pose.position);
+            if (!s) {
+                visible = false;
+                break;
+            }
+            static constexpr float kUv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}}; // v upwards
+            q[i] = {s->x, s->y, s->z, kUv[i][0], kUv[i][1]};
+        }
+        if (!visible)
+            continue;
+        const float minX = std::min(q[0].x, q[3].x), maxX = std::max(q[1].x, q[2].x);
+        const float minY = std::min(q[0].y, q[1].y), maxY = std::max(q[2].y, q[3].y);
+        p.fill(minX - 12, minY - 12, maxX + 12, maxY + 12, Color{0.95f, 0.95f, 0.95f, 1});
         try {
-            p.blit(sign, r.x, h - (r.y + r.height), r.x + r.width, h - r.y, 0, 0, float(sign.width()),
-                   float(sign.height()), Color::white());
+            p.texturedQuad(Painter::Pixels::of(sign), q, Color::white());
         } catch (const std::exception& e) {
             drawFailed(t, e);
         }
@@ -123,10 +153,9 @@ class SurfaceCollector
 {
 public:
     // Canvases are drawn into the scratch framebuffers, which are kept from frame to frame.
-    SurfaceCollector(int width, int height, TextPainter* text, const Input* input,
+    SurfaceCollector(const ArView& view, TextPainter* text, const Input* input,
                      std::vector<std::unique_ptr<Framebuffer>>& scratch, CanvasPainter::FailureHandler onFailure)
-        : w_(width), h_(height), text_(text), input_(input), scratch_(scratch),
-          onFailure_(std::move(onFailure))
+        : view_(view), text_(text), input_(input), scratch_(scratch), onFailure_(std::move(onFailure))
     {
     }
 
@@ -148,8 +177,8 @@ public:
 private:
     Painter::Corner project(Vec3 c, float u, float v) const
     {
-        const Vec2 p = arProject(w_, h_, c); // y up; the framebuffer's rows run down
-        return {p.x, h_ - p.y, c.z, u, v};
+        const Vec3 p = view_.project(c, 0).value_or(Vec3{0, 0, c.z}); // the framebuffer's pixels
+        return {p.x, p.y, c.z, u, v};
     }
 
     bool add(const Vec3 (&cam)[4], const float (&uv)[4][2], std::shared_ptr<const Texture> tex,
@@ -234,7 +263,7 @@ private:
         add(cam, kUv, nullptr, &fb, Color::white(), out);
     }
 
-    int w_, h_;
+    const ArView& view_;
     TextPainter* text_;
     const Input* input_;
     std::vector<std::unique_ptr<Framebuffer>>& scratch_;
@@ -247,11 +276,11 @@ private:
 void FrameRenderer::drawSignContent(Painter& p)
 {
     Scene& scene = engine_.scene();
-    const int w = fb_.width(), h = fb_.height();
     CanvasPainter::FailureHandler onFailure = failureHandler();
-    SurfaceCollector collector(w, h, text_.get(), engine_.findService<Input>(), scratch_, onFailure);
+    SurfaceCollector collector(view_, text_.get(), engine_.findService<Input>(), scratch_, onFailure);
     std::vector<Surface> surfaces;
-    forEachSeenContent(scene, w, h, [&](const GameObject& g, const ArPlacement& placement) {
+    // Through the camera model of the camera view (view_), as taps are cast back (ScreenHit).
+    forEachSeenContent(scene, view_, [&](const GameObject& g, const ArPlacement& placement) {
         collector.collect(g, placement, surfaces);
     });
     std::stable_sort(surfaces.begin(), surfaces.end(),

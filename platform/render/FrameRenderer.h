@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ar/ArView.h"
 #include "platform/scene/Engine.h"
 #include "platform/assets/Texture.h"
 #include "platform/render/CanvasPainter.h"
@@ -33,7 +34,6 @@ class FrameRenderer : public EngineSystem
 {
 public:
     // The picture the camera view shows this frame; null for none (see drawCameraView).
-    using CameraViewSource = std::function<std::shared_ptr<const Texture>(Engine&)>;
     using FrameDrawnListener = std::function<void(const Framebuffer&, long frame)>;
 
     FrameRenderer(Engine& engine, std::shared_ptr<GlyphRasteriser> glyphs);
@@ -68,13 +68,11 @@ public:
     std::uint64_t addFrameDrawnListener(FrameDrawnListener fn);
     bool removeFrameDrawnListener(std::uint64_t id);
 
-    // What the camera view shows. Unset, it is the camera device's picture while the camera runs,
-    // or, where the device delivers none (headless), a simulated view of the signs held up.
-    void setCameraViewSource(CameraViewSource source) { cameraSource_ = std::move(source); }
-    // The picture the camera view shows now (the source's, or the default one).
+    // The picture the camera view shows now: the camera device's picture of this frame while it
+    // runs (the one the tracker sees), or null.
     std::shared_ptr<const Texture> cameraPicture();
     // Whether the pictures of the tracked signs are drawn over the camera view, where a sign held
-    // up to the camera appears (see SignView.h): by default only when there is no camera picture
+    // up to the camera appears (heldSignPose): by default only when there is no camera picture
     // (headless); a simulated camera whose picture is a street without the signs asks for Always.
     enum class HeldSigns
     {
@@ -118,7 +116,7 @@ private:
     std::shared_ptr<const Texture> signedPicture_;
     long framesDrawn_ = 0, framesSkipped_ = 0;
     HeldSigns heldSigns_ = HeldSigns::WhenNoPicture;
-    CameraViewSource cameraSource_;
+    ArView view_;
     struct Listener
     {
         std::uint64_t id;

@@ -11,57 +11,33 @@
 
 namespace zq {
 
-Rect signScreenRect(int screenWidth, int screenHeight, int pictureWidth, int pictureHeight)
+Vec2 arProject(const ArView& view, Vec3 c)
 {
-    const float w = screenWidth * kHeldSignScreenShare;
-    const float h = pictureWidth > 0 ? w * float(pictureHeight) / float(pictureWidth) : w;
-    return {(screenWidth - w) / 2, (screenHeight - h) / 2, w, h};
+    const Vec3 p = view.project(c, 0).value_or(Vec3{view.screenWidth * 0.5f, view.screenHeight * 0.5f, c.z});
+    return {p.x, float(view.screenHeight) - p.y};
 }
 
-float arFocalLength(int screenHeight) { return screenHeight * 0.5f / std::tan(kArCameraFieldOfView * 0.5f * kDeg2Rad); }
-
-SignPose heldSignPose(int screenWidth, int screenHeight, float widthMetres)
+Vec3 arRay(const ArView& view, Vec2 pixel)
 {
-    // At distance d a sign of width W spans f * W / d pixels.
-    const float width = widthMetres > 0 ? widthMetres : 0.2f;
-    const float d = arFocalLength(screenHeight) * width / (screenWidth * kHeldSignScreenShare);
-    // The target's +y (the sign's face) turns towards the camera (-z), its +z (the sign's top)
-    // upwards.
-    return {{0, 0, d}, Quat::axisAngle({1, 0, 0}, -90), 1};
+    return view.rayThrough({pixel.x, float(view.screenHeight) - pixel.y});
 }
 
-} // namespace zq
-
-namespace zq {
-
-Vec2 arProject(int screenWidth, int screenHeight, Vec3 c)
-{
-    const float f = arFocalLength(screenHeight), z = std::max(c.z, 1e-4f);
-    return {screenWidth * 0.5f + f * c.x / z, screenHeight * 0.5f + f * c.y / z};
-}
-
-Vec3 arRay(int screenWidth, int screenHeight, Vec2 p)
-{
-    const float f = arFocalLength(screenHeight);
-    return {(p.x - screenWidth * 0.5f) / f, (p.y - screenHeight * 0.5f) / f, 1};
-}
-
-ArPlacement ArPlacement::onSign(int screenWidth, int screenHeight, const ImageTargetBehaviour& target)
+ArPlacement ArPlacement::onSign(const ArView& view, const ImageTargetBehaviour& target)
 {
     ArPlacement p;
     p.target_ = &target.gameObject().transform();
-    p.pose_ = heldSignPose(screenWidth, screenHeight, target.width());
+    p.pose_ = signPose(view, target);
     return p;
 }
 
-std::optional<ArPlacement> ArPlacement::of(int screenWidth, int screenHeight, const GameObject& g)
+std::optional<ArPlacement> ArPlacement::of(const ArView& view, const GameObject& g)
 {
     const auto* target = g.getComponentInParent<ImageTargetBehaviour>();
     if (!target)
         return world();
     if (!isTracked(target->status()))
         return std::nullopt;
-    return onSign(screenWidth, screenHeight, *target);
+    return onSign(view, *target);
 }
 
 Vec3 ArPlacement::toCamera(const Transform& t, Vec3 local) const
@@ -69,14 +45,14 @@ Vec3 ArPlacement::toCamera(const Transform& t, Vec3 local) const
     if (!target_)
         return t.transformPoint(local);
     const Vec3 inTarget = target_->inverseTransformPoint(t.transformPoint(local));
-    return pose_.rotation * (inTarget * pose_.scale) + pose_.position;
+    return pose_.rotation * inTarget + pose_.position; // the target's space is in metres
 }
 
 Vec3 ArPlacement::fromCamera(const Transform& t, Vec3 camera) const
 {
     if (!target_)
         return t.inverseTransformPoint(camera);
-    const Vec3 inTarget = pose_.rotation.inverse() * (camera - pose_.position) * (1 / pose_.scale);
+    const Vec3 inTarget = pose_.rotation.inverse() * (camera - pose_.position);
     return t.inverseTransformPoint(target_->transformPoint(inTarget));
 }
 
@@ -95,13 +71,13 @@ bool canvasCorners(const ArPlacement& placement, const RectTransform& canvas, Ve
     return true;
 }
 
-void forEachSeenContent(const Scene& scene, int screenWidth, int screenHeight,
+void forEachSeenContent(const Scene& scene, const ArView& view,
                         const std::function<void(const GameObject&, const ArPlacement&)>& fn)
 {
     for (ImageTargetBehaviour* target : scene.findObjectsOfType<ImageTargetBehaviour>()) {
         if (!isTracked(target->status()))
             continue;
-        const ArPlacement placement = ArPlacement::onSign(screenWidth, screenHeight, *target);
+        const ArPlacement placement = ArPlacement::onSign(view, *target);
         for (const auto& ch : target->gameObject().children())
             fn(*ch, placement);
     }

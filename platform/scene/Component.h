@@ -60,6 +60,9 @@ public:
     RoutineHandle startRoutine(Routine r, std::string name = {});
     // Starts a routine registered for this class under that name.
     RoutineHandle startRoutine(std::string_view registeredName);
+    // The same for a scene event: every component has it as its method "StartCoroutine" (the
+    // routine's name as the event's argument).
+    void startRoutineNamed(std::string registeredName) { startRoutine(registeredName); }
     void stopRoutine(std::string_view name);
     void stopRoutine(const RoutineHandle& h);
     void stopAllRoutines();

@@ -32,7 +32,9 @@ Engine::Engine(std::unique_ptr<Clock> clock)
 {
     previous_ = g_current;
     g_current = this;
+    registry_->setFeature("engine");
     registerEngineTypes(*registry_);
+    registry_->setFeature("");
     log_.setTimeSource([this] { return gameTime_; });
     scene_ = std::make_unique<Scene>(*this, "Empty", -1);
 }

@@ -96,6 +96,7 @@ TypeDesc& Registry::add(std::string name, std::type_index t, TypeKind k, const T
     d->type = t;
     d->kind = k;
     d->base = base;
+    d->feature = feature_;
     TypeDesc& r = *d;
     byName_[r.name] = &r;
     byType_[t] = &r;

@@ -24,6 +24,14 @@ struct FieldDesc
     std::function<void*(void* object)> address; // the field inside an object of the described type
     // Holds a secret (an API key, a password): dumps show REDACTED in place of a non-empty value.
     bool secret = false;
+    // What the field means to whoever writes content; empty when not yet said.
+    std::string doc;
+    // Run-time state the component keeps, not content: the schema marks it read-only and the
+    // reference lists it apart. Scene files may still carry a value, which is loaded as before.
+    bool state = false;
+    // Called on the object after a file wrote the field (whatever the value): for a field whose
+    // meaning depends on whether it was written at all.
+    std::function<void(void* object)> written;
 };
 
 // A method that scene events may call, with at most one fixed argument.
@@ -56,6 +64,8 @@ struct TypeDesc
     std::vector<MethodDesc> ownMethods;
     std::vector<RoutineDesc> ownRoutines;
     std::string doc;
+    std::string feature; // the part of the game or engine it belongs to ("map", "puzzle", "ui", ...)
+    std::function<std::shared_ptr<void>()> createRecord; // records only: a default-made value
 
     // Fields of the base classes first, in declaration order.
     std::vector<const FieldDesc*> fields() const;
@@ -80,6 +90,13 @@ public:
         f.codec = FieldTraits<F>::codec();
         f.address = [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
         d_.ownFields.push_back(std::move(f));
+        afterField_ = true;
+        return *this;
+    }
+    // Calls m on the object once a file has written the field described last.
+    TypeInfo& onWritten(void (T::*m)())
+    {
+        d_.ownFields.back().written = [m](void* o) { (static_cast<T*>(o)->*m)(); };
         return *this;
     }
     // Marks the field described last as a secret (see FieldDesc::secret).
@@ -88,14 +105,22 @@ public:
         d_.ownFields.back().secret = true;
         return *this;
     }
+    // Marks the field described last as run-time state (see FieldDesc::state).
+    TypeInfo& state()
+    {
+        d_.ownFields.back().state = true;
+        return *this;
+    }
     TypeInfo& method(std::string name, void (T::*m)())
     {
+        afterField_ = false;
         d_.ownMethods.push_back({std::move(name), ArgKind::None,
                                  [m](void* o, const EventArg&) { (static_cast<T*>(o)->*m)(); }});
         return *this;
     }
     template <class A> TypeInfo& method(std::string name, void (T::*m)(A))
     {
+        afterField_ = false;
         using Arg = std::remove_cvref_t<A>;
         d_.ownMethods.push_back({std::move(name), ArgTraits<Arg>::kind,
                                  [m](void* o, const EventArg& a) { (static_cast<T*>(o)->*m)(ArgTraits<Arg>::get(a)); }});
@@ -103,13 +128,16 @@ public:
     }
     TypeInfo& routine(std::string name, Routine (T::*m)())
     {
+        afterField_ = false;
         d_.ownRoutines.push_back(
             {std::move(name), [m](Component& c) { return (static_cast<T&>(c).*m)(); }});
         return *this;
     }
+    // The one-line meaning of the field described just before (.field(...).doc(...)), or, anywhere
+    // else (first, or after a method or routine), of the type itself.
     TypeInfo& doc(std::string text)
     {
-        d_.doc = std::move(text);
+        (afterField_ ? d_.ownFields.back().doc : d_.doc) = std::move(text);
         return *this;
     }
     Registry& registry() { return reg_; }
@@ -117,6 +145,7 @@ public:
 private:
     TypeDesc& d_;
     Registry& reg_;
+    bool afterField_ = false;
 };
 
 struct EnumDesc
@@ -156,6 +185,7 @@ public:
     template <class T> TypeDesc& record(std::string name)
     {
         TypeDesc& d = add(std::move(name), typeid(T), TypeKind::Record, nullptr);
+        d.createRecord = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
         describeIfPossible<T>(d);
         return d;
     }
@@ -174,6 +204,9 @@ public:
         e.values = std::move(values);
         return e;
     }
+
+    // The feature that the types registered from now on belong to (TypeDesc::feature).
+    void setFeature(std::string feature) { feature_ = std::move(feature); }
 
     const TypeDesc* find(std::string_view name) const;
     const TypeDesc* find(std::type_index t) const;
@@ -209,6 +242,7 @@ private:
     std::unordered_map<std::string, TypeDesc*> byName_;
     std::unordered_map<std::type_index, TypeDesc*> byType_;
     std::unordered_map<std::type_index, EnumDesc> enums_;
+    std::string feature_;
 };
 
 // The engine's own component and object types.

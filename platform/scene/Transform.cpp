@@ -61,9 +61,13 @@ void Transform::copyPoseFrom(const Transform& o)
 
 void Transform::describe(TypeInfo<Transform>& t)
 {
+    t.doc("Position, rotation and scale of a scene object relative to its parent.");
     t.field("localPosition", &Transform::localPosition_)
+        .doc("Position relative to the parent, in the parent's units.")
         .field("localRotation", &Transform::localRotation_)
-        .field("localScale", &Transform::localScale_);
+        .doc("Rotation relative to the parent, written as Euler degrees [x, y, z].")
+        .field("localScale", &Transform::localScale_)
+        .doc("Scale relative to the parent, per axis.");
 }
 
 } // namespace zq

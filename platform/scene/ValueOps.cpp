@@ -591,6 +591,8 @@ void loadRecord(void* record, std::type_index t, const JsonValue& v, LoadContext
         }
         FieldScope scope(cx, "." + m.key);
         f->codec->load(f->address(record), m.value, cx);
+        if (f->written)
+            f->written(record);
     }
 }
 

@@ -196,8 +196,14 @@ public:
         json props = json::object();
         for (const FieldDesc* f : t.fields()) {
             json s = f->codec->schema(*this);
-            if (!s.contains("description"))
+            if (!f->doc.empty())
+                s["description"] = s.contains("description")
+                                       ? f->doc + " (" + s["description"].get<std::string>() + ")"
+                                       : f->doc + " (" + f->codec->typeName() + ")";
+            else if (!s.contains("description"))
                 s["description"] = f->codec->typeName();
+            if (f->state)
+                s["readOnly"] = true; // run-time state: content does not set it
             props[f->name] = std::move(s);
         }
         json out = {{"type", "object"}, {"title", title}, {"properties", props}, {"additionalProperties", false}};

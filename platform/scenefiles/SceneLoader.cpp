@@ -387,6 +387,8 @@ void SceneLoader::fill(const PendingFields& p)
         brokenReference_ = false;
         try {
             fd->codec->load(fd->address(self), m.value, *this);
+            if (fd->written)
+                fd->written(self);
         } catch (const ContentError& e) {
             for (auto& q : e.problems())
                 problemAt(q.pos, q.message);

@@ -109,7 +109,7 @@ std::vector<WorldCanvas> worldCanvases(Engine& e)
 {
     const Screen& screen = Screen::of(e);
     std::vector<WorldCanvas> out;
-    forEachSeenContent(e.scene(), screen.width(), screen.height(),
+    forEachSeenContent(e.scene(), currentArView(e, screen.width(), screen.height()),
                        [&](const GameObject& g, const ArPlacement& p) { collectWorldCanvases(g, p, out); });
     // Drawn far to near (a stable sort, as the renderer's); touched near to far.
     std::stable_sort(out.begin(), out.end(), [](const WorldCanvas& a, const WorldCanvas& b) { return a.depth > b.depth; });
@@ -132,11 +132,11 @@ Vec2 canvasToScreen(const Screen& screen, const RectTransform& canvas, Vec2 q)
 
 // Where the camera's ray through pixel p meets the plane of a canvas in the world, in the canvas
 // object's space; none when it runs alongside or away from it.
-std::optional<Vec2> onWorldCanvas(const Screen& screen, const WorldCanvas& c, Vec2 p)
+std::optional<Vec2> onWorldCanvas(const ArView& view, const WorldCanvas& c, Vec2 p)
 {
     const Transform& t = c.object->transform();
     const Vec3 o = c.placement.fromCamera(t, {0, 0, 0});
-    const Vec3 d = c.placement.fromCamera(t, arRay(screen.width(), screen.height(), p)) - o;
+    const Vec3 d = c.placement.fromCamera(t, arRay(view, p)) - o;
     if (std::fabs(d.z) < 1e-9f)
         return std::nullopt;
     const float k = -o.z / d.z;
@@ -193,15 +193,16 @@ GameObject* colliderAt(Engine& engine, Vec2 screenPoint)
     if (!scene)
         return nullptr;
     const Screen& screen = Screen::of(engine);
-    const int w = screen.width(), h = screen.height();
-    const Vec3 dir = arRay(w, h, screenPoint);
+    // The camera model the picture is drawn through, so that a tap meets what is drawn there.
+    const ArView view = currentArView(engine, screen.width(), screen.height());
+    const Vec3 dir = arRay(view, screenPoint);
     GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (Collider* c : scene->findObjectsOfType<Collider>()) {
         GameObject& g = c->gameObject();
         if (!c->touchable() || underCanvas(g))
             continue;
-        const auto placement = ArPlacement::of(w, h, g);
+        const auto placement = ArPlacement::of(view, g);
         if (!placement)
             continue;
         const Transform& t = g.transform();
@@ -238,8 +239,9 @@ ScreenHit hitAt(Engine& engine, Vec2 p)
         if (GameObject* g = topmostIn(*rt, canvas, screenToCanvas(screen, *rt, p)))
             return hit(g);
     }
+    const ArView view = currentArView(engine, screen.width(), screen.height());
     for (const WorldCanvas& c : worldCanvases(engine))
-        if (auto q = onWorldCanvas(screen, c, p))
+        if (auto q = onWorldCanvas(view, c, p))
             if (GameObject* g = topmostIn(c.object->transform(), *c.object, *q))
                 return hit(g);
     return {nullptr, nullptr, colliderAt(engine, p)};
@@ -255,7 +257,7 @@ std::optional<DrawnPlace> drawnPlace(Engine& engine, const GameObject& g, std::s
     if (!g.activeInHierarchy() || g.destroyPending())
         return fail("is not shown");
     const Screen& screen = Screen::of(engine);
-    const int w = screen.width(), h = screen.height();
+    const ArView view = currentArView(engine, screen.width(), screen.height());
     const GameObject* canvas = drawingCanvas(g);
     const RectTransform* rt = rectOf(g);
     if (canvas && rt) {
@@ -279,16 +281,16 @@ std::optional<DrawnPlace> drawnPlace(Engine& engine, const GameObject& g, std::s
                 onScreen[i] = canvasToScreen(screen, *crt, corners[i]);
             centre = canvasToScreen(screen, *crt, r.center());
         } else {
-            const auto placement = ArPlacement::of(w, h, *canvas);
+            const auto placement = ArPlacement::of(view, *canvas);
             if (!placement)
                 return fail("is on a sign that the camera does not see");
             for (int i = 0; i < 4; ++i) {
                 const Vec3 c = placement->toCamera(*crt, {corners[i].x, corners[i].y, 0});
                 if (c.z <= 0.01f)
                     return fail("is behind the camera");
-                onScreen[i] = arProject(w, h, c);
+                onScreen[i] = arProject(view, c);
             }
-            centre = arProject(w, h, placement->toCamera(*crt, {r.center().x, r.center().y, 0}));
+            centre = arProject(view, placement->toCamera(*crt, {r.center().x, r.center().y, 0}));
         }
         return DrawnPlace{centre, boundsOf(onScreen, 4)};
     }
@@ -297,7 +299,7 @@ std::optional<DrawnPlace> drawnPlace(Engine& engine, const GameObject& g, std::s
         return fail(canvas ? "has no rectangle" : "is neither UI nor an object with a collider");
     if (!col->touchable())
         return fail("has its collider switched off");
-    const auto placement = ArPlacement::of(w, h, g);
+    const auto placement = ArPlacement::of(view, g);
     if (!placement)
         return fail("is on a sign that the camera does not see");
     const Vec3 half = col->size() * 0.5f, mid = col->center();
@@ -308,9 +310,9 @@ std::optional<DrawnPlace> drawnPlace(Engine& engine, const GameObject& g, std::s
         const Vec3 c = placement->toCamera(g.transform(), corner);
         if (c.z <= 0.01f)
             return fail("is behind the camera");
-        onScreen[i] = arProject(w, h, c);
+        onScreen[i] = arProject(view, c);
     }
-    return DrawnPlace{arProject(w, h, placement->toCamera(g.transform(), mid)), boundsOf(onScreen, 8)};
+    return DrawnPlace{arProject(view, placement->toCamera(g.transform(), mid)), boundsOf(onScreen, 8)};
 }
 
 Aim aimAt(Engine& engine, const GameObject& g)

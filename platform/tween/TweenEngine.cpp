@@ -178,34 +178,34 @@ template <class Target> Target onTransform(Transform& tr)
     t.transform = &tr;
     return t;
 }
+
+// A move of one value of a Transform (position, scale, rotation) to a target value.
+template <class Target, class V> Target onTransform(Transform& tr, V to)
+{
+    Target t = onTransform<Target>(tr);
+    t.to = to;
+    return t;
+}
 } // namespace
 
 Tween TweenEngine::moveLocal(Transform& tr, Vec3 to, float duration)
 {
-    auto t = onTransform<TransformVec3Target<TransformValue::LocalPosition>>(tr);
-    t.to = to;
-    return add(std::move(t), duration);
+    return add(onTransform<TransformVec3Target<TransformValue::LocalPosition>>(tr, to), duration);
 }
 
 Tween TweenEngine::moveWorld(Transform& tr, Vec3 to, float duration)
 {
-    auto t = onTransform<TransformVec3Target<TransformValue::WorldPosition>>(tr);
-    t.to = to;
-    return add(std::move(t), duration);
+    return add(onTransform<TransformVec3Target<TransformValue::WorldPosition>>(tr, to), duration);
 }
 
 Tween TweenEngine::scaleLocal(Transform& tr, Vec3 to, float duration)
 {
-    auto t = onTransform<TransformVec3Target<TransformValue::LocalScale>>(tr);
-    t.to = to;
-    return add(std::move(t), duration);
+    return add(onTransform<TransformVec3Target<TransformValue::LocalScale>>(tr, to), duration);
 }
 
 Tween TweenEngine::rotateLocal(Transform& tr, Quat to, float duration)
 {
-    auto t = onTransform<TransformRotationTarget<false>>(tr);
-    t.to = to.normalized();
-    return add(std::move(t), duration);
+    return add(onTransform<TransformRotationTarget<false>>(tr, to.normalized()), duration);
 }
 
 Tween TweenEngine::rotateLocal(Transform& tr, Vec3 eulerDegrees, float duration)
@@ -215,9 +215,7 @@ Tween TweenEngine::rotateLocal(Transform& tr, Vec3 eulerDegrees, float duration)
 
 Tween TweenEngine::rotateWorld(Transform& tr, Quat to, float duration)
 {
-    auto t = onTransform<TransformRotationTarget<true>>(tr);
-    t.to = to.normalized();
-    return add(std::move(t), duration);
+    return add(onTransform<TransformRotationTarget<true>>(tr, to.normalized()), duration);
 }
 
 Tween TweenEngine::rotateWorld(Transform& tr, Vec3 eulerDegrees, float duration)
@@ -305,7 +303,7 @@ TweenEngine& installTweens(Engine& engine)
     return engine.installService(std::make_shared<TweenEngine>(engine));
 }
 
-TweenEngine& tweensOf(Engine& engine)
+TweenEngine& TweenEngine::of(Engine& engine)
 {
     return installTweens(engine);
 }

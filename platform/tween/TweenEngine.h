@@ -29,7 +29,8 @@ class Transform;
 // request. A tween whose target object is destroyed ends quietly: no callback, no log line.
 // Callbacks run after all tweens of the frame were advanced, through the engine's failure dispatcher.
 //
-// Install it with installTweens(engine); find it with engine.service<TweenEngine>() or tweensOf().
+// Install it with installTweens(engine); reach it with TweenEngine::of(engine), which installs it
+// when it is not yet there.
 class TweenEngine : public EngineSystem
 {
 public:
@@ -37,6 +38,9 @@ public:
     ~TweenEngine() override;
     TweenEngine(const TweenEngine&) = delete;
     TweenEngine& operator=(const TweenEngine&) = delete;
+
+    // The engine's tween engine, installed on first use.
+    static TweenEngine& of(Engine& engine);
 
     void tweenPhase(Engine&) override;
     // Advances every tween by these amounts of game and real time (tweenPhase does this with the
@@ -153,7 +157,5 @@ private:
 
 // Installs the tween service on an engine (once; later calls return the same one).
 TweenEngine& installTweens(Engine& engine);
-// The tween service of an engine, installed on first use.
-TweenEngine& tweensOf(Engine& engine);
 
 } // namespace zq

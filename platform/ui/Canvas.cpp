@@ -15,8 +15,9 @@ void Canvas::awake()
 
 void Canvas::describe(TypeInfo<Canvas>& t)
 {
-    t.field("sortingOrder", &Canvas::sortingOrder_)
-        .doc("The root of a UI tree; a root canvas covers the screen.");
+    t.doc("The root of a UI tree; a root canvas covers the screen.")
+        .field("sortingOrder", &Canvas::sortingOrder_)
+        .doc("Drawing order among canvases: higher is drawn on top.");
 }
 
 bool underCanvas(const GameObject& g)

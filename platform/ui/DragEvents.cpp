@@ -4,10 +4,13 @@ namespace zq {
 
 void DragEvents::describe(TypeInfo<DragEvents>& t)
 {
-    t.field("onBeginDrag", &DragEvents::beginDrag)
+    t.doc("Raises the drags of a finger on its UI object as events: begin, every move, end.")
+        .field("onBeginDrag", &DragEvents::beginDrag)
+        .doc("Called when a finger that went down on the object has moved far enough to drag.")
         .field("onDrag", &DragEvents::drag)
+        .doc("Called on every move of the dragging finger.")
         .field("onEndDrag", &DragEvents::endDrag)
-        .doc("Raises the drags of a finger on its UI object as events: begin, every move, end.");
+        .doc("Called when the dragging finger lifts.");
 }
 
 } // namespace zq

@@ -4,7 +4,8 @@ namespace zq {
 
 void Image::describe(TypeInfo<Image>& t)
 {
-    t.field("sprite", &Image::sprite_);
+    t.doc("A picture on the UI: a sprite tinted by the colour.");
+    t.field("sprite", &Image::sprite_).doc("The picture shown.");
 }
 
 } // namespace zq

@@ -27,12 +27,49 @@ const char* touchPhaseName(TouchPhase p)
     return "?";
 }
 
+void Input::touchChange(TouchPhase phase, Vec2 screenPos, std::vector<PointerEvent> events, int finger)
+{
+    if (finger < 0 || finger >= kMaxFingers)
+        throw IndexOutOfRange("finger " + std::to_string(finger) + " is not one of 0 to " +
+                              std::to_string(kMaxFingers - 1));
+    touchQueue_.push_back({phase, screenPos, std::move(events), finger});
+}
+
+int Input::touchCount() const
+{
+    int n = 0;
+    for (const Finger& f : fingers_)
+        n += f.active;
+    return n;
+}
+
 const Touch& Input::touch(int i) const
 {
     if (i < 0 || i >= touchCount())
         throw IndexOutOfRange("touch index " + std::to_string(i) + " is out of range for " +
                               std::to_string(touchCount()) + " touches");
-    return touch_;
+    // The i-th finger in the order they went down: the one with i fingers down before it.
+    for (const Finger& f : fingers_) {
+        if (!f.active)
+            continue;
+        int before = 0;
+        for (const Finger& o : fingers_)
+            before += o.active && o.downOrder < f.downOrder;
+        if (before == i)
+            return f.touch;
+    }
+    return fingers_[0].touch; // not reached: the active fingers' orders are distinct
+}
+
+bool Input::fingerDown(int finger) const
+{
+    return finger >= 0 && finger < kMaxFingers && fingers_[finger].active &&
+           fingers_[finger].touch.phase != TouchPhase::Ended && fingers_[finger].touch.phase != TouchPhase::Canceled;
+}
+
+Vec2 Input::fingerPosition(int finger) const
+{
+    return finger >= 0 && finger < kMaxFingers ? fingers_[finger].touch.position : Vec2{};
 }
 
 double Input::pressDuration(const Engine& e) const
@@ -53,39 +90,53 @@ void Input::inputPhase(Engine& e)
 
 std::vector<Input::PointerEvent> Input::advanceTouch(Engine& e)
 {
-    if (touchActive_ && (touch_.phase == TouchPhase::Ended || touch_.phase == TouchPhase::Canceled))
-        touchActive_ = false;
-    if (touchQueue_.empty()) {
-        if (touchActive_) {
-            touch_.phase = TouchPhase::Stationary;
-            touch_.deltaPosition = {};
+    for (Finger& f : fingers_) {
+        if (!f.active)
+            continue;
+        if (f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled) {
+            f.active = false;
+        } else {
+            f.touch.phase = TouchPhase::Stationary;
+            f.touch.deltaPosition = {};
         }
-        return {};
     }
+    if (touchQueue_.empty())
+        return {};
     TouchChange c = std::move(touchQueue_.front());
     touchQueue_.pop_front();
-    double now = e.time();
+    Finger& f = fingers_[c.finger];
+    const double now = e.time();
+    // The pointer follows the first finger down.
+    auto first = [&] {
+        for (const Finger& o : fingers_)
+            if (o.active && &o != &f && o.downOrder < f.downOrder)
+                return false;
+        return true;
+    };
     if (c.phase == TouchPhase::Began) {
-        // A new finger while one is down reads as that finger moving: only one is modelled.
-        if (!touchActive_) {
-            touchActive_ = true;
-            touch_ = Touch{0, TouchPhase::Began, c.position, {}, 0};
-            touchChangedAt_ = now;
-            pointerPosition_ = c.position;
+        // The same finger going down again while it is down reads as that finger moving.
+        if (!f.active) {
+            f.active = true;
+            f.downOrder = ++downCount_;
+            f.touch = Touch{c.finger, TouchPhase::Began, c.position, {}, 0};
+            f.changedAt = now;
+            if (first())
+                pointerPosition_ = c.position;
             return std::move(c.events);
         }
         c.phase = TouchPhase::Moved;
     }
-    if (!touchActive_)
+    if (!f.active)
         return std::move(c.events); // a move or end without a touch down: nothing a screen would report
     if (c.phase == TouchPhase::Canceled)
-        c.position = touch_.position;
-    touch_.phase = c.phase;
-    touch_.deltaPosition = c.position - touch_.position;
-    touch_.position = c.position;
-    touch_.deltaTime = now - touchChangedAt_;
-    touchChangedAt_ = now;
-    pointerPosition_ = c.position;
+        c.position = f.touch.position;
+    f.touch.phase = c.phase;
+    f.touch.deltaPosition = c.position - f.touch.position;
+    f.touch.position = c.position;
+    f.touch.deltaTime = now - f.changedAt;
+    f.changedAt = now;
+    if (first())
+        pointerPosition_ = c.position;
     return std::move(c.events);
 }
 

@@ -24,16 +24,18 @@ namespace zq {
 //     interactable: setText (onValueChanged) and submit (onSubmit).
 //   a touch on an object with a Collider      ->  onTouchDown of the object's enabled components,
 //     when the collider is enabled and the object is shown.
-//   the first finger's touch                  ->  touchCount() and touch(0) during that frame: one
-//     queued change per frame (Began, Moved, Ended, Canceled); a frame without a change while the
-//     finger is down reads Stationary; the frame after Ended or Canceled has no touch. A change
-//     may carry the pointer events it causes (touchChange); they are delivered in its frame,
-//     after the touch is updated, so a hook reads the touch and the pointer where the finger is.
+//   fingers on the screen                     ->  touchCount() and touch(i) during that frame, the
+//     fingers in the order they went down (touch(0) is the first): one queued change per frame
+//     (Began, Moved, Ended, Canceled, each for one finger, named by its number from 0 up to
+//     kMaxFingers - 1); a frame without a change of a finger that is down reads Stationary for
+//     it; the frame after its Ended or Canceled it is gone. A change may carry the pointer events
+//     it causes (touchChange); they are delivered in its frame, after the touch is updated, so a
+//     hook reads the touch and the pointer where the finger is.
 //
 // A person's finger goes through TouchScreen (platform/touch), which hit-tests the pixel as drawn
-// and queues the change with its pointer events here. A second finger is not modelled. The pointer
-// position follows the touch; a pointer event queued for an object alone (pointerDown(g), as
-// tests do) moves it to that object's world position (UI world units are screen pixels).
+// and queues the change with its pointer events here. The pointer position follows the first
+// finger down; a pointer event queued for an object alone (pointerDown(g), as tests do) moves it
+// to that object's world position (UI world units are screen pixels).
 class Input : public EngineSystem
 {
 public:
@@ -68,19 +70,21 @@ public:
     void typeText(GameObject& g, std::string text) { queue(PointerKind::Type, g, std::move(text)); }
     void submit(GameObject& g) { queue(PointerKind::Submit, g); }
 
-    void beginTouch(Vec2 screenPos) { touchChange(TouchPhase::Began, screenPos, {}); }
-    void moveTouch(Vec2 screenPos) { touchChange(TouchPhase::Moved, screenPos, {}); }
-    void endTouch(Vec2 screenPos) { touchChange(TouchPhase::Ended, screenPos, {}); }
-    void cancelTouch() { touchChange(TouchPhase::Canceled, {}, {}); }
-    // A change of the finger with the pointer events it causes, delivered together in one frame.
-    void touchChange(TouchPhase phase, Vec2 screenPos, std::vector<PointerEvent> events)
-    {
-        touchQueue_.push_back({phase, screenPos, std::move(events)});
-    }
+    static constexpr int kMaxFingers = 10;
+    void beginTouch(Vec2 screenPos, int finger = 0) { touchChange(TouchPhase::Began, screenPos, {}, finger); }
+    void moveTouch(Vec2 screenPos, int finger = 0) { touchChange(TouchPhase::Moved, screenPos, {}, finger); }
+    void endTouch(Vec2 screenPos, int finger = 0) { touchChange(TouchPhase::Ended, screenPos, {}, finger); }
+    void cancelTouch(int finger = 0) { touchChange(TouchPhase::Canceled, {}, {}, finger); }
+    // A change of a finger with the pointer events it causes, delivered together in one frame.
+    // Throws IndexOutOfRange for a finger outside 0 to kMaxFingers - 1.
+    void touchChange(TouchPhase phase, Vec2 screenPos, std::vector<PointerEvent> events, int finger = 0);
     // Touch changes still waiting for a frame (the host runs that many frames to see them all).
     int pendingTouchChanges() const { return static_cast<int>(touchQueue_.size()); }
+    // Whether that finger is down (as of the changes delivered so far), and where.
+    bool fingerDown(int finger) const;
+    Vec2 fingerPosition(int finger) const;
 
-    int touchCount() const { return touchActive_ ? 1 : 0; }
+    int touchCount() const;
     // Throws IndexOutOfRange unless 0 <= i < touchCount().
     const Touch& touch(int i) const;
 
@@ -105,6 +109,14 @@ private:
         TouchPhase phase;
         Vec2 position;
         std::vector<PointerEvent> events;
+        int finger = 0;
+    };
+    struct Finger
+    {
+        Touch touch;
+        bool active = false;
+        double changedAt = 0;
+        long downOrder = 0; // when it went down, for the order of touch(i)
     };
 
     void queue(PointerKind k, GameObject& g, std::string text = {})
@@ -117,9 +129,8 @@ private:
 
     std::vector<PointerEvent> pointerQueue_;
     std::deque<TouchChange> touchQueue_;
-    Touch touch_;
-    bool touchActive_ = false;
-    double touchChangedAt_ = 0;
+    Finger fingers_[kMaxFingers];
+    long downCount_ = 0;
     Vec2 pointerPosition_{};
     Ref<GameObject> pressed_;
     double pressedAt_ = 0;

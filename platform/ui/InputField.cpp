@@ -30,11 +30,17 @@ void InputField::setTextWithoutNotify(std::string t)
 
 void InputField::describe(TypeInfo<InputField>& t)
 {
+    t.doc("A one-line text entry.");
     t.field("text", &InputField::text_)
+        .doc("The text typed so far.")
         .field("interactable", &InputField::interactable_)
+        .doc("Whether the field can be typed into.")
         .field("characterLimit", &InputField::characterLimit_)
+        .doc("Most characters it takes; 0 for no limit.")
         .field("onValueChanged", &InputField::onValueChanged)
+        .doc("Called with the text after every change.")
         .field("onSubmit", &InputField::onSubmit)
+        .doc("Called with the text when typing is submitted.")
         .method("SetText", &InputField::setText);
 }
 

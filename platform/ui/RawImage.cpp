@@ -4,7 +4,8 @@ namespace zq {
 
 void RawImage::describe(TypeInfo<RawImage>& t)
 {
-    t.field("texture", &RawImage::texture_);
+    t.doc("A whole texture on the UI, such as a picture fetched at run time.");
+    t.field("texture", &RawImage::texture_).doc("The whole texture shown.");
 }
 
 } // namespace zq

@@ -70,10 +70,11 @@ void RectTransform::sync() const
     Vec2 local{localPosition_.x, localPosition_.y};
     // A value written straight into the anchored position (a scene file) wins; otherwise a move
     // through the Transform interface is taken in.
-    bool anchoredWritten = anchoredPosition_ != lastAnchored_;
+    bool anchoredWritten = anchoredWritten_ || anchoredPosition_ != lastAnchored_;
     if (!anchoredWritten && (adopt_ || local != synced_))
         anchoredPosition_ = local - ref;
     adopt_ = false;
+    anchoredWritten_ = false;
     if (coversScreen())
         anchoredPosition_ = {};
     Vec2 placed = ref + anchoredPosition_;
@@ -166,21 +167,31 @@ void RectTransform::copyPoseFrom(const Transform& o)
         synced_ = r->synced_;
         lastAnchored_ = r->lastAnchored_;
         adopt_ = r->adopt_;
+        anchoredWritten_ = r->anchoredWritten_;
     } else {
-        // Taking over from a plain transform keeps where the object was, unless an anchored
-        // position is written before the next layout (a scene file setting the fields).
-        adopt_ = true;
+        // Taking over from a plain transform that was moved keeps where the object was, unless an
+        // anchored position is written before the next layout. A fresh object (a scene file's)
+        // has nothing to keep: its anchored position is the file's, (0, 0) when left out; a
+        // local position the file writes instead is still taken in (see sync).
+        adopt_ = o.localPosition().x != 0 || o.localPosition().y != 0;
         lastAnchored_ = anchoredPosition_;
     }
 }
 
 void RectTransform::describe(TypeInfo<RectTransform>& t)
 {
+    t.doc("The transform of a UI object: a rectangle placed relative to its parent's rectangle.");
     t.field("anchoredPosition", &RectTransform::anchoredPosition_)
+        .doc("Position of the pivot relative to the anchors, in pixels.")
+        .onWritten(&RectTransform::anchoredPositionWritten)
         .field("sizeDelta", &RectTransform::sizeDelta_)
+        .doc("Size in pixels, beyond the span between the anchors.")
         .field("anchorMin", &RectTransform::anchorMin_)
+        .doc("Lower left anchor, as a fraction of the parent's rectangle.")
         .field("anchorMax", &RectTransform::anchorMax_)
-        .field("pivot", &RectTransform::pivot_);
+        .doc("Upper right anchor, as a fraction of the parent's rectangle.")
+        .field("pivot", &RectTransform::pivot_)
+        .doc("The point of the rectangle that it is placed and turned by, as a fraction of its size.");
 }
 
 } // namespace zq

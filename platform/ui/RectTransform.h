@@ -66,6 +66,9 @@ private:
     mutable Vec2 synced_{};       // the local x, y the last sync wrote
     mutable Vec2 lastAnchored_{}; // the anchored position the last sync saw
     mutable bool adopt_ = false;  // take the local position as it is at the next sync
+    // A file wrote the anchored position: it holds at the next sync, (0, 0) too.
+    mutable bool anchoredWritten_ = false;
+    void anchoredPositionWritten() { anchoredWritten_ = true; }
 };
 
 } // namespace zq

@@ -21,9 +21,13 @@ std::string RichText::plainText() const
 
 void RichText::describe(TypeInfo<RichText>& t)
 {
+    t.doc("A label whose text may carry markup tags (\"<b>\", \"<color=#ff0000>\").");
     t.field("text", &RichText::text_)
+        .doc("The text shown, markup tags included (<b>, <i>, <color=...>, <size=...>).")
         .field("fontSize", &RichText::fontSize_)
+        .doc("Height of the letters in pixels.")
         .field("alignment", &RichText::alignment_)
+        .doc("Where the text sits in its rectangle.")
         .method("SetText", &RichText::setText);
 }
 

@@ -64,9 +64,14 @@ void ScrollRect::onDrag()
 
 void ScrollRect::describe(TypeInfo<ScrollRect>& t)
 {
+    t.doc("A scrolling list: the content rectangle (where list entries are made as children) moves behind "
+          "this object's rectangle, the viewport.");
     t.field("content", &ScrollRect::content)
+        .doc("The rectangle that moves behind the viewport; list entries are made as its children.")
         .field("horizontal", &ScrollRect::horizontal_)
-        .field("vertical", &ScrollRect::vertical_);
+        .doc("Whether it scrolls sideways.")
+        .field("vertical", &ScrollRect::vertical_)
+        .doc("Whether it scrolls up and down.");
 }
 
 } // namespace zq

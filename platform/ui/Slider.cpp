@@ -22,9 +22,13 @@ void Slider::setValue(float v)
 
 void Slider::describe(TypeInfo<Slider>& t)
 {
+    t.doc("A bar showing a fraction, such as loading progress.");
     t.field("value", &Slider::value_)
+        .doc("The fraction shown, from 0 to 1.")
         .field("interactable", &Slider::interactable_)
+        .doc("Whether the player can drag it.")
         .field("onValueChanged", &Slider::onValueChanged)
+        .doc("Called with the value after every change.")
         .method("SetValue", &Slider::setValue);
 }
 

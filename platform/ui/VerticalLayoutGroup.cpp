@@ -31,7 +31,12 @@ void VerticalLayoutGroup::layout()
 
 void VerticalLayoutGroup::describe(TypeInfo<VerticalLayoutGroup>& t)
 {
-    t.field("spacing", &VerticalLayoutGroup::spacing).field("paddingTop", &VerticalLayoutGroup::paddingTop);
+    t.doc("Stacks the shown UI children of its object from the top down, in child order: each is anchored at "
+          "the top centre, `spacing` apart, the first `paddingTop` below the top edge.");
+    t.field("spacing", &VerticalLayoutGroup::spacing)
+        .doc("Pixels between two shown children.")
+        .field("paddingTop", &VerticalLayoutGroup::paddingTop)
+        .doc("Pixels above the first child.");
 }
 
 } // namespace zq

@@ -48,7 +48,7 @@ public:
     void onPointerClick() override
     {
         GameObject& panel = *gameObject().parent();
-        tweensOf(engine()).moveAnchoredX(static_cast<RectTransform&>(panel.transform()), 2000, 1).onComplete([&panel] {
+        TweenEngine::of(engine()).moveAnchoredX(static_cast<RectTransform&>(panel.transform()), 2000, 1).onComplete([&panel] {
             panel.setActive(false);
         });
     }

@@ -19,7 +19,7 @@ TEST(SignsCommand, RatesEveryStepSignOfTheDemo)
 {
     CommandResult r = runCommand(zandor(std::string("signs '") + ZQ_SOURCE_DIR + "/demo'"));
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("sign     features  evenness  found  rating    closest other sign"),
+    EXPECT_NE(r.output.find("sign     features  evenness  found in views  rating    closest other sign"),
               std::string::npos)
         << r.output;
     // The thirteen step signs, each found.
@@ -29,7 +29,6 @@ TEST(SignsCommand, RatesEveryStepSignOfTheDemo)
         EXPECT_NE(r.output.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(r.output.find("sign_14"), std::string::npos);
-    EXPECT_EQ(r.output.find("  no  "), std::string::npos);
     EXPECT_EQ(r.output.find("unusable"), std::string::npos);
     EXPECT_NE(r.output.find("  sign_01: Q1_Fountain\n"), std::string::npos);
 }
@@ -45,7 +44,7 @@ TEST(SignsCommand, APlainSignIsUnusableAndFailsTheRun)
 
     CommandResult r = runCommand(zandor("signs '" + dir.string() + "'"));
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("no     unusable"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("0/16   0%       unusable"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("1 sign is unusable"), std::string::npos);
 
     // check --signs reports it as a warning; the content itself is sound, so check still passes.

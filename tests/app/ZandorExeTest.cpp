@@ -288,8 +288,11 @@ TEST_F(ZandorExe, CheckReportsADamagedSignAndAValueWithALineBreakAsContentProble
     Result r = zandor("check '" + quest.string() + "'");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_EQ(r.output.find("error:"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("resources/A1_Tower.json:7:29: /A1_Tower: iQuestArtefact.recognitionImage: cannot load "
-                            "picture 'pictures/signs/sign_03.png': PNG: bad adaptive filter value\n"),
+    // The demo is made from its route: a problem in a template as built is shown at the route's
+    // line that made it, the template's place after it.
+    EXPECT_NE(r.output.find(": /A1_Tower: iQuestArtefact.recognitionImage: cannot load "
+                            "picture 'pictures/signs/sign_03.png': PNG: bad adaptive filter value (made as "
+                            "resources/A1_Tower.json:"),
               std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("InfoPanelsController.introScreens[1].nextScreenName: \"Time\\nand goals\" names no "
@@ -299,8 +302,8 @@ TEST_F(ZandorExe, CheckReportsADamagedSignAndAValueWithALineBreakAsContentProble
     // Every line is a problem, a warning or the count: none is split.
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);)
-        EXPECT_TRUE(line.starts_with("resources/") || line.starts_with("scenes/") || line.starts_with("warning:") ||
-                    line.find(" error") != std::string::npos)
+        EXPECT_TRUE(line.starts_with("resources/") || line.starts_with("scenes/") || line.starts_with("route.json:") ||
+                    line.starts_with("warning:") || line.find(" error") != std::string::npos)
             << line;
 }
 

@@ -18,7 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-std::string zandor(const std::string& args) { return std::string("'") + ZQ_ZANDOR_EXE + "' " + args; }
+std::string zandor(const std::string& args)
+{
+    return std::string("'") + ZQ_ZANDOR_EXE + "' " + args;
+}
 
 class QuestBuilder : public ::testing::Test
 {
@@ -126,10 +129,10 @@ wait 4.5
 expect text /MainCanvas/StartQuestPanel/Text "Вопрос?"
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
-click /MainCanvas/AnswerQuestPanel/NextButton
-click /MainCanvas/AnswerQuestPanel/NextButton
+click /MainCanvas/AnswerQuestPanel/Paging/NextButton
+click /MainCanvas/AnswerQuestPanel/Paging/NextButton
 expect text /sign_01/Q1(Clone)/Answer2/Text "да"
-click /MainCanvas/AnswerQuestPanel/SelectButton
+click /MainCanvas/AnswerQuestPanel/Paging/SelectButton
 hide sign_01
 wait 2.5
 click /MainCanvas/StartQuestPanel/CloseButton
@@ -152,7 +155,8 @@ click "/MainCanvas/InfoScreens/panel_End Quest/NextButton"
 click /MainCanvas/LastPanel/CloseButton
 expect quit
 )";
-    const CommandResult played = runCommand(zandor("run '" + dir.string() + "' --script '" + (dir / "play.zqs").string() + "'"));
+    const CommandResult played =
+        runCommand(zandor("run '" + dir.string() + "' --script '" + (dir / "play.zqs").string() + "'"));
     EXPECT_EQ(played.status, 0) << played.output;
 
     // A step no way reaches is the check's finding in the generated scenes; it is shown at the
@@ -161,8 +165,20 @@ expect quit
     writeRoute(route);
     zq::authoring::buildQuest(dir);
     const CommandResult found = runCommand(zandor("check '" + dir.string() + "'"));
-    EXPECT_NE(found.output.find("route.json:37:5: warning: /A1: iQuestArtefact: no path from the first step reaches this step"), std::string::npos) << found.output;
+    EXPECT_NE(
+        found.output.find(
+            "route.json:37:5: warning: /A1: iQuestArtefact: no path from the first step reaches this step"),
+        std::string::npos)
+        << found.output;
     EXPECT_NE(found.output.find("(made as resources/A1.json:"), std::string::npos) << found.output;
+
+    // Once the file is changed by hand its own lines are the truth: no route line is claimed.
+    std::ofstream(dir / "resources/A1.json", std::ios::app) << "\n";
+    const CommandResult edited = runCommand(zandor("check '" + dir.string() + "'"));
+    EXPECT_NE(edited.output.find("resources/A1.json:4:5: warning: /A1: iQuestArtefact: no path from the first step "
+                                 "reaches this step\n"),
+              std::string::npos)
+        << edited.output;
 }
 
 TEST_F(QuestBuilder, ARebuildKeepsHandChangesOrSaysItWillNot)
@@ -186,7 +202,8 @@ TEST_F(QuestBuilder, ARebuildKeepsHandChangesOrSaysItWillNot)
     }
     // Forced, it is overwritten.
     auto forced = zq::authoring::buildQuest(dir, true);
-    EXPECT_NE(std::find(forced.written.begin(), forced.written.end(), "resources/A1.json"), forced.written.end());
+    EXPECT_NE(std::find(forced.written.begin(), forced.written.end(), "resources/A1.json"),
+              forced.written.end());
 
     // A step taken out of the route takes its template with it, unless changed by hand.
     route["steps"][0]["right"] = "F";
@@ -213,7 +230,8 @@ TEST_F(QuestBuilder, ANewQuestChecksCleanAndPlaysToTheEnd)
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find("no problems"), std::string::npos) << checked.output;
     EXPECT_EQ(checked.output.find("warning"), std::string::npos) << checked.output;
-    const CommandResult played = runCommand(zandor("run '" + q.string() + "' --script '" + (q / "play.zqs").string() + "'"));
+    const CommandResult played =
+        runCommand(zandor("run '" + q.string() + "' --script '" + (q / "play.zqs").string() + "'"));
     EXPECT_EQ(played.status, 0) << played.output;
     EXPECT_NE(played.output.find("app: quit"), std::string::npos);
     // Its signs are its own, not the demo's.
@@ -221,6 +239,25 @@ TEST_F(QuestBuilder, ANewQuestChecksCleanAndPlaysToTheEnd)
     EXPECT_FALSE(fs::exists(q / "pictures/signs/sign_01.png"));
     // Not over a quest that is there.
     EXPECT_EQ(runCommand(zandor("new '" + q.string() + "'")).status, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The bundled demo is made from its route file: building it again changes nothing, so its scenes
+// and templates are what demo/route.json says and no hand change sits in them.
+TEST(DemoRoute, TheDemoIsWhatItsRouteBuilds)
+{
+    const fs::path copy = fs::temp_directory_path() / ("zq-demo-route-" + std::to_string(getpid()));
+    fs::remove_all(copy);
+    fs::copy(fs::path(ZQ_SOURCE_DIR) / "demo", copy, fs::copy_options::recursive);
+    const zq::authoring::BuildReport r = zq::authoring::buildQuest(copy);
+    EXPECT_TRUE(r.written.empty()) << r.written.front();
+    EXPECT_TRUE(r.removed.empty());
+    EXPECT_TRUE(r.copied.empty());
+    EXPECT_TRUE(zq::authoring::builtFromRoute(copy));
+    fs::remove_all(copy);
 }
 
 } // namespace

@@ -282,7 +282,7 @@ TEST_F(Effects, OneOffRotationPunchAndBlink)
     EXPECT_EQ(image.color(), (Color{0, 0, 1, 0.5f})) << "the gradient's end after one second";
     runTo(created, 2.05);
     EXPECT_NEAR(turner.transform().eulerAngles().y, 90, 1e-3);
-    EXPECT_EQ(tweensOf(engine()).activeCount(), 0u) << "each runs once";
+    EXPECT_EQ(TweenEngine::of(engine()).activeCount(), 0u) << "each runs once";
 }
 
 TEST_F(Effects, ShakerShakesItsPanelWithoutEnd)
@@ -303,7 +303,7 @@ TEST_F(Effects, ShakerShakesItsPanelWithoutEnd)
     EXPECT_GT(moved, 200);
     EXPECT_LE(farthest, 10.0f + 1e-3f) << "strength 10, no fade-out";
     runTo(engine().time(), 3600);
-    EXPECT_EQ(tweensOf(engine()).activeCount(), 1u) << "still shaking an hour later";
+    EXPECT_EQ(TweenEngine::of(engine()).activeCount(), 1u) << "still shaking an hour later";
 }
 
 TEST_F(Effects, FlareFollowsItsMeshRenderer)

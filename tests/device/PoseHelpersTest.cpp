@@ -145,5 +145,5 @@ TEST_F(PoseHelpers, TweenRotatorWaitsThreeSecondsThenTurnsToAHalfTurnInOne)
     runTo(4.0);
     expectVec(g.transform().localEulerAngles(), {0, 0, 180});
     step();
-    EXPECT_EQ(tweensOf(engine()).activeCount(), 0u) << "it runs once";
+    EXPECT_EQ(TweenEngine::of(engine()).activeCount(), 0u) << "it runs once";
 }

@@ -431,14 +431,14 @@ TEST_F(QuestContentCheck, AFaultIsReportedOnceWithoutItsKnockOns)
          "resources/Q3_Clock.json",
          "\"template\": \"CardMagnifier\"",
          "\"template\": \"CardMagnifer\"",
-         {"resources/Q3_Clock.json:20:136: /Q3_Clock: iQuestTask.AnswerList[2].additionalPref: no template "
+         {"resources/Q3_Clock.json:35:27: /Q3_Clock: iQuestTask.AnswerList[2].additionalPref: no template "
           "'CardMagnifer' (did you mean 'CardMagnifier'?)"}},
         {"a misspelt component type",
          "resources/A1_Tower.json",
          "\"type\": \"GoalsActor\"",
          "\"type\": \"GoalActor\"",
-         {"resources/A1_Tower.json:13:14: /A1_Tower: unknown component type 'GoalActor' (did you mean 'GoalsActor'?)",
-          "scenes/Quest.json:93:29: warning: /MainCanvas/GoalsStrip: GoalsController.goalsUIs[0]: no artefact on "
+         {"resources/A1_Tower.json:16:15: /A1_Tower: unknown component type 'GoalActor' (did you mean 'GoalsActor'?)",
+          "scenes/Quest.json:130:29: warning: /MainCanvas/GoalsStrip: GoalsController.goalsUIs[0]: no artefact on "
           "the quest's route marks goal 0"}},
     };
     const fs::path pristine = dir.string() + "-pristine";

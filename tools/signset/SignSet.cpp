@@ -106,6 +106,16 @@ std::vector<Condition> conditions()
          .blur = 1,
          .noise = 8});
     add({.name = "no sign", .noSign = true});
+    // In real photographs (leaves, rain drops, wood, sand, a storm): no easier than real footage.
+    add({.name = "photo: face on, 20%", .area = 0.2, .tilt = 15, .photo = true});
+    add({.name = "photo: a quarter of the frame's height", .area = 0.047, .tilt = 15, .photo = true});
+    add({.name = "photo: blur sigma 2", .area = 0.2, .tilt = 15, .blur = 2, .photo = true});
+    add({.name = "photo: blur sigma 3", .area = 0.2, .tilt = 15, .blur = 3, .photo = true});
+    add({.name = "photo: motion blur 10 px", .area = 0.2, .tilt = 15, .photo = true, .motion = 10});
+    add({.name = "photo: JPEG quality 20", .area = 0.15, .tilt = 20, .photo = true, .jpeg = 20});
+    add({.name = "photo: low light (x0.3), noise 6", .area = 0.15, .tilt = 20, .gain = 0.3, .noise = 6, .photo = true});
+    add({.name = "photo: glare", .area = 0.2, .tilt = 20, .photo = true, .glare = 0.8});
+    add({.name = "photo: no sign", .noSign = true, .photo = true});
     return c;
 }
 
@@ -156,11 +166,82 @@ cv::Mat streetBackground(cv::Size size, std::uint64_t seed)
     return img;
 }
 
+void placeSign(Frame& f, const cv::Mat& sign, const std::vector<cv::Point2f>& quad)
+{
+    std::vector<cv::Point2f> src{{0, 0},
+                                 {static_cast<float>(sign.cols), 0},
+                                 {static_cast<float>(sign.cols), static_cast<float>(sign.rows)},
+                                 {0, static_cast<float>(sign.rows)}};
+    cv::Mat h = cv::getPerspectiveTransform(src, quad);
+    cv::Mat warped, mask;
+    cv::warpPerspective(sign, warped, h, f.bgr.size(), cv::INTER_AREA);
+    cv::warpPerspective(cv::Mat(sign.size(), CV_8U, cv::Scalar(255)), mask, h, f.bgr.size(), cv::INTER_LINEAR);
+    warped.copyTo(f.bgr, mask > 128);
+    f.corners = quad;
+}
+
+std::vector<cv::Point2f> squareSignQuad(double cx, double cy, double widthPx, double tilt, double roll,
+                                        const CameraIntrinsics& k)
+{
+    const double depth = k.fx / widthPx; // the sign is 1 unit wide
+    const double t = tilt * CV_PI / 180, r = roll * CV_PI / 180;
+    const cv::Matx33d rot = cv::Matx33d(std::cos(r), -std::sin(r), 0, std::sin(r), std::cos(r), 0, 0, 0, 1) *
+                            cv::Matx33d(std::cos(t), 0, std::sin(t), 0, 1, 0, -std::sin(t), 0, std::cos(t));
+    const cv::Vec3d centre((cx - k.cx) / k.fx * depth, (cy - k.cy) / k.fy * depth, depth);
+    std::vector<cv::Point2f> out;
+    for (cv::Vec3d p : {cv::Vec3d(-0.5, -0.5, 0), cv::Vec3d(0.5, -0.5, 0), cv::Vec3d(0.5, 0.5, 0),
+                        cv::Vec3d(-0.5, 0.5, 0)}) {
+        const cv::Vec3d q = rot * p + centre;
+        out.emplace_back(static_cast<float>(k.cx + k.fx * q[0] / q[2]), static_cast<float>(k.cy + k.fy * q[1] / q[2]));
+    }
+    return out;
+}
+
+std::vector<std::filesystem::path> photographs()
+{
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (const char* name : kPhotographs)
+        if (auto p = kPhotographFolder / name; std::filesystem::is_regular_file(p, ec))
+            out.push_back(p);
+    return out;
+}
+
+cv::Mat photoBackground(cv::Size size, std::uint64_t seed)
+{
+    static const std::vector<cv::Mat> photos = [] {
+        std::vector<cv::Mat> m;
+        for (const auto& p : photographs()) {
+            cv::Mat img = cv::imread(p.string(), cv::IMREAD_COLOR);
+            if (img.empty())
+                continue;
+            // Kept at about twice the frame's size, so that a crop of it looks like a camera's view.
+            const double k = 1280.0 / img.cols;
+            cv::resize(img, img, cv::Size(), k, k, cv::INTER_AREA);
+            m.push_back(img);
+        }
+        return m;
+    }();
+    if (photos.empty())
+        throw std::runtime_error("no photographs in " + kPhotographFolder.string() +
+                                 " (Debian's mate-backgrounds package; scripts/packages.txt)");
+    cv::RNG rng(seed * 48271 + 11);
+    const cv::Mat& photo = photos[static_cast<size_t>(rng.uniform(0, static_cast<int>(photos.size())))];
+    // A crop between the frame's size and twice it, scaled to the frame.
+    const double k = rng.uniform(1.0, std::min(2.0, std::min(photo.cols / double(size.width), photo.rows / double(size.height))));
+    const int cw = static_cast<int>(size.width * k), ch = static_cast<int>(size.height * k);
+    const int x = rng.uniform(0, photo.cols - cw + 1), y = rng.uniform(0, photo.rows - ch + 1);
+    cv::Mat out;
+    cv::resize(photo(cv::Rect(x, y, cw, ch)), out, size, 0, 0, cv::INTER_AREA);
+    return out;
+}
+
 Frame makeFrame(const cv::Mat& sign, int signIndex, const Condition& c, std::uint64_t seed, cv::Size size)
 {
     cv::RNG rng(seed * 7919 + static_cast<std::uint64_t>(signIndex + 2) * 104729);
     Frame f;
-    f.bgr = streetBackground(size, seed * 31 + static_cast<std::uint64_t>(signIndex + 1));
+    const std::uint64_t backgroundSeed = seed * 31 + static_cast<std::uint64_t>(signIndex + 1);
+    f.bgr = c.photo ? photoBackground(size, backgroundSeed) : streetBackground(size, backgroundSeed);
     if (!c.noSign) {
         f.sign = signIndex;
         const double focal = size.width * 0.5 / std::tan(30 * CV_PI / 180);
@@ -190,16 +271,7 @@ Frame makeFrame(const cv::Mat& sign, int signIndex, const Condition& c, std::uin
             if (inside)
                 break;
         }
-        std::vector<cv::Point2f> src{{0, 0},
-                                     {static_cast<float>(sign.cols), 0},
-                                     {static_cast<float>(sign.cols), static_cast<float>(sign.rows)},
-                                     {0, static_cast<float>(sign.rows)}};
-        cv::Mat h = cv::getPerspectiveTransform(src, quad);
-        cv::Mat warped, mask;
-        cv::warpPerspective(sign, warped, h, size, cv::INTER_AREA);
-        cv::warpPerspective(cv::Mat(sign.size(), CV_8U, cv::Scalar(255)), mask, h, size, cv::INTER_LINEAR);
-        warped.copyTo(f.bgr, mask > 128);
-        f.corners = quad;
+        placeSign(f, sign, quad);
         if (c.cover > 0) {
             cv::Rect box = cv::boundingRect(quad);
             int w = static_cast<int>(std::lround(box.width * c.cover));
@@ -207,16 +279,45 @@ Frame makeFrame(const cv::Mat& sign, int signIndex, const Condition& c, std::uin
                           cv::FILLED);
         }
     }
+    if (c.glare > 0 && !f.corners.empty()) {
+        // A soft bright patch over a third of the sign, as a lamp or the sky on its surface.
+        const cv::Rect box = cv::boundingRect(f.corners);
+        cv::Mat light(size, CV_32F, cv::Scalar(0));
+        const cv::Point centre(box.x + box.width * 2 / 3, box.y + box.height / 3);
+        cv::circle(light, centre, std::max(4, box.width / 4), cv::Scalar(c.glare), cv::FILLED);
+        cv::GaussianBlur(light, light, cv::Size(), std::max(2, box.width / 8));
+        cv::Mat img;
+        f.bgr.convertTo(img, CV_32FC3);
+        cv::Mat light3;
+        cv::merge(std::vector<cv::Mat>{light, light, light}, light3);
+        img = img.mul(cv::Scalar(1, 1, 1) - light3) + light3 * 255;
+        img.convertTo(f.bgr, CV_8UC3);
+    }
     if (c.gain != 1)
         f.bgr.convertTo(f.bgr, CV_8UC3, c.gain);
     if (c.blur > 0)
         cv::GaussianBlur(f.bgr, f.bgr, cv::Size(), c.blur);
+    if (c.motion > 0) {
+        // A straight smear: the picture averaged along a short line, as a camera moved while it
+        // took it.
+        const int n = static_cast<int>(std::ceil(c.motion)) | 1;
+        cv::Mat k = cv::Mat::zeros(n, n, CV_32F);
+        const cv::Point2f mid(n / 2.0f, n / 2.0f), dir(std::cos(20 * CV_PI / 180), std::sin(20 * CV_PI / 180));
+        cv::line(k, mid - dir * (c.motion / 2), mid + dir * (c.motion / 2), cv::Scalar(1), 1, cv::LINE_AA);
+        k /= cv::sum(k)[0];
+        cv::filter2D(f.bgr, f.bgr, -1, k);
+    }
     if (c.noise > 0) {
         cv::Mat n(size, CV_16SC3), img;
         rng.fill(n, cv::RNG::NORMAL, 0, c.noise);
         f.bgr.convertTo(img, CV_16SC3);
         img += n;
         img.convertTo(f.bgr, CV_8UC3);
+    }
+    if (c.jpeg > 0) {
+        std::vector<unsigned char> bytes;
+        cv::imencode(".jpg", f.bgr, bytes, {cv::IMWRITE_JPEG_QUALITY, c.jpeg});
+        f.bgr = cv::imdecode(bytes, cv::IMREAD_COLOR);
     }
     return f;
 }

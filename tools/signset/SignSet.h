@@ -26,6 +26,10 @@ struct Condition
     double noise = 0;    // sensor noise sigma, grey levels
     double cover = 0;    // share of the sign's width hidden behind a post
     bool noSign = false; // a street with no sign at all
+    bool photo = false;  // in a real photograph (photoBackground) in place of a generated street
+    int jpeg = 0;        // stored as JPEG of this quality (1..100); 0 for not
+    double glare = 0;    // a bright reflection over part of the sign, 0..1
+    double motion = 0;   // motion blur: the length of the camera's smear, pixels, at 20 degrees
     // Whether a person sees the sign easily here: the test holds these to a strong recall.
     bool easy = true;
 };
@@ -44,6 +48,23 @@ inline const cv::Size kFrameSize{640, 480};
 
 // A street: sky, house fronts with windows and shop boards, posters, posts, a road.
 cv::Mat streetBackground(cv::Size size, std::uint64_t seed);
+// Real photographs to put signs into (Debian's mate-backgrounds: leaves, rain drops, wood, sand,
+// flowers), so that the test set is no easier than real footage. Those that are there.
+inline const std::filesystem::path kPhotographFolder = "/usr/share/backgrounds/mate/nature";
+inline constexpr const char* kPhotographs[] = {"RainDrops.jpg", "Storm.jpg", "Wood.jpg", "Dune.jpg",
+                                               "Blinds.jpg", "TwoWings.jpg", "LadyBird.jpg"};
+std::vector<std::filesystem::path> photographs();
+// A frame-sized view of one of them, chosen and cropped by seed; throws when there is none.
+cv::Mat photoBackground(cv::Size size, std::uint64_t seed);
+// The corners (from the top left, clockwise) of a square sign seen through lens: its middle at
+// (cx, cy) in the picture, widthPx across when face on, turned tilt degrees about its vertical axis
+// and then roll about the view.
+std::vector<cv::Point2f> squareSignQuad(double cx, double cy, double widthPx, double tilt, double roll,
+                                        const CameraIntrinsics& lens);
+// Warps sign (BGR) into f's picture so that its corners (from the top left, clockwise) land on
+// quad, and records them as f's corners.
+void placeSign(Frame& f, const cv::Mat& sign, const std::vector<cv::Point2f>& quad);
+
 // One frame of a condition: sign (BGR) seen in a street, or the street alone.
 Frame makeFrame(const cv::Mat& signBgr, int signIndex, const Condition& c, std::uint64_t seed,
                 cv::Size size = kFrameSize);

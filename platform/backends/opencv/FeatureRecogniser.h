@@ -23,6 +23,9 @@ struct FeatureRecogniserOptions
     // this many flow frames, or at once when too few points follow.
     int redetectEvery = 10;
     int minFlowPoints = 10;
+    // Every this many frames a sign not found is also looked for in the frame enlarged (a far sign,
+    // down to about a tenth of the frame's height); 0 for never.
+    int enlargedEvery = 3;
 };
 
 // Finds the image targets' signs in camera frames by their features: each target's picture is

@@ -1,6 +1,8 @@
 #include "platform/backends/vision/VisionModule.h"
 
+#include "platform/backends/opencv/CvImage.h"
 #include "platform/backends/opencv/FeatureRecogniser.h"
+#include "platform/backends/opencv/LensCalibrator.h"
 #include "platform/backends/opencv/VideoFileCamera.h"
 #include "platform/backends/v4l2/V4l2Camera.h"
 #include "platform/host/Modules.h"
@@ -20,6 +22,12 @@ const VisionModule kVision{
     []() -> std::shared_ptr<Recogniser> { return std::make_shared<cvb::FeatureRecogniser>(); },
     [](const std::vector<std::pair<std::string, const Texture*>>& pictures) { return cvb::rateSigns(pictures); },
     [](const cvb::SignSetRating& r) { return r.table(); },
+    [](const std::vector<const Texture*>& pictures, int cols, int rows, std::vector<bool>* found) {
+        std::vector<cv::Mat> greys;
+        for (const Texture* t : pictures)
+            greys.push_back(cvb::greyOf(*t));
+        return cvb::calibrateFromChessboards(greys, {cols, rows}, found);
+    },
 };
 
 } // namespace

@@ -7,21 +7,22 @@
 
 TEST(NearestName, OffersTheClosestNameOnlyWhenItIsClose)
 {
-    const std::vector<std::string> known = {"Question", "AnswerList", "rightAnswerIndex", "rightWayQuest", "timer"};
+    const std::vector<std::string> known = {"Question", "AnswerList", "rightAnswerIndex", "rightWayQuest",
+                                            "timer"};
     struct Case
     {
         const char* word;
         const char* expected;
     };
     const Case cases[] = {
-        {"question", "Question"},                 // case only
-        {"Qusetion", "Question"},                 // two letters swapped
-        {"AnswersList", "AnswerList"},            // one letter too many
-        {"rightAnswerIdx", "rightAnswerIndex"},   // two letters short, within a third of the word
+        {"question", "Question"},               // case only
+        {"Qusetion", "Question"},               // two letters swapped
+        {"AnswersList", "AnswerList"},          // one letter too many
+        {"rightAnswerIdx", "rightAnswerIndex"}, // two letters short, within a third of the word
         {"timre", "timer"},
-        {"rightWay", ""},                         // too far from rightWayQuest
+        {"rightWay", ""}, // too far from rightWayQuest
         {"colour", ""},
-        {"Question", ""},                         // a known name is not misspelt
+        {"Question", ""}, // a known name is not misspelt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);

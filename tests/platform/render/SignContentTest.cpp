@@ -6,7 +6,7 @@
 #include "platform/ar/ObjectTracker.h"
 #include "platform/ar/ScriptedRecogniser.h"
 #include "platform/media/MeshRenderer.h"
-#include "platform/render/SignView.h"
+#include "platform/ar/ArView.h"
 
 #include "tests/platform/render/RenderFixture.h"
 
@@ -66,10 +66,12 @@ TEST(SignContentTest, CameraViewShowsTheDevicePictureOrTheHeldSign)
 
     f.ar.recogniser.showSign("sign");
     f.ts.step();
-    const Rect r = signScreenRect(200, 400, 4, 2);
-    EXPECT_FLOAT_EQ(r.width, 140);
+    // Held up: 0.7 of the screen's width across (140 x 70), in the middle, on a white card.
     EXPECT_EQ(f.at(100, 200), (P{0, 0, 255, 255})) << "the sign's picture in the middle";
-    EXPECT_EQ(f.at(100, int(400 - r.y - r.height - 20)), (P{112, 116, 120, 255}));
+    EXPECT_EQ(f.at(32, 167), (P{0, 0, 255, 255}));
+    EXPECT_EQ(f.at(167, 232), (P{0, 0, 255, 255}));
+    EXPECT_EQ(f.at(27, 200), (P{242, 242, 242, 255})) << "the card";
+    EXPECT_EQ(f.at(100, 145), (P{112, 116, 120, 255}));
 
     // A device picture fills the screen, cropped to its shape: a 4 x 4 picture on a 1 : 2 screen
     // shows its middle half across.
@@ -78,6 +80,7 @@ TEST(SignContentTest, CameraViewShowsTheDevicePictureOrTheHeldSign)
         for (int x = 0; x < 4; ++x)
             px.insert(px.end(), {std::uint8_t(x * 60), 0, 0, 255});
     f.ar.cameraBackend.setPicture(std::make_shared<const Texture>("cam", 4, 4, std::move(px)));
+    f.ts.step(); // the device's picture is taken once a frame
     EXPECT_EQ(f.at(0, 0), (P{60, 0, 0, 255}));
     EXPECT_EQ(f.at(199, 399), (P{120, 0, 0, 255}));
     EXPECT_EQ(f.at(100, 200), (P{120, 0, 0, 255})) << "a real picture shows the sign itself";
@@ -86,6 +89,7 @@ TEST(SignContentTest, CameraViewShowsTheDevicePictureOrTheHeldSign)
     EXPECT_EQ(f.at(100, 200), (P{0, 0, 255, 255}));
     f.renderer->setHeldSigns(FrameRenderer::HeldSigns::Never);
     f.ar.cameraBackend.setPicture(nullptr);
+    f.ts.step();
     EXPECT_EQ(f.at(100, 200), (P{112, 116, 120, 255}));
 
     f.ar.camera.stop();

@@ -2,6 +2,8 @@
 
 #include "helpers/TestScene.h"
 
+#include "platform/scene/Event.h"
+#include "platform/scene/Registry.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/RoutineScheduler.h"
 
@@ -347,4 +349,45 @@ TEST(RoutineTest, StoppingOneComponentsRoutinesLeavesTheOthers)
     ts.step(1);
     EXPECT_EQ(ts.engine().routines().running(), 2u);
     EXPECT_EQ(c.count, 8);
+}
+
+namespace {
+
+// A component with a routine registered by name and no method of its own to start it.
+class Blinker : public zq::Component
+{
+public:
+    int blinks = 0;
+    zq::Routine Blink()
+    {
+        ++blinks;
+        co_await zq::nextFrame();
+        ++blinks;
+    }
+    static void describe(zq::TypeInfo<Blinker>& t) { t.routine("Blink", &Blinker::Blink); }
+};
+
+} // namespace
+
+TEST(RoutineByName, ASceneEventStartsAnyComponentsRoutineThroughStartCoroutine)
+{
+    zq::test::TestScene ts;
+    ts.use<Blinker>("Blinker");
+    auto& blinker = ts.make("Lamp").addComponent<Blinker>();
+    ts.step();
+    zq::Event e;
+    zq::EventArg name;
+    name.kind = zq::ArgKind::Text;
+    name.text = "Blink";
+    e.addPersistentListener({zq::Ref<zq::Object>(&blinker), "StartCoroutine", name});
+    zq::EventArg wrong = name;
+    wrong.text = "Blonk";
+    e.addPersistentListener({zq::Ref<zq::Object>(&blinker), "StartCoroutine", wrong});
+    e.invoke();
+    EXPECT_EQ(blinker.blinks, 1);
+    ts.step(2);
+    EXPECT_EQ(blinker.blinks, 2);
+    // A name the type does not register is a failure of that listener, logged.
+    ASSERT_FALSE(ts.errorLines().empty());
+    EXPECT_NE(ts.errorLines().back().find("Blonk"), std::string::npos) << ts.errorLines().back();
 }

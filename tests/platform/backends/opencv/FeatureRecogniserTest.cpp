@@ -84,6 +84,35 @@ TEST_F(FeatureRecogniserTest, FoundAfterTwoFramesFollowedByFlowAndKeptThroughOne
     EXPECT_EQ(see(signFrame(7)).status, S::Tracked);
 }
 
+// A camera held still: the same picture again keeps the pose exactly; pictures that differ only by
+// sensor noise keep it within a millimetre (a fraction of a pixel), frame after frame, without the
+// followed points dwindling.
+TEST_F(FeatureRecogniserTest, AStillCameraGivesAStillPose)
+{
+    const signset::Frame base = signset::makeFrame(signs()[0], 0, {.name = "still", .area = 0.15, .tilt = 25}, 8);
+    see(texture(base.bgr, "frame"));
+    const TargetObservation first = see(texture(base.bgr, "frame"));
+    ASSERT_EQ(first.status, S::Tracked);
+    for (int i = 0; i < 3; ++i) {
+        const TargetObservation o = see(texture(base.bgr, "frame"));
+        ASSERT_TRUE(o.pose.has_value());
+        EXPECT_EQ(o.pose->position, first.pose->position);
+        EXPECT_EQ(o.inliers, first.inliers);
+    }
+    cv::RNG rng(4);
+    for (int i = 0; i < 12; ++i) {
+        cv::Mat noisy, n(base.bgr.size(), CV_16SC3);
+        rng.fill(n, cv::RNG::NORMAL, 0, 3);
+        base.bgr.convertTo(noisy, CV_16SC3);
+        noisy += n;
+        noisy.convertTo(noisy, CV_8UC3);
+        const TargetObservation o = see(texture(noisy, "frame"));
+        ASSERT_EQ(o.status, S::Tracked) << "frame " << i;
+        EXPECT_LT((o.pose->position - first.pose->position).length(), 0.001f) << "frame " << i;
+        EXPECT_GE(o.inliers, first.inliers / 2) << "frame " << i;
+    }
+}
+
 TEST_F(FeatureRecogniserTest, LostSignIsExtendedTrackedWithItsPoseThenHasNoPose)
 {
     see(signFrame(0));

@@ -32,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuadCase{"Concave", {{10, 10}, {110, 10}, {40, 40}, {10, 110}}, false},
                       QuadCase{"Tiny", {{10, 10}, {18, 10}, {18, 18}, {10, 18}}, false},
                       QuadCase{"Sliver", {{10, 10}, {200, 10}, {200, 14}, {10, 14}}, false},
+                      QuadCase{"Skewed", {{10, 10}, {200, 60}, {200, 70}, {10, 110}}, false},
                       QuadCase{"NotANumber", {{10, 10}, {NAN, 10}, {110, 110}, {10, 110}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -92,6 +93,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, PoseFromCorners,
                                            PoseCase{"Slanted", {-0.05, 0.05, 0.6}, 50, 10, -10},
                                            PoseCase{"UpsideDown", {0, 0, 1.2}, 0, 0, 180}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Corners that no pose of the sign can give (a square sign seen as a 4 : 1 strip face on), or that
+// put a corner behind the camera, give no pose.
+TEST(PoseFromCorners, RefusesCornersNoPoseOfTheSignGives)
+{
+    const CameraIntrinsics k = intrinsicsFor(std::nullopt, {640, 480});
+    EXPECT_FALSE(poseFromCorners({{120, 200}, {520, 200}, {520, 300}, {120, 300}}, {400, 400}, 0.15f, k));
+    EXPECT_TRUE(poseFromCorners({{220, 140}, {420, 140}, {420, 340}, {220, 340}}, {400, 400}, 0.15f, k));
+}
+
+// A homography fitted to matches is refused when it throws a corner far outside the frame (as a
+// chance fit on a few matches does), whatever the quad's shape.
+TEST(Fit, RefusesCornersFarOutsideTheFrame)
+{
+    SignDetector detector;
+    SignFeatures sign;
+    sign.size = {400, 400};
+    auto pairs = [&](const cv::Matx33d& h) {
+        std::vector<cv::Point2f> s, f;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                s.emplace_back(25.f + 50 * x, 25.f + 50 * y);
+        cv::perspectiveTransform(s, f, cv::Mat(h));
+        return std::pair{s, f};
+    };
+    // Within the frame: a fifth of it, a little slanted.
+    auto [s1, f1] = pairs(cv::Matx33d(0.5, 0.05, 200, 0.02, 0.5, 120, 0.0002, 0, 1));
+    EXPECT_TRUE(detector.fit(sign, s1, f1, {640, 480}, 15));
+    // Strongly foreshortened towards a vanishing point: its left corners land far off to the left.
+    auto [s2, f2] = pairs(cv::Matx33d(1.8, 0, -900, 0.3, 1.0, -300, 0.002, 0, 1));
+    EXPECT_FALSE(detector.fit(sign, s2, f2, {640, 480}, 15));
+}
 
 TEST(Intrinsics, TheBackendsLensElseASixtyDegreeView)
 {
