@@ -1,8 +1,11 @@
 #include "app/ArCommands.h"
 
+#include <algorithm>
+
 #include "app/ScriptCommands.h"
 #include "platform/ar/ArSession.h"
 #include "platform/ar/CameraDevice.h"
+#include "platform/ar/DataSet.h"
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/ar/ScriptedRecogniser.h"
 #include "platform/scene/Engine.h"
@@ -33,9 +36,22 @@ ScriptedRecogniser& recogniser(RunnerContext& cx, const ScriptLine& l)
 // sign that the game simply ignores.
 ImageTargetBehaviour& activeTarget(RunnerContext& cx, const ScriptLine& l, const std::string& name)
 {
-    if (ImageTargetBehaviour* t = session(cx, l).objectTracker().findActiveTarget(name))
+    const ObjectTracker& tracker = session(cx, l).objectTracker();
+    if (ImageTargetBehaviour* t = tracker.findActiveTarget(name))
         return *t;
-    throw scriptError(l, "no image target named \"" + name + "\" is being tracked");
+    // Say which ones the game looks for now: a script that is a step behind (a wrong answer
+    // keeps the quest where it was) shows that at once.
+    std::vector<std::string> looked;
+    for (DataSet* ds : tracker.dataSets())
+        if (ds->isActive())
+            for (ImageTargetBehaviour* t : ds->trackables())
+                if (std::find(looked.begin(), looked.end(), t->targetName()) == looked.end())
+                    looked.push_back(t->targetName());
+    std::string now = looked.empty() ? "no sign" : looked.size() == 1 ? "the sign " : "the signs ";
+    for (std::size_t i = 0; i < looked.size(); ++i)
+        now += (i ? ", " : "") + looked[i];
+    throw scriptError(l, "no image target named \"" + name + "\" is being tracked: the game looks for " + now +
+                             " now (`look` shows the step the quest is at)");
 }
 
 void say(RunnerContext& cx, const std::string& text)

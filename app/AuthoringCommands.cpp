@@ -28,7 +28,9 @@ void printProblems(std::ostream& err, const ContentError& e)
 {
     for (const ContentProblem& p : e.problems())
         err << p.str() << "\n";
-    err << e.problems().size() << (e.problems().size() == 1 ? " problem" : " problems") << " in the route\n";
+    err << "not built, nothing written: " << e.problems().size()
+        << (e.problems().size() == 1 ? " problem" : " problems") << " in the route; mend "
+        << (e.problems().size() == 1 ? "it" : "them") << " and build again\n";
 }
 
 // The route of a new quest: one question and the final find, in the theme's language.

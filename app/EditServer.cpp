@@ -246,19 +246,19 @@ public:
         return {{"built", built}, {"problems", problemsJson(problems, routeText)}};
     }
 
+    // A dropped picture (an answer picture, a find, a puzzle's, a screen's): kept in the quest's
+    // pictures under its own plain name, and the pictures there listed again.
+    json addPicture(const std::string& name, const std::string& bytes)
+    {
+        const std::string rel = keepPicture("pictures", name, bytes);
+        return {{"path", rel}, {"pictures", pictures()}};
+    }
+
     // A dropped sign: kept in the quest's pictures and rated at once against the other signs.
     json addSign(const std::string& name, const std::string& bytes)
     {
-        const std::string ext = fs::path(name).extension().string();
-        if (!QuestFolder::isPlainName(name) || (ext != ".png" && ext != ".jpg" && ext != ".jpeg"))
-            throw std::invalid_argument("a sign is a PNG or JPEG file with a plain name, not '" + name + "'");
-        const std::string rel = "pictures/signs/" + name;
-        // Decoded before it is kept, so that a file that is no picture is refused.
-        const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-        Texture sign = Texture::decode(data, rel);
-        sign.verify();
-        writeAll(quest_ / rel, bytes);
-        writeAll(scratch_ / rel, bytes);
+        const std::string rel = keepPicture("pictures/signs", name, bytes);
+        Texture sign = Texture::decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), rel);
         std::vector<Texture> others;
         std::vector<std::pair<std::string, const Texture*>> list{{rel, &sign}};
         const json all = pictures();
@@ -383,6 +383,25 @@ public:
     }
 
 private:
+    // Keeps a dropped picture in FOLDER of the quest (and of the scratch copy) and returns its
+    // path there. It is decoded first, so that a file that is no picture is refused; a different
+    // picture already under that name is not overwritten: the new one gets "NAME-2.png" and so on.
+    std::string keepPicture(const std::string& folder, const std::string& name, const std::string& bytes)
+    {
+        const fs::path file(name);
+        const std::string ext = file.extension().string();
+        if (!QuestFolder::isPlainName(name) || (ext != ".png" && ext != ".jpg" && ext != ".jpeg"))
+            throw std::invalid_argument("a picture is a PNG or JPEG file with a plain name, not '" + name + "'");
+        Texture::decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), folder + "/" + name).verify();
+        std::string rel = folder + "/" + name;
+        std::error_code ec;
+        for (int n = 2; fs::exists(quest_ / rel, ec) && readAll(quest_ / rel) != bytes; ++n)
+            rel = folder + "/" + file.stem().string() + "-" + std::to_string(n) + ext;
+        writeAll(quest_ / rel, bytes);
+        writeAll(scratch_ / rel, bytes);
+        return rel;
+    }
+
     static authoring::StepKind kindOf(const json& step)
     {
         const auto& kinds = authoring::stepKindNames();
@@ -513,6 +532,9 @@ int editQuest(const EditOptions& options, std::ostream& out, std::ostream& err)
     server.Post("/api/sign", api([&](const httplib::Request& rq) {
                     return session.addSign(rq.get_param_value("name"), rq.body);
                 }));
+    server.Post("/api/upload", api([&](const httplib::Request& rq) {
+                    return session.addPicture(rq.get_param_value("name"), rq.body);
+                }));
     server.Post("/api/preview", api([&](const httplib::Request& rq) {
                     return session.preview(rq.body, rq.get_param_value("step"));
                 }));
@@ -552,3 +574,20 @@ int editQuest(const EditOptions& options, std::ostream& out, std::ostream& err)
 }
 
 } // namespace zq::app
+
+namespace zq::app {
+
+namespace {
+
+const EditModule kEdit{EditModule::kAbi, editQuest};
+
+} // namespace
+
+const EditModule& editModule()
+{
+    return kEdit;
+}
+
+} // namespace zq::app
+
+ZQ_MODULE_ENTRY(edit, zq::app::kEdit)

@@ -23,4 +23,17 @@ struct EditOptions
 // Serves until the page asks it to stop or the process is ended. Returns the exit status.
 int editQuest(const EditOptions& options, std::ostream& out, std::ostream& err);
 
+// The module zandor-edit.so (the web server, cpp-httplib with OpenSSL), which holds editQuest;
+// see Modules.h.
+struct EditModule
+{
+    static constexpr const char* kName = "edit";
+    static constexpr int kAbi = 1;
+    int abi;
+    int (*edit)(const EditOptions& options, std::ostream& out, std::ostream& err);
+};
+
+// The module's struct, for a program that links the editor statically.
+const EditModule& editModule();
+
 } // namespace zq::app

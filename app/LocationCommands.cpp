@@ -156,7 +156,7 @@ void expectRequest(RunnerContext& cx, const ScriptLine& l)
     const auto& all = b.requests();
     std::string seen;
     for (size_t i = cursor->next; i < all.size(); ++i) {
-        const std::string url = HttpClient::redactedUrl(all[i].url, all[i].secrets);
+        const std::string url = HttpClient::redactedUrl(all[i].url, HttpClient::secretsOf(all[i]));
         if (url.find(arg(l, 0)) != std::string::npos) {
             cursor->next = i + 1;
             return;

@@ -95,7 +95,7 @@ void writeType(std::ostream& out, Registry& r, const TypeDesc& t)
                 meaning = "*Run-time state, not content.* " + meaning;
             if (f.secret)
                 meaning += " A secret: dumps show it as REDACTED.";
-            out << "| `" << f.name << "` | " << cell(f.codec->typeName()) << " | " << def << " | "
+            out << "| `" << f.name << "` | `" << cell(f.codec->typeName()) << "` | " << def << " | "
                 << cell(meaning) << " |\n";
         }
         out << "\n";

@@ -266,7 +266,7 @@ int main(int argc, char** argv)
             return zq::app::buildFromRoute(buildDir, force, std::cout, std::cerr);
         if (*editCmd) {
             edit.questDir = editDir;
-            return zq::app::editQuest(edit, std::cout, std::cerr);
+            return zq::module<zq::app::EditModule>("zandor edit").edit(edit, std::cout, std::cerr);
         }
         if (*newCmd)
             return zq::app::newQuest(newDir, std::cout, std::cerr);

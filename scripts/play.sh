@@ -8,7 +8,19 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash scripts/ensure-packages.sh
-bash scripts/build-preset.sh release zandor >&2
+# The game, and the modules this play needs: the window's and the network's with a display, the
+# camera's for --camera, the network's for --online.
+targets=(zandor)
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    targets+=(zandor_module_window zandor_module_curl)
+fi
+for arg in "$@"; do
+    case "$arg" in
+        --camera | --camera=*) targets+=(zandor_module_vision) ;;
+        --online) targets+=(zandor_module_curl) ;;
+    esac
+done
+bash scripts/build-preset.sh release "${targets[@]}" >&2
 quest=samples/hello
 if [ -f demo/quest.json ]; then
     quest=demo

@@ -66,8 +66,8 @@ const void* openModule(const char* name, int abi, const char* needs)
     const std::string path = moduleFolder() + "/" + file;
     const std::string lead = std::string(needs) + " needs the module " + file + " (" + path + "), which ";
     if (!std::filesystem::exists(path))
-        throw ModuleMissing(lead + "is not there: build it with the game (cmake --build ... --target zandor), "
-                                   "or set ZQ_MODULE_DIR to the folder that holds it");
+        throw ModuleMissing(lead + "is not there: build it (the build target zandor_module_" + std::string(name) +
+                            "), or set ZQ_MODULE_DIR to the folder that holds it");
     // The module's own libraries stay out of the global namespace; it binds our symbols from
     // the executable.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,9 +1,9 @@
 #pragma once
 
-// Modules: the backends that need a heavy outside library (OpenCV and its camera sources, SDL2,
-// gpsd, libcurl, FreeType) are built as shared libraries next to the executable, zandor-NAME.so,
-// and opened only by the command that needs one, so that the headless commands start without
-// loading any of them.
+// Modules: the parts that need a heavy outside library (OpenCV and its camera sources, SDL2 and
+// gpsd, libcurl, the route editor's web server) are built as shared libraries next to the
+// executable, zandor-NAME.so, and opened only by the command that needs one, so that the headless
+// commands start without loading any of them.
 //
 // A module's API is a plain struct of function pointers with a static `kName` (the NAME in
 // zandor-NAME.so) and `kAbi` (bumped whenever the struct changes). The module defines

@@ -55,12 +55,6 @@ std::string methodList(const TypeDesc& d)
     return s.empty() ? "none" : s;
 }
 
-JsonValue at(SourcePos p)
-{
-    JsonValue v;
-    v.pos = std::move(p);
-    return v;
-}
 
 Object* remapObject(Object* o, const RemapContext& cx)
 {
@@ -118,7 +112,7 @@ void ValueOps<Event>::load(Event& f, const JsonValue& v, LoadContext& cx)
         }
         for (const auto& m : item.members())
             if (m.key != "target" && m.key != "component" && m.key != "method" && m.key != "arg")
-                cx.problem(at(m.keyPos), "unknown listener member '" + m.key + "'; expected target, component, method, arg");
+                cx.problem(m.keyPos, "unknown listener member '" + m.key + "'; expected target, component, method, arg");
         const JsonValue* target = item.find("target");
         const JsonValue* component = item.find("component");
         const JsonValue* method = item.find("method");

@@ -19,6 +19,7 @@ class Component;
 class GameObject;
 class JsonValue;
 class Registry;
+struct SourcePos;
 struct TypeDesc;
 
 // Implemented by the scene loader: resolves references and records problems at a position.
@@ -29,6 +30,8 @@ public:
     virtual Registry& registry() = 0;
     // Records a problem with the value (the context adds file, position, object path and field).
     virtual void problem(const JsonValue& at, const std::string& message) = 0;
+    // The same at a position alone (a member's key).
+    void problem(const SourcePos& at, const std::string& message);
     // A reference to a scene object (by path) or a template root (by resource name); null when
     // the value is null; records a problem and returns null when it does not resolve.
     virtual GameObject* resolveObject(const JsonValue& v) = 0;

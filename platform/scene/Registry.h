@@ -157,7 +157,8 @@ struct EnumDesc
 };
 
 // Every component, record and enumeration type the scene format knows, registered explicitly at
-// start-up (registerEngineTypes, then the game's registerGameTypes).
+// start-up: registerEngineTypes (by the Engine), each platform layer's list (the host's
+// registerPlatformTypes), then the game's registerGameTypes.
 class Registry
 {
 public:

@@ -12,6 +12,13 @@
 
 namespace zq {
 
+void LoadContext::problem(const SourcePos& at, const std::string& message)
+{
+    JsonValue v;
+    v.pos = at;
+    problem(v, message);
+}
+
 namespace {
 
 std::string found(const JsonValue& v) { return std::string("found ") + (v.isArray() ? "an " : "a ") + v.typeName(); }
@@ -98,12 +105,6 @@ nlohmann::json assetSchema(const char* description)
     return {{"type", {"string", "null"}}, {"description", description}};
 }
 
-JsonValue at(SourcePos p)
-{
-    JsonValue v;
-    v.pos = std::move(p);
-    return v;
-}
 
 } // namespace
 
@@ -268,7 +269,7 @@ void ValueOps<std::shared_ptr<const Sprite>>::load(std::shared_ptr<const Sprite>
     bool ok = true;
     for (const auto& m : v.members())
         if (m.key != "file" && m.key != "rect") {
-            cx.problem(at(m.keyPos), "unknown sprite member '" + m.key + "'; expected file, rect");
+            cx.problem(m.keyPos, "unknown sprite member '" + m.key + "'; expected file, rect");
             ok = false;
         }
     if (!file) {
@@ -441,7 +442,7 @@ void ValueOps<std::shared_ptr<Material>>::load(std::shared_ptr<Material>& f, con
         else if (mem.key == "color")
             ValueOps<Color>::load(m->color, mem.value, cx);
         else
-            cx.problem(at(mem.keyPos), "unknown material member '" + mem.key +
+            cx.problem(mem.keyPos, "unknown material member '" + mem.key +
                                            "'; expected shader, mainTexture, mainTextureOffset, mainTextureScale, color");
     }
     f = std::move(m);
@@ -586,7 +587,7 @@ void loadRecord(void* record, std::type_index t, const JsonValue& v, LoadContext
     for (const auto& m : v.members()) {
         const FieldDesc* f = d->field(m.key);
         if (!f) {
-            cx.problem(at(m.keyPos), "unknown field '" + m.key + "' of " + d->name + d->unknownFieldHint(m.key));
+            cx.problem(m.keyPos, "unknown field '" + m.key + "' of " + d->name + d->unknownFieldHint(m.key));
             continue;
         }
         FieldScope scope(cx, "." + m.key);

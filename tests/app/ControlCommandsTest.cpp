@@ -84,6 +84,17 @@ TEST_F(ControlCommands, ALongPressCountsGameTimeOnly)
     }
 }
 
+TEST_F(ControlCommands, TheLocatorsWaitStretchesWithTheTimeScale)
+{
+    // The map's locator polls once a second of game time: at half speed, after 1.2 s of real time
+    // it has not polled yet, after 2.4 s it has.
+    const std::string open = "wait 3 frames\nlocation fix 55.75 37.61\nlongpress /MapCanvas/MapSwitch 1.2\ntimescale 0.5\n";
+    Played early = play(demo(), open + "wait real 1.2\nexpect message \"Locator 37.61 / 55.75\"\n");
+    EXPECT_EQ(early.status, 1) << early.out;
+    Played later = play(demo(), open + "wait real 2.4\nexpect message \"Locator 37.61 / 55.75\"\n");
+    EXPECT_EQ(later.status, 0) << later.out;
+}
+
 TEST_F(ControlCommands, FingerCommandsRefuseWhatAPlayerCannotDo)
 {
     const std::string start = "wait 3 frames\n";

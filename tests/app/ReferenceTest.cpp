@@ -60,7 +60,7 @@ TEST(Reference, RunTimeStateIsReadOnlyInTheSchemaAndMarkedInTheReference)
     EXPECT_NE(fields["recognitionImage"]["description"].get<std::string>().find(picture->doc), std::string::npos);
 
     const std::string md = app::referenceMarkdown(r);
-    EXPECT_NE(md.find("| `m_PreviousStatus` | TrackingStatus | `\"NO_POSE\"` | *Run-time state, not content.*"),
+    EXPECT_NE(md.find("| `m_PreviousStatus` | `TrackingStatus` | `\"NO_POSE\"` | *Run-time state, not content.*"),
               std::string::npos);
 }
 

@@ -285,7 +285,8 @@ TEST_F(ZandorExe, CheckReportsADamagedSignAndAValueWithALineBreakAsContentProble
                         c["fields"]["introScreens"][1]["nextScreenName"] = "Time\nand goals";
         std::ofstream(quest / "scenes/Quest.json") << scene.dump(2);
     }
-    Result r = zandor("check '" + quest.string() + "'");
+    // With the signs rated too: the damaged one is check's problem, not a failure of the rating.
+    Result r = zandor("check '" + quest.string() + "' --signs");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_EQ(r.output.find("error:"), std::string::npos) << r.output;
     // The demo is made from its route: a problem in a template as built is shown at the route's

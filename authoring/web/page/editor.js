@@ -64,6 +64,7 @@ function setMember(obj, key, value) {
 function textField(label, obj, key, ptr, opts = {}) {
   const input = opts.multiline ? el('textarea', {ptr, name: ptr}) : el('input', {type: opts.number ? 'number' : 'text', ptr, name: ptr});
   input.value = obj[key] === undefined ? '' : obj[key];
+  if (opts.placeholder) input.placeholder = opts.placeholder;
   input.addEventListener('input', () => {
     setMember(obj, key, opts.number ? (input.value === '' ? '' : Number(input.value)) : input.value);
     if (opts.restructure) renderAll(); else changed();
@@ -101,12 +102,36 @@ function renderQuest() {
   q.append(el('div', {}, el('label', {}, 'Goals (comma separated)'), goals, el('span', {class: 'msg', 'data-for': '/goals'})));
   route.intro = route.intro || [{text: ''}];
   route.closing = route.closing || [{text: ''}];
-  route.intro.forEach((s, i) => q.append(textField(`Introduction screen ${i + 1}`, s, 'text', `/intro/${i}/text`, {multiline: true})));
-  q.append(el('button', {type: 'button', onclick: () => { route.intro.push({text: ''}); renderAll(); }}, 'Add an introduction screen'));
-  route.closing.forEach((s, i) => q.append(textField(`Closing screen ${i + 1}`, s, 'text', `/closing/${i}/text`, {multiline: true})));
+  q.append(screensField('intro', 'Introduction screen', 'Start Quest Screen', 'Intro'));
+  q.append(screensField('closing', 'Closing screen', 'End Quest', 'Closing'));
   q.append(textField('Last panel', route, 'farewell', '/farewell'));
   q.append(textField('Text when the quest\'s time is up', route, 'timeOutText', '/timeOutText', {multiline: true}));
   q.append(textField('Quest website (upload)', route.settings = route.settings || {}, 'websiteBase', '/settings/websiteBase'));
+}
+
+// The introduction or closing screens: each one's text, title, pictures and extra, in order.
+// The first is always titled FIRST (the game looks it up by that name); the others are made
+// "PREFIX 2", "PREFIX 3"... unless given a title.
+function screensField(key, label, first, prefix) {
+  const list = route[key];
+  const box = el('div', {ptr: `/${key}`, class: 'screens'});
+  list.forEach((s, i) => {
+    const ptr = `/${key}/${i}`;
+    const card = el('div', {class: 'card', ptr},
+      textField(`${label} ${i + 1}`, s, 'text', `${ptr}/text`, {multiline: true}),
+      textField('Title', s, 'title', `${ptr}/title`, {placeholder: i === 0 ? first : `${prefix} ${i + 1}`}),
+      pictureField('Picture', s, 'picture', `${ptr}/picture`, {none: 'the theme\'s'}),
+      pictureField('Background', s, 'background', `${ptr}/background`, {none: 'the theme\'s'}),
+      selectField('Extra', s, 'extra', `${ptr}/extra`, extras, {none: 'none'}));
+    if (list.length > 1)
+      card.append(el('button', {type: 'button', onclick: () => { list.splice(i, 1); renderAll(); }}, `Remove this ${label.toLowerCase()}`));
+    card.append(el('span', {class: 'msg', 'data-for': ptr}));
+    box.append(card);
+  });
+  box.append(el('button', {type: 'button', onclick: () => { list.push({text: ''}); renderAll(); }},
+    key === 'intro' ? 'Add an introduction screen' : 'Add a closing screen'));
+  box.append(el('span', {class: 'msg', 'data-for': `/${key}`}));
+  return box;
 }
 
 // ---- the steps as a graph: one box per step, in route order, and the ways between them.
@@ -177,11 +202,11 @@ function renderStep() {
   if (on('prompt')) box.append(textField('Prompt', s, 'prompt', `${base}/prompt`));
   if (on('pictures')) box.append(choicesField(s, base));
   if (on('puzzlePicture')) {
-    box.append(selectField('Puzzle picture', s, 'puzzlePicture', `${base}/puzzlePicture`, pictures));
+    box.append(pictureField('Puzzle picture', s, 'puzzlePicture', `${base}/puzzlePicture`));
     box.append(textField('Tiles on a side', s, 'puzzleSize', `${base}/puzzleSize`, {number: true}));
   }
   if (on('message')) box.append(textField('Message after the find', s, 'message', `${base}/message`, {multiline: true}));
-  if (on('picture')) box.append(selectField('The find (picture)', s, 'picture', `${base}/picture`, pictures));
+  if (on('picture')) box.append(pictureField('The find (picture)', s, 'picture', `${base}/picture`));
   if (on('caption')) box.append(textField('Caption', s, 'caption', `${base}/caption`));
   if (on('text')) box.append(textField('Text over the sign', s, 'text', `${base}/text`, {multiline: true}));
   if (on('goal')) box.append(selectField('Goal it marks', s, 'goal', `${base}/goal`, route.goals || [], {none: 'none'}));
@@ -197,7 +222,6 @@ function renderStep() {
 
 function signField(s, base) {
   const ptr = `${base}/sign`;
-  const file = el('input', {type: 'file', accept: 'image/png,image/jpeg', name: ptr});
   const rating = el('div', {class: 'rating'});
   const img = el('img', {alt: ''});
   const show = () => {
@@ -219,13 +243,45 @@ function signField(s, base) {
       renderAll();
     } catch (e) { rating.textContent = e.message; }
   };
+  const drop = dropZone(ptr, take, 'Drop the sign\'s picture here, or choose it: ', img, rating);
+  show();
+  return el('div', {}, el('label', {}, 'Sign'), drop, el('span', {class: 'msg', 'data-for': ptr}));
+}
+
+// A box a picture file is dropped on (or chosen in, by its file field named PTR); TAKE gets the file.
+function dropZone(ptr, take, caption, ...children) {
+  const file = el('input', {type: 'file', accept: 'image/png,image/jpeg', name: ptr});
   file.addEventListener('change', () => file.files[0] && take(file.files[0]));
-  const drop = el('div', {class: 'drop', ptr}, 'Drop the sign\'s picture here, or choose it: ', file, img, rating);
+  const drop = el('div', {class: 'drop', ptr}, caption, file, ...children);
   drop.addEventListener('dragover', e => { e.preventDefault(); drop.classList.add('over'); });
   drop.addEventListener('dragleave', () => drop.classList.remove('over'));
   drop.addEventListener('drop', e => { e.preventDefault(); drop.classList.remove('over'); if (e.dataTransfer.files[0]) take(e.dataTransfer.files[0]); });
-  show();
-  return el('div', {}, el('label', {}, 'Sign'), drop, el('span', {class: 'msg', 'data-for': ptr}));
+  return drop;
+}
+
+// A picture of the quest: chosen from the quest folder's pictures, or dropped in (kept in the
+// quest's pictures under its own file name).
+function pictureField(label, obj, key, ptr, opts = {}) {
+  const select = el('select', {ptr: `${ptr}#choice`, name: `${ptr}#choice`});
+  select.append(el('option', {value: ''}, opts.none || '—'));
+  for (const p of pictures) select.append(el('option', {value: p}, p));
+  if (obj[key] && !pictures.includes(obj[key])) select.append(el('option', {value: obj[key]}, obj[key]));
+  select.value = obj[key] || '';
+  select.addEventListener('change', () => { setMember(obj, key, select.value); renderAll(); });
+  const note = el('span', {class: 'note'});
+  const img = el('img', {alt: ''});
+  if (obj[key]) img.src = `/api/picture?path=${encodeURIComponent(obj[key])}&token=${token}`;
+  const take = async f => {
+    note.textContent = 'keeping…';
+    try {
+      const r = await api('POST', `/api/upload?name=${encodeURIComponent(f.name)}`, f, 'application/octet-stream');
+      pictures = r.pictures;
+      obj[key] = r.path;
+      renderAll();
+    } catch (e) { note.textContent = e.message; }
+  };
+  const drop = dropZone(ptr, take, 'Drop a picture here, or choose a file: ', img, note);
+  return el('div', {}, el('label', {}, label), select, drop, el('span', {class: 'msg', 'data-for': ptr}));
 }
 
 function cardsField(s, base) {
@@ -233,7 +289,8 @@ function cardsField(s, base) {
   const box = el('div', {ptr: `${base}/cards`}, el('label', {}, 'Answer cards (the lead card comes first and is never an answer)'));
   s.lead = s.lead || {};
   box.append(el('div', {class: 'card'}, textField('Lead card: title', s.lead, 'title', `${base}/lead/title`),
-    textField('Lead card: text', s.lead, 'text', `${base}/lead/text`, {multiline: true})));
+    textField('Lead card: text', s.lead, 'text', `${base}/lead/text`, {multiline: true}),
+    pictureField('Lead card: picture', s.lead, 'picture', `${base}/lead/picture`, {none: 'none'})));
   s.cards.forEach((c, j) => {
     const right = el('input', {type: 'radio', name: `${base}/right-card`, 'data-card': j});
     right.checked = !!c.right;
@@ -241,6 +298,7 @@ function cardsField(s, base) {
     box.append(el('div', {class: 'card'},
       textField(`Card ${j + 1}: title`, c, 'title', `${base}/cards/${j}/title`),
       textField(`Card ${j + 1}: text`, c, 'text', `${base}/cards/${j}/text`, {multiline: true}),
+      pictureField(`Card ${j + 1}: picture`, c, 'picture', `${base}/cards/${j}/picture`, {none: 'none'}),
       el('label', {}, right, ' the right answer'),
       el('button', {type: 'button', onclick: () => { s.cards.splice(j, 1); renderAll(); }}, 'Remove the card')));
   });
@@ -256,8 +314,10 @@ function choicesField(s, base) {
     const right = el('input', {type: 'radio', name: `${base}/right-picture`});
     right.checked = !!c.right;
     right.addEventListener('change', () => { s.pictures.forEach(x => delete x.right); c.right = true; changed(); });
-    box.append(el('div', {class: 'card'}, selectField(`Picture ${j + 1}`, c, 'picture', `${base}/pictures/${j}/picture`, pictures),
-      el('label', {}, right, ' the right one')));
+    box.append(el('div', {class: 'card'}, pictureField(`Picture ${j + 1}`, c, 'picture', `${base}/pictures/${j}/picture`),
+      textField('Button name (default: from the file name)', c, 'name', `${base}/pictures/${j}/name`),
+      el('label', {}, right, ' the right one'),
+      el('button', {type: 'button', onclick: () => { s.pictures.splice(j, 1); renderAll(); }}, 'Remove the picture')));
   });
   box.append(el('button', {type: 'button', onclick: () => { s.pictures.push({}); renderAll(); }}, 'Add a picture'));
   box.append(el('span', {class: 'msg', 'data-for': `${base}/pictures`}));

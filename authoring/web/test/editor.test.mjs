@@ -1,5 +1,6 @@
 // The route editor in a real browser: a quest of three steps made from nothing in the page
-// (signs dropped in and rated, a fault shown beside its field and mended, a step previewed),
+// (signs and pictures dropped in, signs rated, a closing screen added, faults shown beside their
+// fields and mended, a step previewed),
 // saved, then checked and played to its end by the game.
 //
 //   node editor.test.mjs ZANDOR_EXE DEMO_SIGNS_DIR
@@ -91,10 +92,10 @@ async function dropSign(page, step, file) {
   return page.$eval('.rating', e => e.textContent);
 }
 
-// The same, as a file dragged from the desktop and dropped on the sign's box.
-async function dragSign(page, step, file) {
+// A file dragged from the desktop and dropped on the box of the field PTR, under the name NAME.
+async function dragFile(page, ptr, file, name = file) {
   const bytes = fs.readFileSync(path.join(signs, file)).toString('base64');
-  await page.waitForSelector(`.drop[data-ptr="/steps/${step}/sign"]`);
+  await page.waitForSelector(`.drop[data-ptr="${ptr}"]`);
   await page.evaluate((ptr, name, b64) => {
     const data = Uint8Array.from(atob(b64), c => c.charCodeAt(0));
     const transfer = new DataTransfer();
@@ -102,7 +103,23 @@ async function dragSign(page, step, file) {
     const box = document.querySelector(`.drop[data-ptr="${ptr}"]`);
     box.dispatchEvent(new DragEvent('dragover', {dataTransfer: transfer, bubbles: true, cancelable: true}));
     box.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
-  }, `/steps/${step}/sign`, file, bytes);
+  }, ptr, name, bytes);
+}
+
+// A picture dropped on a picture field: the field then names the file kept in the quest folder.
+async function dragPicture(page, ptr, file, name = file) {
+  const before = await page.$eval(`select[data-ptr="${ptr}#choice"]`, e => e.value);
+  await dragFile(page, ptr, file, name);
+  await page.waitForFunction((ptr, before) => {
+    const v = document.querySelector(`select[data-ptr="${ptr}#choice"]`)?.value;
+    return v && v !== before;
+  }, {timeout: 20000}, ptr, before);
+  return page.$eval(`select[data-ptr="${ptr}#choice"]`, e => e.value);
+}
+
+// The same as dropSign, as a file dragged from the desktop and dropped on the sign's box.
+async function dragSign(page, step, file) {
+  await dragFile(page, `/steps/${step}/sign`, file);
   await page.waitForFunction(() => /good|fair|poor|unusable/.test(document.querySelector('.rating')?.textContent || ''),
     {timeout: 30000});
   return page.$eval('.rating', e => e.textContent);
@@ -134,6 +151,22 @@ try {
   await page.$eval('[data-ptr="/goals"]', e => e.dispatchEvent(new Event('change')));
   await type(page, '/intro/0/text', 'Три шага\n\nНайдите три знака.');
   await type(page, '/closing/0/text', 'Готово!');
+  // A second closing screen with a title and a picture of its own; a picture of another name's
+  // bytes dropped under a name already kept does not overwrite it.
+  await page.$$eval('#quest button', bs => bs.find(b => b.textContent === 'Add a closing screen').click());
+  await type(page, '/closing/1/text', 'Спасибо за игру.');
+  await type(page, '/closing/1/title', 'Спасибо');
+  await dragPicture(page, '/closing/1/picture', 'sign_05.png');
+  const other = await dragPicture(page, '/closing/1/background', 'sign_06.png', 'sign_05.png');
+  check(other === 'pictures/sign_05-2.png' &&
+    fs.readFileSync(path.join(questDir, 'pictures/sign_05.png')).equals(fs.readFileSync(path.join(signs, 'sign_05.png'))),
+    `another picture under a kept name is kept beside it (${other})`);
+  // The first closing screen's title is fixed: a change is checked at once, beside the field.
+  await type(page, '/closing/0/title', 'Конец');
+  await settle(page);
+  const fixed = await page.$eval('.msg[data-for="/closing/0/title"]', e => e.textContent);
+  check(/always titled 'End Quest'/.test(fixed), `a screen's title is checked beside its field ("${fixed}")`);
+  await page.$eval('[data-ptr="/closing/0/title"]', e => { e.value = ''; e.dispatchEvent(new Event('input')); });
 
   // Step 1: a question with two cards, the second right.
   const q = await addStep(page, 'Q1', 'question');
@@ -158,6 +191,10 @@ try {
   check(/^(good|fair)/.test(dropped) && /sign_03/.test(await page.$eval(`.drop[data-ptr="/steps/${a}/sign"] img`, i => i.src)),
     `a sign dragged onto the step is kept and rated (${dropped})`);
   await type(page, `/steps/${a}/message`, 'Нашли ключ!');
+  // The find's picture is dropped in like a sign: it lands in the quest's pictures under its name.
+  const find = await dragPicture(page, `/steps/${a}/picture`, 'sign_05.png');
+  check(find === 'pictures/sign_05.png' && fs.existsSync(path.join(questDir, find)),
+    `a find's picture dropped in is kept in the quest folder (${find})`);
   await choose(page, `/steps/${a}/goal`, 'Ключ');
   const f = await addStep(page, 'F', 'final');
   await dropSign(page, f, 'sign_10.png');
@@ -236,6 +273,9 @@ click /MainCanvas/ContinueButton
 wait 1
 expect text "/MainCanvas/InfoScreens/panel_End Quest/Text" "Готово!"
 click "/MainCanvas/InfoScreens/panel_End Quest/NextButton"
+wait 1
+expect text "/MainCanvas/InfoScreens/panel_Спасибо/Text" "Спасибо за игру."
+click "/MainCanvas/InfoScreens/panel_Спасибо/NextButton"
 click /MainCanvas/LastPanel/CloseButton
 expect quit
 `);

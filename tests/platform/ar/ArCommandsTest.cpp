@@ -97,6 +97,7 @@ TEST_F(ArCommandsTest, MistakesAreScriptErrorsNamingTheLine)
     };
     for (const Case& c :
          {Case{"show Sgn", "play.zqs:7: no image target named \"Sgn\""},
+          Case{"show Sgn", "the game looks for the sign Sign now"},
           Case{"status Sgn 3", "no image target named \"Sgn\""},
           Case{"status Sign 5", "'5' is not a tracking status"}, Case{"status Sign", "usage: status SIGN N"},
           Case{"expect camera on", "usage: expect camera running|stopped"},
