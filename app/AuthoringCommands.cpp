@@ -88,10 +88,10 @@ show sign_1
 wait 4.5
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
-click /MainCanvas/AnswerQuestPanel/NextButton
-click /MainCanvas/AnswerQuestPanel/NextButton
+click /MainCanvas/AnswerQuestPanel/Paging/NextButton
+click /MainCanvas/AnswerQuestPanel/Paging/NextButton
 expect text "/sign_1/Q1_Question(Clone)/Answer2/Text" "Четыре угла"
-click /MainCanvas/AnswerQuestPanel/SelectButton
+click /MainCanvas/AnswerQuestPanel/Paging/SelectButton
 hide sign_1
 
 # Step 2: the final find.

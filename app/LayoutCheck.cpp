@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -221,7 +222,8 @@ std::vector<LayoutProblem> LayoutCheck::checkScreen(Engine& engine, const std::s
                 for (int x = int(area.x0); x < int(std::ceil(area.x1)); ++x) {
                     const std::uint8_t* s = shown.row(y) + size_t(x) * 4;
                     const std::uint8_t* b = behind.row(y) + size_t(x) * 4;
-                    if (std::abs(s[0] - b[0]) + std::abs(s[1] - b[1]) + std::abs(s[2] - b[2]) < 48)
+                    // A letter's pixel (however faint: the ratio is the text colour's, not the pixel's).
+                    if (std::abs(s[0] - b[0]) + std::abs(s[1] - b[1]) + std::abs(s[2] - b[2]) < 6)
                         continue;
                     const float br = b[0] / 255.0f, bg = b[1] / 255.0f, bb = b[2] / 255.0f;
                     const float lt = luminance(lt0 * a + br * (1 - a), lt1 * a + bg * (1 - a), lt2 * a + bb * (1 - a));
@@ -243,7 +245,7 @@ std::vector<LayoutProblem> LayoutCheck::checkScreen(Engine& engine, const std::s
                 if (boxOf(p).intersect(boxOf(p.clip)).intersect(tb).empty())
                     continue;
                 const float opacity = img->color().a * meanAlpha(*img);
-                if (opacity > 0.05f && opacity < 0.9f)
+                if (opacity > 0.05f && opacity < 0.97f)
                     report(p,
                            "see-through panel (opacity " + number(opacity) + ") drawn over the text " + name +
                                " of " + d.object->path(),
@@ -252,6 +254,9 @@ std::vector<LayoutProblem> LayoutCheck::checkScreen(Engine& engine, const std::s
         }
         if (interactive(*d.object)) {
             const Box r = rect.intersect(boxOf(d.clip));
+            auto whole = [](float v) { return std::to_string(std::lround(v)); };
+            positions_ += std::to_string(screens_) + "\t" + d.object->path() + "\t" + whole(r.x0) + "\t" + whole(r.y0) +
+                          "\t" + whole(r.width()) + "\t" + whole(r.height()) + "\n";
             if (r.width() * k < kMinTargetPixels - 0.5f || r.height() * k < kMinTargetPixels - 0.5f)
                 report(d,
                        "touch target of " + number(r.width() * k) + " x " + number(r.height() * k) +
@@ -304,7 +309,7 @@ std::vector<LayoutProblem> LayoutCheck::checkScreen(Engine& engine, const std::s
 
 int checkScreens(const std::filesystem::path& questDir, const std::optional<std::filesystem::path>& script,
                  const std::optional<std::filesystem::path>& dataDir, const std::filesystem::path& picturesDir,
-                 std::ostream& out, std::ostream& err)
+                 std::ostream& out, std::ostream& err, const std::optional<std::filesystem::path>& positionsFile)
 {
     LayoutCheck check(picturesDir);
     auto one = [&](Engine& engine, const std::string& where) {
@@ -330,6 +335,8 @@ int checkScreens(const std::filesystem::path& questDir, const std::optional<std:
         err << "the play script did not run through (status " << status << "): the screens after it are not checked\n";
         return 2;
     }
+    if (positionsFile)
+        std::ofstream(*positionsFile) << check.positions();
     out << check.screensChecked() << " screens checked, " << check.problemsFound() << " problems\n";
     return check.problemsFound() == 0 ? 0 : 1;
 }

@@ -44,6 +44,11 @@ public:
     // Draws the screen as it stands and checks it; `where` names it in the report.
     std::vector<LayoutProblem> checkScreen(Engine& engine, const std::string& where);
 
+    // Where each control that a finger can press was drawn on the screens checked: one line a
+    // control, "SCREEN PATH X Y WIDTH HEIGHT" separated by tabs (screen pixels from the top left), for a player
+    // driven from outside (the window's playthrough test).
+    const std::string& positions() const { return positions_; }
+
     int screensChecked() const { return screens_; }
     int problemsFound() const { return problems_; }
 
@@ -51,14 +56,17 @@ private:
     std::filesystem::path pictures_;
     int screens_ = 0;
     int problems_ = 0;
+    std::string positions_;
 };
 
 // zandor check --screens QUEST_DIR [--script FILE]: plays the script headless (without one, the
 // first screen after the quest has loaded), checks the screen at every `look`, prints what it
 // found screen by screen, and returns the exit status: 0 clean, 1 when any problem was found, 2
 // for a script that does not run through.
+// With positionsFile, the positions of the controls are written there.
 int checkScreens(const std::filesystem::path& questDir, const std::optional<std::filesystem::path>& script,
                  const std::optional<std::filesystem::path>& dataDir, const std::filesystem::path& picturesDir,
-                 std::ostream& out, std::ostream& err);
+                 std::ostream& out, std::ostream& err,
+                 const std::optional<std::filesystem::path>& positionsFile = std::nullopt);
 
 } // namespace zq::app

@@ -8,6 +8,7 @@
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/backends/sdl/SdlAudio.h"
 #include "platform/backends/sdl/SdlWindow.h"
+#include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/desktop/DesktopControls.h"
 #include "platform/desktop/HelpOverlay.h"
 #include "platform/desktop/SimulatedCamera.h"
@@ -46,6 +47,18 @@ std::shared_ptr<const Texture> streetView(const std::filesystem::path& questDir)
     if (!std::filesystem::is_regular_file(file, ec))
         return nullptr;
     return std::make_shared<const Texture>(Texture::load(file));
+}
+
+// Whether the quest looks for that sign now: an image target of its name is in the scene.
+bool soughtSign(Engine& engine, const std::string& name)
+{
+    Scene* scene = engine.sceneOrNull();
+    if (!scene)
+        return false;
+    for (ImageTargetBehaviour* t : scene->findObjectsOfType<ImageTargetBehaviour>())
+        if (t->gameObject().name() == name)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -179,7 +192,7 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
         TextPainter trayText(glyphs);
         Framebuffer help;
         std::vector<std::uint8_t> trayPixels;
-        std::vector<bool> trayHeld;
+        std::vector<int> trayHeld;
         WindowRect trayDrawn;
         // What the window shows now, so that it is shown again only when something changed.
         long shownFrame = -1;
@@ -215,9 +228,11 @@ int playInWindow(const PlayOptions& options, std::ostream& out, std::ostream& er
             audio.setMasterVolume(AudioMixer::of(engine).volume());
 
             const WindowLayout layout = window.layout();
-            std::vector<bool> held(tray.signs().size());
+            // Each sign held up: one the quest looks for now, or another step's.
+            std::vector<int> held(tray.signs().size());
             for (size_t i = 0; i < held.size(); ++i)
-                held[i] = controls.held(i);
+                if (controls.held(i))
+                    held[i] = soughtSign(engine, tray.signs()[i].name) ? SignTray::Held : SignTray::NotSought;
             bool changed = exposed || controls.helpShown() != shownHelp || renderer.drawnFrame() != shownFrame;
             if (!(layout.tray() == trayDrawn) || held != trayHeld) {
                 trayPixels = tray.draw(

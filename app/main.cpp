@@ -124,6 +124,9 @@ int main(int argc, char** argv)
     checkCmd->add_option("--pictures", checkPictures,
                          "with --screens: where the cropped pictures of the problems go (default: layout-check)");
     checkCmd->add_option("--data-dir", checkData, "with --screens: the preferences folder of the run");
+    std::string checkPositions;
+    checkCmd->add_option("--positions", checkPositions,
+                         "with --screens: write where every control was drawn (SCREEN PATH X Y W H) to this file");
     bool checkSigns = false;
     checkCmd->add_flag("--signs", checkSigns,
                        "also rate the signs as zandor signs does, listing the doubtful ones as warnings");
@@ -256,7 +259,9 @@ int main(int argc, char** argv)
                                          checkData.empty() ? std::nullopt
                                                            : std::optional<std::filesystem::path>(checkData),
                                          checkPictures.empty() ? "layout-check" : checkPictures, std::cout,
-                                         std::cerr);
+                                         std::cerr,
+                                         checkPositions.empty() ? std::nullopt
+                                                                : std::optional<std::filesystem::path>(checkPositions));
         }
         if (*checkCmd) {
             auto host = describingHost();

@@ -3,6 +3,7 @@
 #include "map/GetQuestMapController.h"
 #include "map/GoogleMapsController.h"
 #include "map/MapController.h"
+#include "map/MapScreenToggle.h"
 #include "map/mapZoomMove.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/Image.h"
@@ -33,4 +34,5 @@ void registerMapTypes(Registry& r)
     r.component<MapController, Component>("MapController");
     r.component<GetQuestMapController, Component>("GetQuestMapController");
     r.component<mapZoomMove, Component>("mapZoomMove");
+    r.component<MapScreenToggle, Component>("MapScreenToggle");
 }

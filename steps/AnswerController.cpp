@@ -2,8 +2,10 @@
 
 #include "platform/scene/Registry.h"
 #include "platform/scene/Require.h"
+#include "platform/scene/Scene.h"
 #include "quest/LoadIT.h"
 #include "quest/iQuest.h"
+#include "steps/AnswerFeedback.h"
 #include "steps/iQuestArtefact.h"
 #include "steps/iQuestTask.h"
 
@@ -97,8 +99,12 @@ void AnswerController::RightAnswer()
 {
     iQuestTask& question =
         require(activeAnswer->getComponentInParent<iQuestTask>(), "the question of the answer");
+    // Read before the step (and its reaction text) goes.
+    const std::string reaction = question.RightReaction;
     goTo(stepOn(question.rightWayQuest));
     wrongAnswerCounter = 0;
+    if (AnswerFeedback* feedback = findObjectOfType<AnswerFeedback>())
+        feedback->Show(reaction, true);
 }
 
 void AnswerController::WrongAnswer()
@@ -109,12 +115,17 @@ void AnswerController::WrongAnswer()
         return;
     }
     Ref<iQuest> next;
-    if (auto* question = activeAnswer->getComponentInParent<iQuestTask>())
+    std::string reaction;
+    if (auto* question = activeAnswer->getComponentInParent<iQuestTask>()) {
         next = stepOn(question->wrongWayQuest);
+        reaction = question->WrongReaction;
+    }
     // An answer step below an artefact step leads on by the artefact's way.
     if (auto* artefact = activeAnswer->getComponentInParent<iQuestArtefact>())
         next = stepOn(artefact->WayQuest);
     goTo(next);
+    if (AnswerFeedback* feedback = findObjectOfType<AnswerFeedback>())
+        feedback->Show(reaction, false);
 }
 
 void AnswerController::describe(TypeInfo<AnswerController>& t)

@@ -2,6 +2,8 @@
 
 #include "platform/scene/Registry.h"
 #include "steps/AnswerController.h"
+#include "steps/AnswerFeedback.h"
+#include "steps/AnswerPaging.h"
 #include "steps/AnswerItem.h"
 #include "steps/ExtendQuest.h"
 #include "steps/InputDataQuest.h"
@@ -21,6 +23,8 @@ void registerStepTypes(Registry& r)
     r.component<Zandor::iQuestArtefact, Zandor::iQuest>("iQuestArtefact");
     r.component<AnswerItem, Component>("AnswerItem");
     r.component<AnswerController, Component>("AnswerController");
+    r.component<AnswerFeedback, Component>("AnswerFeedback");
+    r.component<AnswerPaging, Component>("AnswerPaging");
     r.component<InputDataQuest, Component>("InputDataQuest");
     r.component<InputSend, Component>("InputSend");
     r.component<SelectPictureQuest, Component>("SelectPictureQuest");

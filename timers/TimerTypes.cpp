@@ -1,6 +1,7 @@
 #include "timers/TimerTypes.h"
 
 #include "platform/scene/Registry.h"
+#include "timers/CountdownCaption.h"
 #include "timers/LeftTimer.h"
 #include "timers/TimerScript.h"
 #include "timers/totalTimer.h"
@@ -12,4 +13,5 @@ void registerTimerTypes(Registry& r)
     r.component<Zandor::LeftTimer, Component>("LeftTimer");
     r.component<Zandor::totalTimer, Component>("totalTimer");
     r.component<TimerScript, Component>("TimerScript");
+    r.component<CountdownCaption, Component>("CountdownCaption");
 }

@@ -46,7 +46,7 @@ std::optional<size_t> SignTray::signAt(int width, int height, int x, int y) cons
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> SignTray::drawWith(int width, int height, const std::vector<bool>& held,
+std::vector<std::uint8_t> SignTray::drawWith(int width, int height, const std::vector<int>& state,
                                             TextPainter* text) const
 {
     Framebuffer fb(std::max(1, width), std::max(1, height));
@@ -65,11 +65,14 @@ std::vector<std::uint8_t> SignTray::drawWith(int width, int height, const std::v
         thumbSize_ = size;
     }
     const Color gold{240 / 255.0f, 190 / 255.0f, 60 / 255.0f, 1};
+    const Color red{235 / 255.0f, 80 / 255.0f, 70 / 255.0f, 1};
     for (size_t i = 0; i < s.size(); ++i) {
         const WindowRect r = s[i];
-        const float frame = held[i] ? 4 : 1;
+        const bool held = state[i] != Free;
+        const Color accent = state[i] == NotSought ? red : gold;
+        const float frame = held ? 4 : 1;
         p.fill(r.x - frame, r.y - frame, r.x + r.width + frame, r.y + r.height + frame,
-               held[i] ? gold : Color{90 / 255.0f, 96 / 255.0f, 110 / 255.0f, 1});
+               held ? accent : Color{90 / 255.0f, 96 / 255.0f, 110 / 255.0f, 1});
         const Texture& t = thumbs_[i];
         // A sign is printed on white: its see-through parts show the card.
         p.fill(float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height), Color::white());
@@ -77,10 +80,10 @@ std::vector<std::uint8_t> SignTray::drawWith(int width, int height, const std::v
             p.blit(t, float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height), 0, 0, float(t.width()),
                    float(t.height()), Color::white());
         if (text) {
-            const std::string label = held[i] ? signs_[i].name + " ▲" : signs_[i].name;
-            text->draw(p,
-                       styledText(label, false, 15,
-                                  held[i] ? gold : Color{0.93f, 0.94f, 0.96f, 1}),
+            const std::string label = state[i] == NotSought ? "not this step"
+                                      : held                   ? signs_[i].name + " ▲"
+                                                               : signs_[i].name;
+            text->draw(p, styledText(label, false, 15, held ? accent : Color{0.93f, 0.94f, 0.96f, 1}),
                        TextAlignment::MiddleCenter, float(r.x - kPadding / 2), float(r.y + r.height + 2),
                        float(r.x + r.width + kPadding / 2), float(r.y + r.height + kLabelHeight));
         }

@@ -16,7 +16,9 @@ class TextPainter;
 // The tray of a quest's signs beside the phone's screen in the desktop window: one thumbnail a
 // sign, in rows, each with its name under it (the name that `show` takes in a play script);
 // those held up to the camera framed in gold with "held up" under them. Holding and letting go is
-// the simulated camera's; the tray only lays out, hit-tests and draws.
+// the simulated camera's; the tray only lays out, hit-tests and draws. A sign held up that the
+// quest is not looking for now (another step's) is framed in red with "not this step" under it:
+// the camera sees it, the game does not react.
 class SignTray
 {
 public:
@@ -40,19 +42,26 @@ public:
     // The sign under a tray-local pixel: its thumbnail or its label.
     std::optional<size_t> signAt(int width, int height, int x, int y) const;
 
-    // Draws the tray as RGBA rows, top to bottom; held(i) says whether sign i is held up. Without
-    // a text painter the labels are left out.
-    template <class Held>
-    std::vector<std::uint8_t> draw(int width, int height, const Held& held, TextPainter* text = nullptr) const
+    // What the tray shows of a sign.
+    enum State
     {
-        std::vector<bool> h(signs_.size());
+        Free = 0,
+        Held = 1,      // held up to the camera, and the quest looks for it
+        NotSought = 2, // held up, but it is not this step's sign
+    };
+    // Draws the tray as RGBA rows, top to bottom; state(i) gives sign i's State (true is Held).
+    // Without a text painter the labels are left out.
+    template <class StateOf>
+    std::vector<std::uint8_t> draw(int width, int height, const StateOf& state, TextPainter* text = nullptr) const
+    {
+        std::vector<int> h(signs_.size());
         for (size_t i = 0; i < signs_.size(); ++i)
-            h[i] = held(i);
+            h[i] = static_cast<int>(state(i));
         return drawWith(width, height, h, text);
     }
 
 private:
-    std::vector<std::uint8_t> drawWith(int width, int height, const std::vector<bool>& held,
+    std::vector<std::uint8_t> drawWith(int width, int height, const std::vector<int>& state,
                                        TextPainter* text) const;
 
     std::vector<Sign> signs_;

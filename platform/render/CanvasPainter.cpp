@@ -104,8 +104,13 @@ void CanvasPainter::drawObject(const GameObject& g)
         seen.left = left, seen.top = top, seen.right = right, seen.bottom = bottom;
         seen.clip = p_.clip();
         drawing_ = observer_ ? &seen : nullptr;
+        // A field's placeholder label gives way to what is typed.
+        const InputField* owner = g.parent() ? g.parent()->getComponent<InputField>() : nullptr;
+        const bool placeholderHidden = owner && !owner->text().empty();
         for (const auto& c : g.components()) {
             if (!c->isActiveAndEnabled())
+                continue;
+            if (placeholderHidden && (dynamic_cast<const Text*>(c.get()) || dynamic_cast<const RichText*>(c.get())))
                 continue;
             if (!onFailure_) {
                 drawGraphic(*c, g, left, top, right, bottom, unit, tint);
@@ -142,7 +147,7 @@ void CanvasPainter::label(const std::string& text, bool rich, float pixelSize, C
         text_->draw(p_, styled, alignment, left, top, right, bottom);
 }
 
-void CanvasPainter::drawGraphic(const Component& c, const GameObject& g, float left, float top, float right,
+void CanvasPainter::drawGraphic(const Component& c, const GameObject&, float left, float top, float right,
                                 float bottom, float unit, Color tint)
 {
     if (auto* img = dynamic_cast<const Image*>(&c)) {
@@ -176,12 +181,9 @@ void CanvasPainter::drawGraphic(const Component& c, const GameObject& g, float l
         p_.fill(left, y0, right, y1, times(Color{0.25f, 0.25f, 0.25f, 0.8f}, tint));
         p_.fill(left, y0, left + (right - left) * slider->value(), y1, times(Color{1, 1, 1, 1}, tint));
     } else if (auto* field = dynamic_cast<const InputField*>(&c)) {
-        // The typed text, a line of half the field's height, inset from the left edge.
-        // A field with a label object of its own shows its text there.
-        bool ownLabel = false;
-        for (const auto& ch : g.children())
-            ownLabel = ownLabel || ch->getComponent<Text>() || ch->getComponent<RichText>();
-        if (!ownLabel && !field->text().empty()) {
+        // The typed text, a line of half the field's height, inset from the left edge. A label
+        // below the field is its placeholder, shown only while nothing is typed (drawObject).
+        if (!field->text().empty()) {
             const float h = bottom - top, inset = h * 0.2f;
             label(field->text(), false, h * 0.5f, times(Color{0.1f, 0.1f, 0.1f, 1}, tint), TextAlignment::MiddleLeft,
                   left + inset, top, right - inset, bottom);

@@ -247,6 +247,17 @@ struct Placement
 
 } // namespace
 
+std::vector<TextPainter::Span> TextPainter::wrapInBox(const std::vector<StyledChar>& text, TextAlignment alignment,
+                                                      float left, float top, float right, float bottom, float& firstY)
+{
+    std::vector<Span> spans = wrap(text, right - left);
+    float total = 0;
+    for (const Span& l : spans)
+        total += l.height;
+    firstY = Placement(alignment).firstY(top, bottom, total);
+    return spans;
+}
+
 float TextLayout::left() const
 {
     float v = lines.empty() ? 0 : lines.front().x;
@@ -269,12 +280,9 @@ TextLayout TextPainter::layout(const std::vector<StyledChar>& text, TextAlignmen
     TextLayout out;
     if (!glyphs_ || text.empty())
         return out;
-    const std::vector<Span> spans = wrap(text, right - left);
-    float total = 0;
-    for (const Span& l : spans)
-        total += l.height;
+    float y = 0;
+    const std::vector<Span> spans = wrapInBox(text, alignment, left, top, right, bottom, y);
     const Placement place(alignment);
-    float y = place.firstY(top, bottom, total);
     out.smallestSize = float(text.front().size);
     for (const StyledChar& c : text)
         if (c.ch != ' ' && c.ch != '\n')
@@ -298,12 +306,9 @@ void TextPainter::draw(Painter& p, const std::vector<StyledChar>& text, TextAlig
 {
     if (!glyphs_ || text.empty())
         return;
-    const std::vector<Span> lines = wrap(text, right - left);
-    float total = 0;
-    for (const Span& l : lines)
-        total += l.height;
+    float y = 0;
+    const std::vector<Span> lines = wrapInBox(text, alignment, left, top, right, bottom, y);
     const Placement place(alignment);
-    float y = place.firstY(top, bottom, total);
     for (const Span& l : lines) {
         float x = place.x(left, right, l.width);
         const float baseline = std::round(y + l.ascent);

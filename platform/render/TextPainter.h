@@ -74,6 +74,9 @@ private:
         bool wrapped = false;
     };
     std::vector<Span> wrap(const std::vector<StyledChar>& text, float width);
+    // The lines for the box, and where the first one starts down the box for the alignment.
+    std::vector<Span> wrapInBox(const std::vector<StyledChar>& text, TextAlignment alignment, float left, float top,
+                                float right, float bottom, float& firstY);
     struct Cached
     {
         GlyphBitmap bitmap;

@@ -182,6 +182,46 @@ TEST_F(ZandorExe, PlayWithoutADisplayExitsThreeAndABadQuestTwo)
     EXPECT_EQ(bad.status, 2) << bad.output;
 }
 
+TEST_F(ZandorExe, TheLayoutCheckFindsWhatAPlayerCouldNotReadOrPress)
+{
+    // One screen with a fault of each kind; a clean one beside it passes.
+    std::filesystem::create_directories(dir_ / "q");
+    std::ofstream(dir_ / "q/quest.json")
+        << R"({"name": "Q", "id": "q", "scenes": ["Main.json"], "screenWidth": 1080, "screenHeight": 1920})";
+    auto rt = [](const char* pos, const char* size) {
+        return std::string(R"({"type": "RectTransform", "fields": {"anchoredPosition": )") + pos +
+               R"(, "sizeDelta": )" + size + "}}";
+    };
+    auto text = [](const char* t, int size, const char* color) {
+        return std::string(R"({"type": "Text", "fields": {"text": ")") + t + R"(", "fontSize": )" +
+               std::to_string(size) + R"(, "alignment": "MiddleCenter", "color": )" + color + "}}";
+    };
+    const std::string white = "[1, 1, 1, 1]", grey = "[0.5, 0.5, 0.5, 1]";
+    std::ofstream(dir_ / "q/Main.json")
+        << R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+            {"name": "Back", "components": [)" + rt("[0, 0]", "[1080, 1920]") + R"(, {"type": "Image", "fields": {"color": [0.45, 0.45, 0.45, 1]}}]},
+            {"name": "Long", "components": [)" + rt("[0, 700]", "[300, 60]") + ", " + text("A sentence far too long for its box", 40, white.c_str()) + R"(]},
+            {"name": "Tiny", "components": [)" + rt("[0, 500]", "[800, 100]") + ", " + text("Small", 20, white.c_str()) + R"(]},
+            {"name": "Grey", "components": [)" + rt("[0, 300]", "[800, 100]") + ", " + text("Grey on grey", 40, grey.c_str()) + R"(]},
+            {"name": "Small", "components": [)" + rt("[-300, -300]", "[80, 80]") + R"(, {"type": "Image"}, {"type": "Button"}]},
+            {"name": "Other", "components": [)" + rt("[-200, -300]", "[200, 200]") + R"(, {"type": "Image"}, {"type": "Button"}]},
+            {"name": "Fine", "components": [)" + rt("[300, -600]", "[400, 160]") + R"(, {"type": "Image", "fields": {"color": [0, 0, 0, 1]}}, {"type": "Button"}], "children": [
+                {"name": "Label", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}, )" + text("Go", 40, white.c_str()) + R"(]}]},
+            {"name": "Veil", "components": [)" + rt("[0, 500]", "[900, 200]") + R"(, {"type": "Image", "fields": {"color": [0, 0, 0, 0.5]}}]}
+        ]}]})";
+    Result r = zandor("check --screens '" + (dir_ / "q").string() + "' --pictures '" + (dir_ / "pics").string() + "'");
+    EXPECT_EQ(r.status, 1) << r.output;
+    for (const char* found : {"/Canvas/Long: text \"A sentence far too long for its box\" runs out of its rectangle",
+                              "/Canvas/Tiny: text \"Small\" is 20 pixels, smaller than 28",
+                              "/Canvas/Grey: text \"Grey on grey\" has a contrast of",
+                              "/Canvas/Small: touch target of 80 x 80 pixels, smaller than 120 x 120",
+                              "/Canvas/Small: overlaps the interactive /Canvas/Other",
+                              "/Canvas/Veil: see-through panel (opacity 0.5) drawn over the text \"Small\""})
+        EXPECT_NE(r.output.find(found), std::string::npos) << found << "\n" << r.output;
+    EXPECT_EQ(r.output.find("/Canvas/Fine"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "pics/screen01-01.png"));
+}
+
 TEST_F(ZandorExe, ContentCommandChecksEachDescription)
 {
     const std::string samples = std::string(ZQ_SOURCE_DIR) + "/samples/content/";

@@ -129,10 +129,10 @@ wait 4.5
 expect text /MainCanvas/StartQuestPanel/Text "Вопрос?"
 click /MainCanvas/StartQuestPanel/CloseButton
 wait 1.5
-click /MainCanvas/AnswerQuestPanel/NextButton
-click /MainCanvas/AnswerQuestPanel/NextButton
+click /MainCanvas/AnswerQuestPanel/Paging/NextButton
+click /MainCanvas/AnswerQuestPanel/Paging/NextButton
 expect text /sign_01/Q1(Clone)/Answer2/Text "да"
-click /MainCanvas/AnswerQuestPanel/SelectButton
+click /MainCanvas/AnswerQuestPanel/Paging/SelectButton
 hide sign_01
 wait 2.5
 click /MainCanvas/StartQuestPanel/CloseButton

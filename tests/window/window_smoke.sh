@@ -17,15 +17,7 @@ for tool in xdotool import compare convert; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (packages xdotool, imagemagick)"; exit 1; }
 done
 
-work="$(mktemp -d)"
-xvfb=""
-game=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual-display.sh"
 
 fail() {
     echo "FAIL: $*"
@@ -34,15 +26,7 @@ fail() {
     exit 1
 }
 
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+virtual_display 1280x1200
 
 # 768x960: the 1080x1920 screen at half size beside the 228 pixel tray of 13 signs. In a sanitizer build the
 # leak check is off for this run only: the desktop libraries under SDL (its D-Bus connection) keep

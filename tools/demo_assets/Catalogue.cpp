@@ -137,7 +137,7 @@ Catalogue makeCatalogue()
                                  "answer and question card: paper with a gold frame, clear round corners",
                                  makeCardBackground()));
     cat.assets.push_back(picture("pictures/panel_background.png",
-                                 "start panel and dialogs: dark blue, slightly see-through, gold edge",
+                                 "start panel and dialogs: dark blue, opaque (nothing behind shows through its text), gold edge",
                                  makePanelBackground()));
 
     cat.assets.push_back(picture("pictures/camera/street_view.png",

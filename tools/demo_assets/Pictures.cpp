@@ -536,7 +536,7 @@ zq::Texture makePanelBackground()
     Canvas c(720, 480);
     const RoundRect panel{0, 0, 720, 480, 28};
     c.paint(panel.box(), panel, [](double, double y) {
-        return mixColour(rgb(34, 48, 86, 0.95), rgb(16, 22, 44, 0.95), y / 480);
+        return mixColour(rgb(34, 48, 86), rgb(16, 22, 44), y / 480);
     });
     const RoundRect top{6, 6, 714, 120, 24};
     c.paint(top.box(), top, [](double, double y) { return rgb(255, 255, 255, 0.07 * (1 - y / 120)); });
