@@ -4,6 +4,7 @@
 #include "editor/EditorController.h"
 #include "editor/editoriquestSelector.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/PngWriter.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 namespace zq::app {
@@ -323,8 +325,19 @@ int checkScreens(const std::filesystem::path& questDir, const std::optional<std:
     options.questDir = questDir;
     options.dataDir = dataDir;
     std::ostringstream transcript;
+    // Every `look`, and every other screen that a finger acts on (the same picture is checked once).
+    std::set<std::uint64_t> checked;
+    auto seen = [&checked](Engine& engine) {
+        FrameRenderer* renderer = FrameRenderer::find(engine);
+        return renderer && !checked.insert(frameSignature(engine, *renderer)).second;
+    };
     options.onLook = [&](Engine& engine, const ScriptLine& line) {
+        seen(engine);
         one(engine, line.file + ":" + std::to_string(line.number));
+    };
+    options.beforeTouch = [&](Engine& engine, const ScriptLine& line) {
+        if (!seen(engine))
+            one(engine, line.file + ":" + std::to_string(line.number) + " (before " + line.words[0] + ")");
     };
     // Without a script: the first screen, once a loading screen has handed over.
     std::istringstream firstScreen("wait 3 frames\nwait 1\nlook\n");

@@ -60,7 +60,8 @@ private:
 };
 
 // zandor check --screens QUEST_DIR [--script FILE]: plays the script headless (without one, the
-// first screen after the quest has loaded), checks the screen at every `look`, prints what it
+// first screen after the quest has loaded), checks the screen at every `look` and before every
+// touch on a screen not checked yet, prints what it
 // found screen by screen, and returns the exit status: 0 clean, 1 when any problem was found, 2
 // for a script that does not run through.
 // With positionsFile, the positions of the controls are written there.

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 namespace zq::app {
@@ -243,6 +244,16 @@ void QuestRunner::checkCommands(const std::vector<ScriptLine>& lines) const
             throw scriptError(l, "unknown command '" + l.words[0] + "' (help lists them)");
 }
 
+// The commands that a finger does on the screen.
+bool QuestRunner::isTouch(const ScriptLine& l)
+{
+    static const std::set<std::string> touches{"click", "longpress", "type", "submit", "tap", "touch", "swipe", "tap-tile", "finger down"};
+    std::string name = l.words[0];
+    for (std::size_t i = 1; i < l.commandWords && i < l.words.size(); ++i)
+        name += " " + l.words[i];
+    return touches.contains(name);
+}
+
 void QuestRunner::runLine(const ScriptLine& line)
 {
     ScriptLine l = line;
@@ -250,6 +261,8 @@ void QuestRunner::runLine(const ScriptLine& line)
     if (!cmd)
         throw scriptError(l, "unknown command '" + (l.words.empty() ? std::string() : l.words[0]) +
                                  "' (help lists them)");
+    if (options_.beforeTouch && isTouch(l))
+        options_.beforeTouch(engine(), l);
     cmd->run(*this, l);
     if (options_.onLook && cmd == commands_.find("look"))
         options_.onLook(engine(), l);

@@ -52,6 +52,9 @@ struct RunOptions
     // Called after every `look` with the engine and the script line (the layout check draws and
     // checks the screen there).
     std::function<void(Engine&, const ScriptLine&)> onLook;
+    // Called before every command that a finger does (a click, tap, long press, swipe, typing into
+    // a field, a tile's tap), with the screen the player acts on.
+    std::function<void(Engine&, const ScriptLine&)> beforeTouch;
     // How the quest is opened (openQuest unless set; tests build scenes in code instead).
     std::function<OpenedQuest(Engine&, const std::filesystem::path&)> open;
 };
@@ -103,6 +106,8 @@ private:
     void setUp();
     void runScript(const std::vector<ScriptLine>& lines);
     const CommandDesc* findCommand(ScriptLine& line) const;
+    // Whether the line's command (found by findCommand) is one a finger does.
+    static bool isTouch(const ScriptLine& line);
     // A ScriptError for the first line whose command is unknown, before anything is played.
     void checkCommands(const std::vector<ScriptLine>& lines) const;
 

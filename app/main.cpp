@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     auto* checkCmd = cli.add_subcommand("check", "report every problem of a quest folder");
     checkCmd->add_option("QUEST_DIR", checkDir, "the quest folder")->required();
     checkCmd->add_flag("--screens", checkScreensFlag,
-                       "draw every screen a play script reaches (at each look) and report what a player could "
+                       "draw every screen a play script reaches (at each look and before each touch) and report what a player could "
                        "not read or press: text out of its rectangle, cut off or one word a line, text under "
                        "28 px and touch targets under 120 x 120 px on 1080 x 1920, contrast under 4.5:1, "
                        "overlapping controls, see-through panels over text");

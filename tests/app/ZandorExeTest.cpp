@@ -220,6 +220,15 @@ TEST_F(ZandorExe, TheLayoutCheckFindsWhatAPlayerCouldNotReadOrPress)
         EXPECT_NE(r.output.find(found), std::string::npos) << found << "\n" << r.output;
     EXPECT_EQ(r.output.find("/Canvas/Fine"), std::string::npos) << r.output;
     EXPECT_TRUE(std::filesystem::exists(dir_ / "pics/screen01-01.png"));
+
+    // A script that never looks: the screen is checked before the finger acts on it, and once only
+    // while it stays the same picture.
+    std::ofstream(dir_ / "taps.zqs") << "wait 1\nclick /Canvas/Fine\nwait 1\nclick /Canvas/Fine\n";
+    r = zandor("check --screens '" + (dir_ / "q").string() + "' --script '" + (dir_ / "taps.zqs").string() +
+               "' --pictures '" + (dir_ / "pics2").string() + "'");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("taps.zqs:2 (before click): 6 problems"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("1 screens checked, 6 problems"), std::string::npos) << r.output;
 }
 
 TEST_F(ZandorExe, ContentCommandChecksEachDescription)

@@ -309,7 +309,7 @@ zq::Texture infoBackground(int n)
             fillShape(c, Circle{Point{rng.range(0, 540), rng.range(0, 600)}, rng.range(0.8, 2.2)},
                       rgb(255, 255, 240, rng.range(0.3, 0.8)));
     } else if (n == 2) {
-        verticalGradient(c, rgb(252, 180, 80), rgb(190, 50, 110), 0, 960);
+        verticalGradient(c, rgb(176, 64, 28), rgb(140, 28, 84), 0, 960);
         for (int row = 0; row < 34; ++row)
             for (int col = 0; col < 20; ++col) {
                 const Point p{col * 30.0 + (row % 2 == 0 ? 0 : 15), row * 30.0};
