@@ -6,6 +6,9 @@
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/backends/web/BrowserClock.h"
 #include "platform/backends/web/BrowserLinkOpener.h"
+#include "platform/backends/web/BrowserScreen.h"
+#include "platform/backends/web/WebAudioOutput.h"
+#include "platform/backends/web/WebShareSheet.h"
 #include "platform/backends/web/FetchHttpBackend.h"
 #include "platform/backends/web/GeolocationBackend.h"
 #include "platform/backends/webcam/BrowserCamera.h"
@@ -14,12 +17,15 @@
 #include "platform/scene/Engine.h"
 #include "platform/scenefiles/QuestPack.h"
 #include "platform/host/Host.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/media/AvRecorder.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/Application.h"
 #include "platform/touch/TouchScreen.h"
 #include "game/GameTypes.h"
 
@@ -44,6 +50,8 @@ constexpr const char* kData = "/data"; // IndexedDB behind it (the page mounts a
 
 struct Page
 {
+    // The sound outlives the engine: its last frame may still stop sounds.
+    std::unique_ptr<WebAudioOutput> audio;
     std::unique_ptr<Host> host;
     TouchScreen* pointer = nullptr;
     BrowserClock* clock = nullptr;
@@ -117,12 +125,17 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
         def.http = [] { return std::make_unique<FetchHttpBackend>(); };
         def.location = [] { return std::make_unique<GeolocationBackend>(); };
         def.camera = [] { return std::make_unique<BrowserCamera>(); };
+        def.shareSheet = [] { return std::shared_ptr<ShareSheet>(std::make_shared<WebShareSheet>()); };
         def.recogniser = [] { return std::make_shared<WorkerRecogniser>(); };
         auto glyphs = makeFreetypeRasteriser();
         def.renderer = [glyphs] { return glyphs; };
         def.drawEveryFrame = true;
         def.dataFolder = kData;
-        def.content = [](Engine& e) {
+        p.audio = std::make_unique<WebAudioOutput>();
+        def.content = [&p](Engine& e) {
+            // Sounds and orientations that the first scene asks for as it loads count too.
+            AvRecorder::of(e).setListener([&p](const AvEvent& ev) { p.audio->onEvent(ev); });
+            Application::of(e).setOrientationListener(BrowserScreen::holdOrientation);
             app::OpenedQuest quest = app::openQuest(e, std::string(kSite) + "/quest");
             if (quest.id.empty())
                 quest.id = "quest";
@@ -130,6 +143,7 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
         };
         p.host = std::make_unique<Host>(std::move(def));
         p.pointer = &TouchScreen::of(p.host->engine()); // the one path of a finger, as on every host
+        BrowserScreen::keepAwake(true);
         return 0;
     } catch (const std::exception& e) {
         p.problem = e.what();
@@ -152,6 +166,9 @@ EMSCRIPTEN_KEEPALIVE int zq_frame()
         return 2;
     p.pointer->flush();
     e.frame();
+    p.audio->setMasterVolume(AudioMixer::of(e).volume());
+    if (e.quitRequested())
+        BrowserScreen::keepAwake(false);
     const Framebuffer& fb = FrameRenderer::find(e)->framebuffer();
     const std::uint64_t h = hashOf(fb);
     if (p.shownOnce && h == p.shownHash)
@@ -236,11 +253,13 @@ EMSCRIPTEN_KEEPALIVE void zq_hidden(int hidden)
         p.hiddenAt = now;
         e.enterBackground();
         e.frame();
+        p.audio->setPaused(true);
     } else {
         if (p.hiddenAt < 0)
             return;
         e.returnFromBackground(now - p.hiddenAt);
         p.hiddenAt = -1;
+        p.audio->setPaused(false);
         if (p.clock)
             p.clock->skipGap();
     }
