@@ -21,12 +21,17 @@ window.zqDevice = (function () {
   const onTap = [];
   let tapped = false;
   function tap(e) {
+    if (!e.isTrusted) return;
     lastTapAt = performance.now();
-    // Only these count as the player's activation (a touch's pointerdown does not).
-    const activating = e.type !== "pointerdown" || e.pointerType === "mouse";
+    // Not every one of these activates the page (a touch's pointerdown does not); where the
+    // browser tells, its word counts.
+    const ua = navigator.userActivation;
+    const activating = ua ? ua.isActive : e.type !== "pointerdown" || e.pointerType === "mouse";
     if (tapped || !activating) return;
     tapped = true;
     for (const fn of onTap) fn();
+    // Last: full screen takes the tap's activation, which the others may still need.
+    fullScreenForOrientation();
   }
   for (const type of ["pointerdown", "pointerup", "touchend", "keydown", "click"])
     window.addEventListener(type, tap, { capture: true, passive: true });
@@ -188,13 +193,13 @@ window.zqDevice = (function () {
   };
   // On a phone, full screen is what lets the orientation be held: asked for at the first tap,
   // when the lock was refused without it. Refusals are quiet: the game plays on either way.
-  onTap.push(() => {
+  function fullScreenForOrientation() {
     if (!lockRefused || wantedOrientation === null || lockTypes[wantedOrientation] === null) return;
     if (!matchMedia("(pointer: coarse)").matches) return;
     const root = document.documentElement;
     if (document.fullscreenElement || !root.requestFullscreen) return;
     root.requestFullscreen({ navigationUI: "hide" }).then(lockOrientation, () => {});
-  });
+  }
 
   let wantAwake = false, wakeLock = null;
   function requestWakeLock() {
