@@ -39,10 +39,10 @@ after(async () => {
   if (questDir) rmSync(questDir, { recursive: true, force: true });
 });
 
-async function openMap() {
+async function openMap(url = site.url) {
   const context = chromium.browser.defaultBrowserContext();
-  await context.overridePermissions(new URL(site.url).origin, ["geolocation"]);
-  const page = await openGame(chromium.browser, site.url);
+  await context.overridePermissions(new URL(url).origin, ["geolocation"]);
+  const page = await openGame(chromium.browser, url);
   await page.setGeolocation({ latitude: 55.75, longitude: 37.61, accuracy: 5 });
   await waitForLog(page, "camera focus mode continuous auto");
   // A long press on the top left corner opens the organiser's map screen.
@@ -76,4 +76,39 @@ test("a picture the map server does not let the page read fails with the reason"
   assert.ok(requests.length > 0);
   await page.close();
   allowCrossOrigin = true;
+});
+
+test("with the quest's map proxy the page gets a picture the map server does not let it read", async () => {
+  allowCrossOrigin = false;
+  requests = [];
+  // The proxy: the same path and query on to the map server, its answer with the page allowed.
+  const proxied = [];
+  const proxy = createServer(async (req, res) => {
+    proxied.push(req.url);
+    const r = await fetch(`http://127.0.0.1:${maps.address().port}${req.url}`);
+    res.writeHead(r.status, { "Content-Type": r.headers.get("content-type"), "Access-Control-Allow-Origin": "*" });
+    res.end(Buffer.from(await r.arrayBuffer()));
+  });
+  await new Promise((r) => proxy.listen(0, "127.0.0.1", r));
+  const proxiedDir = mkdtempSync(path.join(tmpdir(), "zq-map-proxy-"));
+  cpSync(questDir, proxiedDir, { recursive: true });
+  const quest = JSON.parse(readFileSync(`${proxiedDir}/quest.json`, "utf8"));
+  quest.settings.mapProxy = `http://127.0.0.1:${proxy.address().port}/`;
+  writeFileSync(`${proxiedDir}/quest.json`, JSON.stringify(quest, null, 2));
+  const proxiedSite = await serve(proxiedDir);
+  try {
+    const page = await openMap(proxiedSite.url);
+    await waitForLog(page, "Locator 37.61 / 55.75");
+    await waitForLog(page, "answered 200");
+    assert.ok(proxied.some((u) => u.startsWith("/maps/api/staticmap?center=55.75,37.61&zoom=15")), proxied.join(" "));
+    assert.deepEqual(requests, proxied, "every picture request went through the proxy");
+    const log = await logOf(page);
+    assert.ok(!log.some((l) => /does not allow this page|map: .*(fail|no picture)/.test(l)), log.filter((l) => l.includes("map")).join("\n"));
+    await page.close();
+  } finally {
+    proxiedSite.stop();
+    proxy.close();
+    rmSync(proxiedDir, { recursive: true, force: true });
+    allowCrossOrigin = true;
+  }
 });
