@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Application.h"
+#include "platform/services/Permissions.h"
 #include "platform/touch/TouchScreen.h"
 #include "game/GameTypes.h"
 
@@ -59,6 +60,7 @@ struct Page
     bool shownOnce = false;
     double hiddenAt = -1;
     std::uint64_t prefsHash = 0;
+    int cameraPermission = 0;
     bool prefsSeen = false;
     std::string typed;
     std::string label;
@@ -165,6 +167,14 @@ EMSCRIPTEN_KEEPALIVE int zq_frame()
     if (e.quitRequested())
         return 2;
     p.pointer->flush();
+    // The camera permission as the phone's permissions read it, as the browser last answered.
+    if (const int camera = BrowserCamera::permission(); camera != p.cameraPermission) {
+        p.cameraPermission = camera;
+        if (camera == 1)
+            Permissions::of(e).grant(Permissions::kCamera);
+        else if (camera == 2)
+            Permissions::of(e).revoke(Permissions::kCamera);
+    }
     e.frame();
     p.audio->setMasterVolume(AudioMixer::of(e).volume());
     if (e.quitRequested())

@@ -8,8 +8,12 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { serve, launch, tapGame, waitForLog, root } from "./harness.mjs";
 
-// The share button, in game pixels from the top left (anchored to the bottom centre, 300 up).
-const SHARE = [540, 1920 - 300];
+// Buttons in game pixels from the top left: the test's share button (in the lower left corner),
+// the demo's «Далее» of its intro screens and the close button of a step's start panel.
+const SHARE = [220, 1920 - 120];
+const NEXT = [818, 1800];
+const CLOSE_START_PANEL = [540, 1620];
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let site, chromium, questDir, downloads;
 before(async () => {
@@ -21,7 +25,7 @@ before(async () => {
   canvas.children.push({
     name: "ShareButton",
     components: [
-      { type: "RectTransform", fields: { anchorMin: [0.5, 0], anchorMax: [0.5, 0], anchoredPosition: [0, 300], sizeDelta: [400, 160] } },
+      { type: "RectTransform", fields: { anchorMin: [0, 0], anchorMax: [0, 0], anchoredPosition: [220, 120], sizeDelta: [400, 160] } },
       { type: "Image", fields: { sprite: "pictures/panel_background.png" } },
       { type: "Button", fields: { onClick: [{ target: "/MainCanvas/ShareButton", component: "ScreenShotShare", method: "Share" }] } },
       { type: "ScreenShotShare", fields: { Subject: "Квест", ShareMessage: "Мы здесь", ScreenshotName: "ZandorScreenshot.png" } },
@@ -29,7 +33,8 @@ before(async () => {
   });
   writeFileSync(scenePath, JSON.stringify(scene));
   site = await serve(questDir);
-  chromium = await launch();
+  // A camera for the page, which a test refuses it first.
+  chromium = await launch(["--use-fake-device-for-media-stream"]);
   downloads = mkdtempSync(path.join(tmpdir(), "zq-downloads-"));
   const cdp = await chromium.browser.target().createCDPSession();
   await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
@@ -160,5 +165,30 @@ test("the screen is locked in portrait and kept awake, and the wake lock is aske
   assert.equal(await page.evaluate(() => window.zqDevice.awake()), false);
   await setVisibility("visible");
   await page.waitForFunction(() => window.wakeRequests === 2 && window.zqDevice.awake(), { timeout: 5000 });
+  await page.close();
+});
+
+test("a refused camera is told to the player and read as the camera permission refused; a grant lets the game go on", async () => {
+  const origin = new URL(site.url).origin;
+  const context = chromium.browser.defaultBrowserContext();
+  await context.overridePermissions(origin, []); // the player says no to the camera
+  const page = await openWith("");
+  for (let screen = 0; screen < 3; ++screen) {
+    await tapGame(page, ...NEXT);
+    await pause(1200);
+  }
+  // The quest began and asked for the camera.
+  await waitForLog(page, "camera: no stream: NotAllowedError");
+  await waitForLog(page, "permission: android.permission.CAMERA refused");
+  const note = await page.$eval("#camera-refused", (e) => e.textContent);
+  assert.match(note, /Нет доступа к камере/);
+
+  // Allowed in the browser's settings: the note goes, and the camera runs when the game starts it.
+  await context.overridePermissions(origin, ["camera"]);
+  await waitForLog(page, "permission: android.permission.CAMERA granted");
+  assert.equal(await page.$("#camera-refused"), null);
+  const from = (await page.evaluate(() => window.zandor.log.length));
+  await tapGame(page, ...CLOSE_START_PANEL);
+  await waitForLog(page, "camera: stream", from);
   await page.close();
 });
