@@ -103,6 +103,7 @@ window.zqDevice = (function () {
       return true;
     },
     state: () => (audio.ctx ? audio.ctx.state : "none"),
+    masterVolume: () => (audio.master ? audio.master.gain.value : null),
     voices: () => audio.voices.length,
     clip(id, channels, rate, samples) {
       if (!audio.ctx) return;

@@ -13,6 +13,7 @@ import { serve, launch, tapGame, waitForLog, root } from "./harness.mjs";
 const SHARE = [220, 1920 - 120];
 const NEXT = [818, 1800];
 const CLOSE_START_PANEL = [540, 1620];
+const SOUND = [300, 205];
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let site, chromium, questDir, downloads;
@@ -45,15 +46,25 @@ after(async () => {
   for (const d of [questDir, downloads]) if (d) rmSync(d, { recursive: true, force: true });
 });
 
-// Opens the game with stubs of the page's own put in before its scripts run.
-async function openWith(stubs) {
-  const page = await chromium.browser.newPage();
+// Opens the game with stubs of the page's own put in before its scripts run, in a browser
+// context of its own unless given one (so that no test finds another's saved progress).
+async function openWith(stubs, context) {
+  context ??= await chromium.browser.createBrowserContext();
+  const page = await context.newPage();
   page.on("pageerror", (e) => console.error("page error:", e.message));
   await page.evaluateOnNewDocument(stubs);
   await page.goto(site.url);
   await page.waitForFunction(() => window.zandor && (window.zandor.shown > 0 || window.zandor.problem), { timeout: 60000 });
   await waitForLog(page, "camera focus mode continuous auto");
   return page;
+}
+
+async function pastIntro(page) {
+  await pause(1000);
+  for (let screen = 0; screen < 3; ++screen) {
+    await tapGame(page, ...NEXT);
+    await pause(1200);
+  }
 }
 
 // A phone's autoplay rule, which headless Chromium does not keep: an audio context starts
@@ -94,9 +105,10 @@ async function waitForFile(dir, name, timeout = 30000) {
 
 test("without a share sheet the tap downloads the screen as a PNG, and the tap starts the sound", async () => {
   // Headless Chromium on Linux has no share sheet; made sure of, whatever the build.
+  // The downloads go where the test looks in the browser's first context.
   const page = await openWith(`(${phoneAutoplay})();
     delete Navigator.prototype.share;
-    delete Navigator.prototype.canShare;`);
+    delete Navigator.prototype.canShare;`, chromium.browser.defaultBrowserContext());
   assert.equal(await page.evaluate(() => window.zqDevice.audio.state()), "suspended", "no sound before a tap");
 
   await tapGame(page, ...SHARE);
@@ -170,13 +182,10 @@ test("the screen is locked in portrait and kept awake, and the wake lock is aske
 
 test("a refused camera is told to the player and read as the camera permission refused; a grant lets the game go on", async () => {
   const origin = new URL(site.url).origin;
-  const context = chromium.browser.defaultBrowserContext();
+  const context = await chromium.browser.createBrowserContext();
   await context.overridePermissions(origin, []); // the player says no to the camera
-  const page = await openWith("");
-  for (let screen = 0; screen < 3; ++screen) {
-    await tapGame(page, ...NEXT);
-    await pause(1200);
-  }
+  const page = await openWith("", context);
+  await pastIntro(page);
   // The quest began and asked for the camera.
   await waitForLog(page, "camera: no stream: NotAllowedError");
   await waitForLog(page, "permission: android.permission.CAMERA refused");
@@ -190,5 +199,21 @@ test("a refused camera is told to the player and read as the camera permission r
   const from = (await page.evaluate(() => window.zandor.log.length));
   await tapGame(page, ...CLOSE_START_PANEL);
   await waitForLog(page, "camera: stream", from);
+  await page.close();
+});
+
+test("the sound button mutes the page's sound through the mixer, and a second tap brings it back", async () => {
+  const page = await openWith("");
+  await pastIntro(page);
+  await tapGame(page, ...CLOSE_START_PANEL);
+  await pause(1500);
+  const volume = () => page.evaluate(() => window.zqDevice.audio.masterVolume());
+  assert.equal(await volume(), 1);
+  await tapGame(page, ...SOUND);
+  await waitForLog(page, "mixer: transition to 'Muted' over 1 s");
+  await page.waitForFunction(() => window.zqDevice.audio.masterVolume() === 0, { timeout: 5000 });
+  await tapGame(page, ...SOUND);
+  await waitForLog(page, "mixer: transition to 'Normal' over 1 s");
+  await page.waitForFunction(() => window.zqDevice.audio.masterVolume() === 1, { timeout: 5000 });
   await page.close();
 });
