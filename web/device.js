@@ -9,7 +9,6 @@ window.zqDevice = (function () {
     // What the page did, for the browser tests and for following a run on a phone.
     stats: { shares: [], wakeLocks: 0, wakeLockProblem: null, orientationLocks: [], orientationProblem: null },
   };
-  let lastTapAt = null;
 
   function note(text) {
     const z = window.zandor;
@@ -22,7 +21,6 @@ window.zqDevice = (function () {
   let tapped = false;
   function tap(e) {
     if (!e.isTrusted) return;
-    lastTapAt = performance.now();
     // Not every one of these activates the page (a touch's pointerdown does not); where the
     // browser tells, its word counts.
     const ua = navigator.userActivation;
@@ -45,7 +43,7 @@ window.zqDevice = (function () {
     pending = null;
     const record = {
       files: files.map((f) => ({ name: f.name, type: f.type, size: f.size })),
-      msSinceTap: lastTapAt === null ? null : Math.round(performance.now() - lastTapAt),
+      at: performance.now(),
       activation: navigator.userActivation ? navigator.userActivation.isActive : null,
       way: null,
     };

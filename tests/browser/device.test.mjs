@@ -117,7 +117,6 @@ test("without a share sheet the tap downloads the screen as a PNG, and the tap s
   assert.deepEqual(pngHeader(png), { width: w, height: h, colourType: 2 }, "the whole screen, RGB");
   const share = await page.evaluate(() => window.zqDevice.stats.shares[0]);
   assert.equal(share.way, "download");
-  console.log(`share: handed over ${share.msSinceTap} ms after the tap`);
 
   await page.waitForFunction(() => window.zqDevice.audio.state() === "running", { timeout: 10000 });
   assert.deepEqual(await page.evaluate(() => window.resumes), [true], "resumed once, within the tap");
