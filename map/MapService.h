@@ -21,7 +21,8 @@ struct MapService
 
     std::string host = "https://maps.googleapis.com"; // scheme and host, no trailing slash
     std::string iconHost = "https://maps.google.com";
-    std::string proxy; // empty: none; used in place of host where only allowed origins are read
+    // Empty: none; in place of host where only allowed origins are read.
+    std::string proxy;
     double connectTimeout = 10; // seconds
     double totalTimeout = 30;
 

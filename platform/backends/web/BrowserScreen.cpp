@@ -11,24 +11,13 @@ namespace zq {
 
 void BrowserScreen::holdOrientation(ScreenOrientation o)
 {
-    // The page's numbering: portrait, upside down, landscape left, landscape right, free.
-    switch (o) {
-    case ScreenOrientation::Portrait:
-        zq_screen_orientation(0);
-        return;
-    case ScreenOrientation::PortraitUpsideDown:
-        zq_screen_orientation(1);
-        return;
-    case ScreenOrientation::LandscapeLeft:
-        zq_screen_orientation(2);
-        return;
-    case ScreenOrientation::LandscapeRight:
-        zq_screen_orientation(3);
-        return;
-    case ScreenOrientation::AutoRotation:
-        zq_screen_orientation(4);
-        return;
-    }
+    // The page numbers them as the enumeration does.
+    static_assert(static_cast<int>(ScreenOrientation::Portrait) == 0 &&
+                  static_cast<int>(ScreenOrientation::PortraitUpsideDown) == 1 &&
+                  static_cast<int>(ScreenOrientation::LandscapeLeft) == 2 &&
+                  static_cast<int>(ScreenOrientation::LandscapeRight) == 3 &&
+                  static_cast<int>(ScreenOrientation::AutoRotation) == 4);
+    zq_screen_orientation(static_cast<int>(o));
 }
 
 void BrowserScreen::keepAwake(bool on)

@@ -46,8 +46,8 @@ void WebShareSheet::show(Engine& e, const ShareRequest& request)
             e.log().warning(std::string("share: ") + ex.what());
             continue;
         }
-        zq_share_file(f.filename().string().c_str(), typeOf(f), reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                      static_cast<int>(bytes.size()));
+        zq_share_file(f.filename().string().c_str(), typeOf(f),
+                      reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
     }
     zq_share_end();
 }
