@@ -66,8 +66,16 @@ after(async () => {
 });
 
 test("F3 on the page uploads the picture to the site: 201, and the media item is there", { skip: why || false }, async () => {
-  const page = await openGame(chromium.browser, site.url);
   const pageOrigin = new URL(site.url).origin;
+  // What the browser asks first, since the request carries credentials and its own type: the
+  // site allows this page those headers (WordPress answers any origin so).
+  const preflight = await fetch(`${peer.WP_PEER_LOCAL_HTTP_URL}/wp-json/wp/v2/media`, { method: "OPTIONS", headers: {
+    Origin: pageOrigin, "Access-Control-Request-Method": "POST",
+    "Access-Control-Request-Headers": "authorization,content-type,content-disposition" } });
+  assert.equal(preflight.headers.get("access-control-allow-origin"), pageOrigin);
+  assert.match(preflight.headers.get("access-control-allow-headers"), /Authorization.*Content-Disposition.*Content-Type/);
+
+  const page = await openGame(chromium.browser, site.url);
   const answers = [];
   page.on("response", (r) => {
     if (r.url().endsWith("/wp-json/wp/v2/media") && r.request().method() === "POST") answers.push(r);
