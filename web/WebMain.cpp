@@ -6,7 +6,6 @@
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/backends/web/BrowserClock.h"
 #include "platform/backends/web/BrowserLinkOpener.h"
-#include "platform/backends/web/BrowserScreen.h"
 #include "platform/backends/web/WebAudioOutput.h"
 #include "platform/backends/web/WebShareSheet.h"
 #include "platform/backends/web/FetchHttpBackend.h"
@@ -17,18 +16,15 @@
 #include "platform/scene/Engine.h"
 #include "platform/scenefiles/QuestPack.h"
 #include "platform/host/Host.h"
-#include "platform/media/AudioMixer.h"
-#include "platform/media/AvRecorder.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/scene/Scene.h"
-#include "platform/services/Application.h"
-#include "platform/services/Permissions.h"
 #include "platform/touch/TouchScreen.h"
 #include "game/GameTypes.h"
+#include "web/BrowserDevices.h"
 
 #include <emscripten.h>
 
@@ -60,7 +56,6 @@ struct Page
     bool shownOnce = false;
     double hiddenAt = -1;
     std::uint64_t prefsHash = 0;
-    int cameraPermission = 0;
     bool prefsSeen = false;
     std::string typed;
     std::string label;
@@ -135,9 +130,7 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
         def.dataFolder = kData;
         p.audio = std::make_unique<WebAudioOutput>();
         def.content = [&p](Engine& e) {
-            // Sounds and orientations that the first scene asks for as it loads count too.
-            AvRecorder::of(e).setListener([&p](const AvEvent& ev) { p.audio->onEvent(ev); });
-            Application::of(e).setOrientationListener(BrowserScreen::holdOrientation);
+            BrowserDevices::install(e, *p.audio);
             app::OpenedQuest quest = app::openQuest(e, std::string(kSite) + "/quest");
             if (quest.id.empty())
                 quest.id = "quest";
@@ -145,7 +138,6 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
         };
         p.host = std::make_unique<Host>(std::move(def));
         p.pointer = &TouchScreen::of(p.host->engine()); // the one path of a finger, as on every host
-        BrowserScreen::keepAwake(true);
         return 0;
     } catch (const std::exception& e) {
         p.problem = e.what();
@@ -167,18 +159,7 @@ EMSCRIPTEN_KEEPALIVE int zq_frame()
     if (e.quitRequested())
         return 2;
     p.pointer->flush();
-    // The camera permission as the phone's permissions read it, as the browser last answered.
-    if (const int camera = BrowserCamera::permission(); camera != p.cameraPermission) {
-        p.cameraPermission = camera;
-        if (camera == 1)
-            Permissions::of(e).grant(Permissions::kCamera);
-        else if (camera == 2)
-            Permissions::of(e).revoke(Permissions::kCamera);
-    }
     e.frame();
-    p.audio->setMasterVolume(AudioMixer::of(e).volume());
-    if (e.quitRequested())
-        BrowserScreen::keepAwake(false);
     const Framebuffer& fb = FrameRenderer::find(e)->framebuffer();
     const std::uint64_t h = hashOf(fb);
     if (p.shownOnce && h == p.shownHash)
@@ -263,13 +244,11 @@ EMSCRIPTEN_KEEPALIVE void zq_hidden(int hidden)
         p.hiddenAt = now;
         e.enterBackground();
         e.frame();
-        p.audio->setPaused(true);
     } else {
         if (p.hiddenAt < 0)
             return;
         e.returnFromBackground(now - p.hiddenAt);
         p.hiddenAt = -1;
-        p.audio->setPaused(false);
         if (p.clock)
             p.clock->skipGap();
     }

@@ -39,10 +39,10 @@ after(async () => {
   if (questDir) rmSync(questDir, { recursive: true, force: true });
 });
 
-async function openMap(url = site.url) {
+async function openMap() {
   const context = chromium.browser.defaultBrowserContext();
-  await context.overridePermissions(new URL(url).origin, ["geolocation"]);
-  const page = await openGame(chromium.browser, url);
+  await context.overridePermissions(new URL(site.url).origin, ["geolocation"]);
+  const page = await openGame(chromium.browser, site.url);
   await page.setGeolocation({ latitude: 55.75, longitude: 37.61, accuracy: 5 });
   await waitForLog(page, "camera focus mode continuous auto");
   // A long press on the top left corner opens the organiser's map screen.
@@ -96,8 +96,10 @@ test("with the quest's map proxy the page gets a picture the map server does not
   quest.settings.mapProxy = `http://127.0.0.1:${proxy.address().port}/`;
   writeFileSync(`${proxiedDir}/quest.json`, JSON.stringify(quest, null, 2));
   const proxiedSite = await serve(proxiedDir);
+  const demoSite = site;
+  site = proxiedSite; // what openMap opens
   try {
-    const page = await openMap(proxiedSite.url);
+    const page = await openMap();
     await waitForLog(page, "Locator 37.61 / 55.75");
     await waitForLog(page, "answered 200");
     assert.ok(proxied.some((u) => u.startsWith("/maps/api/staticmap?center=55.75,37.61&zoom=15")), proxied.join(" "));
@@ -106,6 +108,7 @@ test("with the quest's map proxy the page gets a picture the map server does not
     assert.ok(!log.some((l) => /does not allow this page|map: .*(fail|no picture)/.test(l)), log.filter((l) => l.includes("map")).join("\n"));
     await page.close();
   } finally {
+    site = demoSite;
     proxiedSite.stop();
     proxy.close();
     rmSync(proxiedDir, { recursive: true, force: true });
