@@ -8,6 +8,7 @@
 #include "platform/backends/web/BrowserLinkOpener.h"
 #include "platform/backends/web/WebAudioOutput.h"
 #include "platform/backends/web/WebShareSheet.h"
+#include "web/BrowserDevices.h"
 #include "platform/backends/web/FetchHttpBackend.h"
 #include "platform/backends/web/GeolocationBackend.h"
 #include "platform/backends/webcam/BrowserCamera.h"
@@ -24,7 +25,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/touch/TouchScreen.h"
 #include "game/GameTypes.h"
-#include "web/BrowserDevices.h"
 
 #include <emscripten.h>
 
