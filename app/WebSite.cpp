@@ -21,7 +21,7 @@ namespace zq::app {
 
 namespace {
 
-constexpr const char* kSiteFiles[] = {"index.html", "page.js", "zandor.js", "zandor.wasm", "camera.js",
+constexpr const char* kSiteFiles[] = {"index.html", "page.js", "zandor.js", "zandor.wasm", "camera.js", "device.js",
                                       "recogniser-worker.js", "recogniser.js", "recogniser.wasm"};
 constexpr const char* kFontFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                                       "DejaVuSans-BoldOblique.ttf"};

@@ -56,7 +56,7 @@ const std::vector<Field> kRouteFields = {
     {"searchTimeOutText", Kind::Text, "shown when the time to find an artefact's sign is up"},
     {"goals", Kind::Texts, "the goals on the goals strip, in order; artefact steps mark them"},
     {"start", Kind::Text, "the first step (default: the first in the list)"},
-    {"settings", Kind::Object, "the quest's settings: websiteBase, mapHost, mapIconHost, language"},
+    {"settings", Kind::Object, "the quest's settings: websiteBase, mapHost, mapIconHost, mapProxy, language"},
     {"steps", Kind::Steps, "the steps"},
 };
 

@@ -155,7 +155,10 @@ Routine GoogleMapsController::RequestMap()
 void GoogleMapsController::describe(TypeInfo<GoogleMapsController>& t)
 {
     t.doc("The static map picture of the map view: builds the request from its settings and markers once the "
-          "device has been located, fetches the picture and shows it in the raw image of `map`.");
+          "device has been located, fetches the picture and shows it in the raw image of `map`. The service is the "
+          "quest setting `mapHost`; in a browser, which reads another origin's picture only where its server "
+          "allows it, the setting `mapProxy` when set: a server that passes the same path and query on to the "
+          "service and allows the page to read its answer (https, or plain http to this machine).");
     t.field("map", &GoogleMapsController::map)
         .doc("The map view; its raw image receives the picture.")
         .field("GoogleApiKey", &GoogleMapsController::GoogleApiKey)

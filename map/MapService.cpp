@@ -2,6 +2,7 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/scenefiles/SceneManager.h"
+#include "platform/services/HttpClient.h"
 #include "platform/services/WebAddress.h"
 
 #include <cstdlib>
@@ -16,10 +17,13 @@ MapService& MapService::of(Engine& e)
     if (auto* sm = e.findService<SceneManager>()) {
         s->host = sm->quest().textSetting("mapHost", s->host);
         s->iconHost = sm->quest().textSetting("mapIconHost", s->iconHost);
-        while (!s->host.empty() && s->host.back() == '/')
-            s->host.pop_back();
-        while (!s->iconHost.empty() && s->iconHost.back() == '/')
-            s->iconHost.pop_back();
+        s->proxy = sm->quest().textSetting("mapProxy", {});
+        for (std::string* a : {&s->host, &s->iconHost, &s->proxy})
+            while (!a->empty() && a->back() == '/')
+                a->pop_back();
+        // The icon's address is read by the map service, not by the page: it stays as it is.
+        if (!s->proxy.empty() && HttpClient::of(e).backend().readsOnlyAllowedOrigins())
+            s->host = s->proxy;
     }
     return e.installService(std::move(s));
 }

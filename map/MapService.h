@@ -8,7 +8,11 @@ class Engine;
 
 // Where the static map pictures come from and the key they are asked with, as the quest sets it
 // (quest.json settings "mapHost" and "mapIconHost"; the environment variable ZANDOR_MAPS_API_KEY
-// overrides the scene's key). Installed on the engine on first use; tests install their own.
+// overrides the scene's key). A browser page reads another origin's picture only where that
+// server allows it: there the setting "mapProxy" (scheme and host of a server that passes the
+// same path and query on to the map service and allows the page to read the answer) takes the
+// place of "mapHost", and is held to the same rules. Installed on the engine on first use; tests
+// install their own.
 struct MapService
 {
     static constexpr const char* kPath = "/maps/api/staticmap";
@@ -17,6 +21,8 @@ struct MapService
 
     std::string host = "https://maps.googleapis.com"; // scheme and host, no trailing slash
     std::string iconHost = "https://maps.google.com";
+    // Empty: none; in place of host where only allowed origins are read.
+    std::string proxy;
     double connectTimeout = 10; // seconds
     double totalTimeout = 30;
 

@@ -6,6 +6,9 @@
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/backends/web/BrowserClock.h"
 #include "platform/backends/web/BrowserLinkOpener.h"
+#include "platform/backends/web/WebAudioOutput.h"
+#include "platform/backends/web/WebShareSheet.h"
+#include "web/BrowserDevices.h"
 #include "platform/backends/web/FetchHttpBackend.h"
 #include "platform/backends/web/GeolocationBackend.h"
 #include "platform/backends/webcam/BrowserCamera.h"
@@ -44,6 +47,8 @@ constexpr const char* kData = "/data"; // IndexedDB behind it (the page mounts a
 
 struct Page
 {
+    // The sound outlives the engine: its last frame may still stop sounds.
+    std::unique_ptr<WebAudioOutput> audio;
     std::unique_ptr<Host> host;
     TouchScreen* pointer = nullptr;
     BrowserClock* clock = nullptr;
@@ -117,12 +122,15 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
         def.http = [] { return std::make_unique<FetchHttpBackend>(); };
         def.location = [] { return std::make_unique<GeolocationBackend>(); };
         def.camera = [] { return std::make_unique<BrowserCamera>(); };
+        def.shareSheet = [] { return std::shared_ptr<ShareSheet>(std::make_shared<WebShareSheet>()); };
         def.recogniser = [] { return std::make_shared<WorkerRecogniser>(); };
         auto glyphs = makeFreetypeRasteriser();
         def.renderer = [glyphs] { return glyphs; };
         def.drawEveryFrame = true;
         def.dataFolder = kData;
-        def.content = [](Engine& e) {
+        p.audio = std::make_unique<WebAudioOutput>();
+        def.content = [&p](Engine& e) {
+            BrowserDevices::install(e, *p.audio);
             app::OpenedQuest quest = app::openQuest(e, std::string(kSite) + "/quest");
             if (quest.id.empty())
                 quest.id = "quest";

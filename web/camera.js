@@ -84,13 +84,66 @@ window.zqCamera = (function () {
       applyWishes();
       const set = track && track.getSettings ? track.getSettings() : {};
       note(`camera: stream ${set.width || "?"}x${set.height || "?"} ${set.facingMode || ""}`.trim());
+      setPermission(1);
+      // The player may take the camera away in the browser's settings while it runs.
+      if (track) track.addEventListener("ended", () => {
+        if (stream !== s) return;
+        note("camera: the stream ended");
+        stream = null;
+        track = null;
+        video.srcObject = null;
+        gap = true;
+      });
     }, (e) => {
       opening = false;
+      const askAgain = wanted;
       wanted = false;
       note("camera: no stream: " + e.name + (e.message ? ": " + e.message : ""));
+      if (e.name === "NotAllowedError" || e.name === "SecurityError") {
+        setPermission(2);
+        // Asked for again once the player allows it (in the browser's settings for this page).
+        wantedAfterGrant = askAgain;
+      }
     });
     return 1;
   };
+
+  // The camera permission as the game sees it: 0 not known yet, 1 granted, 2 refused. A refusal
+  // is told to the player on the page; a later grant takes it away, and the camera runs again.
+  cam.permission = 0;
+  let wantedAfterGrant = false, refusedNote = null;
+  function setPermission(p) {
+    if (p === cam.permission) return;
+    cam.permission = p;
+    if (p === 2) {
+      if (!refusedNote) {
+        refusedNote = document.createElement("div");
+        refusedNote.id = "camera-refused";
+        refusedNote.setAttribute("role", "alert");
+        refusedNote.style.cssText = "position:fixed;left:0;right:0;bottom:0;padding:14px 16px;background:#400;" +
+          "color:#fff;font:16px sans-serif;text-align:center;z-index:10";
+        refusedNote.textContent = "Нет доступа к камере: без неё знаки не найти. " +
+          "Разрешите камеру для этой страницы в настройках браузера, и игра пойдёт дальше.";
+      }
+      if (!refusedNote.isConnected) document.body.appendChild(refusedNote);
+    } else if (refusedNote) {
+      refusedNote.remove();
+    }
+    if (p === 1 && wantedAfterGrant) {
+      wantedAfterGrant = false;
+      cam.open();
+    }
+  }
+  if (navigator.permissions && navigator.permissions.query) {
+    navigator.permissions.query({ name: "camera" }).then((status) => {
+      const apply = () => {
+        if (status.state === "granted") setPermission(1);
+        else if (status.state === "denied" && cam.permission !== 0) setPermission(2);
+      };
+      status.onchange = apply;
+      if (status.state === "granted") setPermission(1);
+    }).catch(() => {});
+  }
 
   // Ends the stream, so that the phone's camera (and its light) goes off while the game stops it;
   // a second later, since the game often stops and starts it again at once (a new panel), and a
@@ -99,6 +152,7 @@ window.zqCamera = (function () {
   let ending = null;
   cam.close = function () {
     wanted = false;
+    wantedAfterGrant = false;
     if (ending !== null) return;
     ending = setTimeout(() => {
       ending = null;

@@ -138,6 +138,8 @@ void Application::setOrientation(ScreenOrientation o)
         engine_.log().debug(std::string("app: screen orientation ") + orientationName(o));
     orientation_ = o;
     updateShown();
+    if (orientationListener_)
+        orientationListener_(o);
 }
 
 void Application::setDeviceOrientation(DeviceOrientation d)

@@ -2,6 +2,7 @@
 
 #include "platform/services/LinkOpener.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ public:
     // The orientation the app asked for.
     ScreenOrientation orientation() const { return orientation_; }
     void setOrientation(ScreenOrientation o);
+    // Told of every orientation the app asks for (a system that can hold the screen in one: the
+    // browser's Screen Orientation API).
+    void setOrientationListener(std::function<void(ScreenOrientation)> f) { orientationListener_ = std::move(f); }
     DeviceOrientation deviceOrientation() const { return device_; }
     void setDeviceOrientation(DeviceOrientation d);
     // The orientation the screen is shown in: the one asked for, or with AutoRotation the device's
@@ -74,6 +78,7 @@ private:
     ScreenOrientation orientation_ = ScreenOrientation::AutoRotation;
     DeviceOrientation device_ = DeviceOrientation::Portrait;
     ScreenOrientation shown_ = ScreenOrientation::Portrait;
+    std::function<void(ScreenOrientation)> orientationListener_;
 };
 
 } // namespace zq

@@ -101,6 +101,9 @@ public:
     virtual void cancel(const std::shared_ptr<HttpTransfer>& t) = 0;
     // Transfers started and not yet done.
     virtual std::size_t active() const = 0;
+    // Whether answers from another origin can be read only where their server allows it (a
+    // browser page's fetch): a service that does not allow it is reached through a proxy, if any.
+    virtual bool readsOnlyAllowedOrigins() const { return false; }
 };
 
 // The engine's HTTP service: sends requests through its backend and moves them on once per frame

@@ -16,6 +16,7 @@ class Permissions : public EngineSystem
 public:
     static constexpr const char* kFineLocation = "android.permission.ACCESS_FINE_LOCATION";
     static constexpr const char* kCoarseLocation = "android.permission.ACCESS_COARSE_LOCATION";
+    static constexpr const char* kCamera = "android.permission.CAMERA";
 
     enum class Answer { Grant, Refuse, Ignore }; // Ignore: the dialog stays open
 

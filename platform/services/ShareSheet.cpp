@@ -11,15 +11,15 @@ struct ShareSheetService
     std::shared_ptr<ShareSheet> sheet;
 };
 
-std::string describe(const ShareRequest& r)
+} // namespace
+
+std::string describeShare(const ShareRequest& r)
 {
     std::string files;
     for (const auto& f : r.files)
         files += (files.empty() ? "" : ", ") + f.filename().string();
     return "share: " + files + " (subject \"" + r.subject + "\", text \"" + r.text + "\")";
 }
-
-} // namespace
 
 ShareSheet& ShareSheet::of(Engine& e)
 {
@@ -38,12 +38,12 @@ ShareSheet& ShareSheet::install(Engine& e, std::shared_ptr<ShareSheet> sheet)
 void RecordingShareSheet::show(Engine& e, const ShareRequest& request)
 {
     shared_.push_back(request);
-    e.log().info(describe(request));
+    e.log().info(describeShare(request));
 }
 
 void DesktopShareSheet::show(Engine& e, const ShareRequest& request)
 {
-    e.log().info(describe(request));
+    e.log().info(describeShare(request));
     for (const auto& f : request.files) {
         std::string whyNot;
         if (!opener_.open(f.string(), whyNot))

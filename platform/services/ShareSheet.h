@@ -19,6 +19,9 @@ struct ShareRequest
     std::string text;
 };
 
+// The debug-log line of a share: "share: NAME, ... (subject "...", text "...")".
+std::string describeShare(const ShareRequest& r);
+
 // The system's share sheet. Showing it is all the app does: what the user picks there does not
 // come back.
 class ShareSheet

@@ -77,3 +77,41 @@ test("a picture the map server does not let the page read fails with the reason"
   await page.close();
   allowCrossOrigin = true;
 });
+
+test("with the quest's map proxy the page gets a picture the map server does not let it read", async () => {
+  allowCrossOrigin = false;
+  requests = [];
+  // The proxy: the same path and query on to the map server, its answer with the page allowed.
+  const proxied = [];
+  const proxy = createServer(async (req, res) => {
+    proxied.push(req.url);
+    const r = await fetch(`http://127.0.0.1:${maps.address().port}${req.url}`);
+    res.writeHead(r.status, { "Content-Type": r.headers.get("content-type"), "Access-Control-Allow-Origin": "*" });
+    res.end(Buffer.from(await r.arrayBuffer()));
+  });
+  await new Promise((r) => proxy.listen(0, "127.0.0.1", r));
+  const proxiedDir = mkdtempSync(path.join(tmpdir(), "zq-map-proxy-"));
+  cpSync(questDir, proxiedDir, { recursive: true });
+  const quest = JSON.parse(readFileSync(`${proxiedDir}/quest.json`, "utf8"));
+  quest.settings.mapProxy = `http://127.0.0.1:${proxy.address().port}/`;
+  writeFileSync(`${proxiedDir}/quest.json`, JSON.stringify(quest, null, 2));
+  const proxiedSite = await serve(proxiedDir);
+  const demoSite = site;
+  site = proxiedSite; // what openMap opens
+  try {
+    const page = await openMap();
+    await waitForLog(page, "Locator 37.61 / 55.75");
+    await waitForLog(page, "answered 200");
+    assert.ok(proxied.some((u) => u.startsWith("/maps/api/staticmap?center=55.75,37.61&zoom=15")), proxied.join(" "));
+    assert.deepEqual(requests, proxied, "every picture request went through the proxy");
+    const log = await logOf(page);
+    assert.ok(!log.some((l) => /does not allow this page|map: .*(fail|no picture)/.test(l)), log.filter((l) => l.includes("map")).join("\n"));
+    await page.close();
+  } finally {
+    site = demoSite;
+    proxiedSite.stop();
+    proxy.close();
+    rmSync(proxiedDir, { recursive: true, force: true });
+    allowCrossOrigin = true;
+  }
+});

@@ -20,6 +20,7 @@ public:
     void poll() override;
     void cancel(const std::shared_ptr<HttpTransfer>& t) override;
     std::size_t active() const override { return transfers_.size(); }
+    bool readsOnlyAllowedOrigins() const override { return true; }
 
 private:
     std::unordered_map<int, std::shared_ptr<HttpTransfer>> transfers_;

@@ -15,6 +15,7 @@ EM_JS(double, zq_cam_serial, (), { return window.zqCamera ? window.zqCamera.capt
 EM_JS(int, zq_cam_width, (), { return window.zqCamera.width; });
 EM_JS(int, zq_cam_height, (), { return window.zqCamera.height; });
 EM_JS(void, zq_cam_copy, (std::uint8_t* out), { window.zqCamera.copyFrame(HEAPU8, out); });
+EM_JS(int, zq_cam_permission, (), { return window.zqCamera ? window.zqCamera.permission : 0; });
 // clang-format on
 
 namespace zq {
@@ -22,6 +23,11 @@ namespace zq {
 bool BrowserCamera::open()
 {
     return zq_cam_open() != 0;
+}
+
+int BrowserCamera::permission()
+{
+    return zq_cam_permission();
 }
 
 void BrowserCamera::close()

@@ -21,6 +21,10 @@ public:
     std::shared_ptr<const Texture> grab() override;
     std::string describe() const override { return "the browser's camera"; }
 
+    // The page's camera permission: 0 not known yet, 1 granted, 2 refused (the player said no to
+    // the browser's question, or took it back in its settings). The page tells the player.
+    static int permission();
+
 private:
     long serial_ = 0;
     std::shared_ptr<const Texture> latest_;
