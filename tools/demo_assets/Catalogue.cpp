@@ -123,7 +123,8 @@ Catalogue makeCatalogue()
                                      "park green to night blue with rings"};
     const char* infoPictures[] = {"a city map with the route and its stops",
                                   "a phone finding sign 01 on a wall",
-                                  "a stopwatch, a trophy and the goal strip"};
+                                  "a stopwatch, a trophy and the goal strip, two of three won",
+                                  "a stopwatch, a trophy and the goal strip, all three won"};
     for (int n = 1; n <= 3; ++n) {
         const std::string k = std::to_string(n);
         cat.assets.push_back(picture("pictures/info/background_" + k + ".png",
@@ -133,6 +134,8 @@ Catalogue makeCatalogue()
                                      "info screen " + k + " picture: " + infoPictures[n - 1],
                                      makeInfoPicture(n, signs)));
     }
+    cat.assets.push_back(picture("pictures/info/picture_4.png", std::string("closing screen picture: ") + infoPictures[3],
+                                 makeInfoPicture(4, signs)));
     cat.assets.push_back(picture("pictures/card_background.png",
                                  "answer and question card: paper with a gold frame, clear round corners",
                                  makeCardBackground()));

@@ -423,7 +423,7 @@ zq::Texture phoneFindsSign(const zq::Texture& sign)
     return c.toTexture("picture_2");
 }
 
-zq::Texture clockAndGoals()
+zq::Texture clockAndGoals(int won)
 {
     Canvas c(512, 512);
     const Circle round{Point{256, 256}, 250};
@@ -452,14 +452,14 @@ zq::Texture clockAndGoals()
     fillShape(c, rect(378, 316, 398, 350), goldDark);
     fillShape(c, RoundRect{352, 348, 424, 372, 5}, rgb(120, 70, 30));
     fillShape(c, star(Point{388, 254}, 24, 10, 5, 0.75), rgb(255, 240, 170));
-    // The goal strip: two won, one still open.
+    // The goal strip: the first `won` of three won, the rest still open.
     for (int i = 0; i < 3; ++i) {
         const Point g{156 + i * 100.0, 430};
-        fillShape(c, Circle{g, 38}, i < 2 ? gold : rgb(120, 110, 100, 0.35));
-        fillShape(c, Ring{g, 33, 38}, i < 2 ? goldDark : rgb(255, 255, 255, 0.9));
-        fillShape(c, star(g, 24, 10, 5, 0.75), i < 2 ? kWhite : rgb(255, 255, 255, 0.5));
+        fillShape(c, Circle{g, 38}, i < won ? gold : rgb(120, 110, 100, 0.35));
+        fillShape(c, Ring{g, 33, 38}, i < won ? goldDark : rgb(255, 255, 255, 0.9));
+        fillShape(c, star(g, 24, 10, 5, 0.75), i < won ? kWhite : rgb(255, 255, 255, 0.5));
     }
-    return c.toTexture("picture_3");
+    return c.toTexture(won < 3 ? "picture_3" : "picture_4");
 }
 
 } // namespace
@@ -497,7 +497,7 @@ zq::Texture makeInfoPicture(int n, const std::vector<zq::Texture>& signs)
         return cityMap();
     if (n == 2)
         return phoneFindsSign(signs.at(0));
-    return clockAndGoals();
+    return clockAndGoals(n == 3 ? 2 : 3);
 }
 
 // ---- card and panel backgrounds

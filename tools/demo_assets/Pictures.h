@@ -25,7 +25,8 @@ zq::Texture makeAnswerPicture(Scene scene);
 zq::Texture makeInfoBackground(int n);
 
 // Info screen pictures, 512x512: 1 a city map with the route, 2 a phone finding a sign (drawn
-// with signs[0]), 3 the clock and the goals.
+// with signs[0]), 3 the clock and the goals with two of three won, 4 the same with all three won
+// (the closing screen).
 zq::Texture makeInfoPicture(int n, const std::vector<zq::Texture>& signs);
 
 // 512x768 paper card with rounded corners, for answers and questions.
