@@ -7,6 +7,10 @@
 #include "platform/render/PngWriter.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/touch/ScreenHit.h"
+#include "puzzle/ST_PuzzleDisplay.h"
+#include "puzzle/ST_PuzzleTile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -273,6 +277,27 @@ std::vector<LayoutProblem> LayoutCheck::checkScreen(Engine& engine, const std::s
             }
         }
     }
+
+    // The cells of a puzzle board on the screen, each where a finger would press the tile in it
+    // (the empty cell has none), as "BOARD cell COLUMN,ROW" at a point.
+    if (Scene* scene = engine.sceneOrNull())
+        for (ST_PuzzleDisplay* board : scene->findObjectsOfType<ST_PuzzleDisplay>()) {
+            if (!board->isActiveAndEnabled())
+                continue;
+            for (int row = 0; row < board->rows(); ++row)
+                for (int column = 0; column < board->columns(); ++column) {
+                    const ST_PuzzleTile* tile = board->tileInCell(column, row);
+                    if (!tile || !tile->Active)
+                        continue;
+                    const Aim a = aimAt(engine, tile->gameObject());
+                    if (!a.point)
+                        continue;
+                    positions_ += std::to_string(screens_) + "\t" + board->gameObject().path() + " cell " +
+                                  std::to_string(column) + "," + std::to_string(row) + "\t" +
+                                  std::to_string(std::lround(a.point->x)) + "\t" +
+                                  std::to_string(std::lround(a.point->y)) + "\t0\t0\n";
+                }
+        }
 
     // A cropped picture of each, the place framed in red.
     if (!pictures_.empty() && !found.empty()) {

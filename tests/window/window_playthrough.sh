@@ -8,6 +8,8 @@
 # (zandor check --screens --positions): the window shows the phone's screen at half size at its top
 # left, so a screen pixel (x, y) is the window pixel (x/2, y/2).
 #
+# The puzzle's cells come from the same check (a board's tiles are written as "BOARD cell C,R").
+#
 # Usage: window_playthrough.sh ZANDOR QUEST_DIR   (skipped, status 77, without Xvfb)
 set -euo pipefail
 zandor="$1"
@@ -192,8 +194,54 @@ shot three-goals
     shot puzzle-start
 }
 
-# The game quits cleanly when the window is closed.
-kill -TERM "$game"
+# Stop 9, the dial: the sliding puzzle, solved by tapping its tiles. The shuffle always ends in the
+# same arrangement, so the moves are those of demo/play.zqs; each cell is pressed where the layout
+# check found the tile in it first.
+click "$close" 2.5
+sign 13 5
+# The board shuffles itself for some seconds (a hundred and eighty short moves) first.
+click "$close" 7
+board="/sign_13/Q6_Dial(Clone)/Puzzle/PuzzleBoard(Clone)"
+tile() {
+    local at
+    at="$(awk -F'\t' -v p="$board cell $1,$2" '$2 == p { printf "%d %d\n", $3 / 2, $4 / 2; exit }' "$work/positions")"
+    [ -n "$at" ] || fail "no drawn position for the cell $1,$2 of the board"
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$wid" $at click 1
+    sleep 0.8
+}
+moves="0 1  1 1  1 2  2 2  2 1  1 1  0 1  0 0  1 0  2 0  2 1  1 1
+       0 1  0 2  1 2  1 1  1 0  0 0  0 1  0 2  1 2  1 1  0 1  0 0"
+# shellcheck disable=SC2086
+set -- $moves
+while [ $# -gt 0 ]; do
+    tile "$1" "$2"
+    shift 2
+    [ $# -eq 24 ] && shot puzzle-half
+done
+sleep 1.5
+grep -q "Puzzle Complete!" "$work/out" || fail "the puzzle was not solved by the taps"
+shot puzzle-solved
+
+# Stop 10, the town hall: the whole key, then the closing screens.
+click "$close" 2.5
+sign 10 3
+shot final-artefact
+click /MainCanvas/ContinueButton 2
+shot end-quest
+# The end screen's forward button is where the credits screen has its own.
+click /MainCanvas/InfoScreens/panel_Credits/NextButton 1.5
+shot credits
+click /MainCanvas/InfoScreens/panel_Credits/NextButton 1.5
+shot last-panel
+click /MainCanvas/LastPanel/CloseButton 2
+# The last panel's button ends the game, as the window's close does.
+for _ in $(seq 20); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.5
+done
+kill -0 "$game" 2>/dev/null && fail "the last panel's close button did not end the game"
+
 status=0
 wait "$game" || status=$?
 game=""
