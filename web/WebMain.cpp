@@ -6,6 +6,8 @@
 #include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/backends/web/BrowserClock.h"
 #include "platform/backends/web/BrowserLinkOpener.h"
+#include "platform/backends/web/FetchHttpBackend.h"
+#include "platform/backends/web/GeolocationBackend.h"
 #include "platform/backends/webcam/BrowserCamera.h"
 #include "platform/backends/webcam/WorkerRecogniser.h"
 #include "platform/core/ContentError.h"
@@ -112,6 +114,8 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
         };
         def.registerTypes = registerGameTypes;
         def.linkOpener = [] { return std::make_unique<BrowserLinkOpener>(); };
+        def.http = [] { return std::make_unique<FetchHttpBackend>(); };
+        def.location = [] { return std::make_unique<GeolocationBackend>(); };
         def.camera = [] { return std::make_unique<BrowserCamera>(); };
         def.recogniser = [] { return std::make_shared<WorkerRecogniser>(); };
         auto glyphs = makeFreetypeRasteriser();
