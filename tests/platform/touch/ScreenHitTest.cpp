@@ -332,5 +332,41 @@ TEST(TouchScreen, TheWindowsMouseTypesIntoAFieldOnASignsCard)
     EXPECT_EQ(submitted, 1);
 }
 
+// A list on a sign's card follows the finger on the screen as one on the screen does: the card's
+// units are not screen pixels (500 of them are 0.15 m of the sign).
+TEST(TouchScreen, ADragScrollsAListOnASignsCardWithTheFinger)
+{
+    Scenery t;
+    auto& ts = t.ts;
+    GameObject& view = place(makeUi(ts, "List", *t.signCanvas), {0.5f, 0.5f}, {0, 0}, {400, 400});
+    view.addComponent<Image>();
+    GameObject& column = place(makeUi(ts, "Column", view), {0.5f, 1}, {0, -600}, {400, 1200});
+    auto& list = view.addComponent<ScrollRect>();
+    list.content = Ref<RectTransform>(static_cast<RectTransform&>(column.transform()));
+    GameObject& entry = place(makeUi(ts, "Entry", column), {0.5f, 1}, {0, -150}, {300, 100});
+    entry.addComponent<Image>();
+    entry.addComponent<Button>();
+    t.ar.recogniser.showSign("sign_a");
+    ts.step();
+    const Aim before = aimAt(ts.engine(), entry);
+    ASSERT_TRUE(before.point) << before.why;
+    TouchScreen& finger = TouchScreen::of(ts.engine());
+    const Vec2 from{500, 950}, to{500, 1010};
+    finger.press(from);
+    ts.step();
+    for (int i = 1; i <= 4; ++i) {
+        finger.move(from + (to - from) * (i / 4.0f));
+        finger.flush();
+        ts.step();
+    }
+    finger.release(to);
+    ts.step();
+    const Aim after = aimAt(ts.engine(), entry);
+    ASSERT_TRUE(after.point) << after.why;
+    // The drag begins at the first move (15 pixels); the entry follows the finger from there.
+    EXPECT_NEAR(after.point->y - before.point->y, 60 - 15, 2);
+    EXPECT_NEAR(after.point->x, before.point->x, 1);
+}
+
 } // namespace
 } // namespace zq::test
