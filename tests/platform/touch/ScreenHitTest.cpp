@@ -254,6 +254,21 @@ TEST(TouchScreen, AFingerThatMovesDragsWhatTakesDragsAndGivesUpThePressOfAnother
     EXPECT_EQ(Input::of(ts.engine()).pressedObject(), nullptr);
 }
 
+// A finger down at from, moved to to in four steps (a frame each), and lifted there.
+void dragFinger(TestScene& ts, Vec2 from, Vec2 to)
+{
+    TouchScreen& finger = TouchScreen::of(ts.engine());
+    finger.press(from);
+    ts.step();
+    for (int i = 1; i <= 4; ++i) {
+        finger.move(from + (to - from) * (i / 4.0f));
+        finger.flush();
+        ts.step();
+    }
+    finger.release(to);
+    ts.step();
+}
+
 TEST(TouchScreen, ADragScrollsAListWithinItsEdgesAndClicksNoEntry)
 {
     // A list 500 high at the screen's middle showing the top of a column 1500 high; an entry
@@ -271,18 +286,7 @@ TEST(TouchScreen, ADragScrollsAListWithinItsEdgesAndClicksNoEntry)
     entry.addComponent<Button>().onClick.addListener([&] { ++clicks; });
     ts.step();
     ASSERT_FLOAT_EQ(list.verticalNormalizedPosition(), 1);
-    TouchScreen& finger = TouchScreen::of(ts.engine());
-    auto drag = [&](Vec2 from, Vec2 to) {
-        finger.press(from);
-        ts.step();
-        for (int i = 1; i <= 4; ++i) {
-            finger.move(from + (to - from) * (i / 4.0f));
-            finger.flush();
-            ts.step();
-        }
-        finger.release(to);
-        ts.step();
-    };
+    auto drag = [&](Vec2 from, Vec2 to) { dragFinger(ts, from, to); };
     // Up by 300 from the entry: the drag starts at the first move (75 px), the column follows
     // from there.
     drag({500, 1200}, {500, 1500});
@@ -350,17 +354,7 @@ TEST(TouchScreen, ADragScrollsAListOnASignsCardWithTheFinger)
     ts.step();
     const Aim before = aimAt(ts.engine(), entry);
     ASSERT_TRUE(before.point) << before.why;
-    TouchScreen& finger = TouchScreen::of(ts.engine());
-    const Vec2 from{500, 950}, to{500, 1010};
-    finger.press(from);
-    ts.step();
-    for (int i = 1; i <= 4; ++i) {
-        finger.move(from + (to - from) * (i / 4.0f));
-        finger.flush();
-        ts.step();
-    }
-    finger.release(to);
-    ts.step();
+    dragFinger(ts, {500, 950}, {500, 1010});
     const Aim after = aimAt(ts.engine(), entry);
     ASSERT_TRUE(after.point) << after.why;
     // The drag begins at the first move (15 pixels); the entry follows the finger from there.
