@@ -8,6 +8,10 @@
 #include "platform/render/PngWriter.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/touch/ScreenHit.h"
+#include "puzzle/ST_PuzzleDisplay.h"
+#include "puzzle/ST_PuzzleTile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -275,6 +279,33 @@ std::vector<LayoutProblem> LayoutCheck::checkScreen(Engine& engine, const std::s
             }
         }
     }
+
+    // The cells of a puzzle board on the screen, each where a finger would press the tile in it
+    // (the empty cell has none), as "BOARD cell COLUMN,ROW" at a point; and the same point as
+    // "BOARD tile COLUMN,ROW" for the tile whose home is COLUMN,ROW, so that what each tile looks
+    // like can be cut from a picture of this screen. Pixels from the top left, as the controls'.
+    if (Scene* scene = engine.sceneOrNull())
+        for (ST_PuzzleDisplay* board : scene->findObjectsOfType<ST_PuzzleDisplay>()) {
+            if (!board->isActiveAndEnabled())
+                continue;
+            auto line = [&](const char* kind, Vec2 cell, Vec2 at) {
+                positions_ += std::to_string(screens_) + "\t" + board->gameObject().path() + " " + kind + " " +
+                              std::to_string(std::lround(cell.x)) + "," + std::to_string(std::lround(cell.y)) +
+                              "\t" + std::to_string(std::lround(at.x)) + "\t" +
+                              std::to_string(std::lround(float(H) - at.y)) + "\t0\t0\n";
+            };
+            for (int row = 0; row < board->rows(); ++row)
+                for (int column = 0; column < board->columns(); ++column) {
+                    const ST_PuzzleTile* tile = board->tileInCell(column, row);
+                    if (!tile || !tile->Active)
+                        continue;
+                    const Aim a = aimAt(engine, tile->gameObject());
+                    if (!a.point)
+                        continue;
+                    line("cell", Vec2(float(column), float(row)), *a.point);
+                    line("tile", tile->ArrayLocation, *a.point);
+                }
+        }
 
     // A cropped picture of each, the place framed in red.
     if (!pictures_.empty() && !found.empty()) {

@@ -46,7 +46,9 @@ public:
 
     // Where each control that a finger can press was drawn on the screens checked: one line a
     // control, "SCREEN PATH X Y WIDTH HEIGHT" separated by tabs (screen pixels from the top left), for a player
-    // driven from outside (the window's playthrough test).
+    // driven from outside (the window's playthrough test). A puzzle board's tiles are points (WIDTH and
+    // HEIGHT 0): "BOARD cell C,R" where the tile in cell C,R is pressed, and "BOARD tile C,R" at
+    // the same place for the tile whose home cell is C,R.
     const std::string& positions() const { return positions_; }
 
     int screensChecked() const { return screens_; }

@@ -59,17 +59,6 @@ void CanvasPainter::drawCanvas(const GameObject& canvas, float left, float top, 
     drawObject(canvas);
 }
 
-Rect rectInCanvas(const Transform& canvas, const RectTransform& rt)
-{
-    const Rect r = rt.rect();
-    Vec3 a{r.x, r.y, 0}, b{r.x + r.width, r.y + r.height, 0};
-    if (&rt != &canvas) {
-        a = canvas.inverseTransformPoint(rt.transformPoint(a));
-        b = canvas.inverseTransformPoint(rt.transformPoint(b));
-    }
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-}
-
 Rect CanvasPainter::inCanvas(const RectTransform& rt) const { return rectInCanvas(*root_, rt); }
 
 void CanvasPainter::drawObject(const GameObject& g)

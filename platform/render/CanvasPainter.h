@@ -2,6 +2,7 @@
 
 #include "platform/render/Painter.h"
 #include "platform/render/TextPainter.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/TextAlignment.h"
 
@@ -16,10 +17,6 @@ class GameObject;
 class Transform;
 class RectTransform;
 class Input;
-
-// The rectangle of rt in the space of the canvas object that draws it (UI below a canvas does not
-// rotate, so two corners give it): what the painter draws and what a touch is tested against.
-Rect rectInCanvas(const Transform& canvas, const RectTransform& rt);
 
 // Draws a UI tree into a painter: every object active in the scene, in tree order (parents
 // before children), each of its enabled graphics in component order: images and sprites, raw

@@ -187,6 +187,22 @@ std::string pixelText(Vec2 p)
 
 } // namespace
 
+std::optional<Vec2> pointInCanvas(Engine& engine, const GameObject& g, Vec2 screenPoint)
+{
+    const GameObject* canvas = drawingCanvas(g);
+    const RectTransform* rt = canvas ? rectOf(*canvas) : nullptr;
+    if (!rt || !engine.sceneOrNull())
+        return std::nullopt;
+    const Screen& screen = Screen::of(engine);
+    if (!isWorldCanvas(*canvas))
+        return screenToCanvas(screen, *rt, screenPoint);
+    const ArView view = currentArView(engine, screen.width(), screen.height());
+    for (const WorldCanvas& c : worldCanvases(engine))
+        if (c.object == canvas)
+            return onWorldCanvas(view, c, screenPoint);
+    return std::nullopt;
+}
+
 GameObject* colliderAt(Engine& engine, Vec2 screenPoint)
 {
     Scene* scene = engine.sceneOrNull();

@@ -39,6 +39,11 @@ ScreenHit hitAt(Engine& engine, Vec2 screenPoint);
 // looked at (hitAt does both).
 GameObject* colliderAt(Engine& engine, Vec2 screenPoint);
 
+// A screen pixel (origin lower left) in the space of the canvas object that draws g, in that
+// canvas's units: stretched over the screen for a screen canvas, where the camera's ray meets
+// the canvas's plane for a canvas in the world. None when g is not UI or its canvas is not drawn.
+std::optional<Vec2> pointInCanvas(Engine& engine, const GameObject& g, Vec2 screenPoint);
+
 // Where an object is drawn on the screen now (pixels, origin lower left): a UI object's rectangle
 // (the bounds of its corners when its canvas is seen at a slant), or a 3D object's collider box
 // (its centre, and the bounds of its corners).

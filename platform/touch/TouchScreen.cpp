@@ -14,6 +14,14 @@ using Kind = Input::PointerKind;
 
 Input::PointerEvent event(Kind k, GameObject& g, Vec2 p) { return {k, Ref<GameObject>(g), p}; }
 
+// A drag event carries the finger in the units of the dragged object's canvas as well.
+Input::PointerEvent dragEvent(Engine& e, Kind k, GameObject& g, Vec2 p)
+{
+    Input::PointerEvent ev = event(k, g, p);
+    ev.canvasPosition = pointInCanvas(e, g, p);
+    return ev;
+}
+
 bool takesDrags(const GameObject& g)
 {
     for (const auto& c : g.components())
@@ -83,14 +91,14 @@ void TouchScreen::flush()
     GameObject* drag = dragTarget_.get();
     if (!dragging_ && drag && (p - start_).length() >= kDragThreshold) {
         dragging_ = true;
-        events.push_back(event(Kind::BeginDrag, *drag, p));
+        events.push_back(dragEvent(engine_, Kind::BeginDrag, *drag, p));
         if (GameObject* g = pressed_.get(); g && g != drag) {
             events.push_back(event(Kind::Up, *g, p));
             pressed_ = nullptr;
         }
     }
     if (dragging_ && drag)
-        events.push_back(event(Kind::Drag, *drag, p));
+        events.push_back(dragEvent(engine_, Kind::Drag, *drag, p));
     Input::of(engine_).touchChange(TouchPhase::Moved, p, std::move(events));
 }
 
@@ -106,7 +114,7 @@ void TouchScreen::release(Vec2 p)
             events.push_back(event(Kind::Click, *g, p));
     }
     if (GameObject* d = dragTarget_.get(); d && dragging_)
-        events.push_back(event(Kind::EndDrag, *d, p));
+        events.push_back(dragEvent(engine_, Kind::EndDrag, *d, p));
     Input::of(engine_).touchChange(TouchPhase::Ended, p, std::move(events));
     down_ = false;
     dragging_ = false;

@@ -4,6 +4,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zq {
 
@@ -57,6 +58,17 @@ std::vector<const GameObject*> screenCanvasesInDrawingOrder(const Scene& scene)
         return a->getComponent<Canvas>()->sortingOrder() < b->getComponent<Canvas>()->sortingOrder();
     });
     return canvases;
+}
+
+Rect rectInCanvas(const Transform& canvas, const RectTransform& rt)
+{
+    const Rect r = rt.rect();
+    Vec3 a{r.x, r.y, 0}, b{r.x + r.width, r.y + r.height, 0};
+    if (&rt != &canvas) {
+        a = canvas.inverseTransformPoint(rt.transformPoint(a));
+        b = canvas.inverseTransformPoint(rt.transformPoint(b));
+    }
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
 } // namespace zq

@@ -3,10 +3,13 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Registry.h"
+#include "platform/ui/Rect.h"
 
 #include <vector>
 
 namespace zq {
+
+class RectTransform;
 
 class Scene;
 
@@ -38,6 +41,10 @@ bool isWorldCanvas(const GameObject& g);
 // The canvas object whose drawing holds g (a screen canvas or a canvas in the world; nested
 // canvases only group); null when g is not UI.
 const GameObject* drawingCanvas(const GameObject& g);
+// The rectangle of rt in the space of the canvas object that draws it (UI below a canvas does not
+// rotate, so two corners give it): what the painter draws, what a touch is tested against and
+// where a scroll list's content lies.
+Rect rectInCanvas(const Transform& canvas, const RectTransform& rt);
 // The screen canvases in the order they are drawn, back to front: by sorting order, equal orders
 // in scene order.
 std::vector<const GameObject*> screenCanvasesInDrawingOrder(const Scene& scene);

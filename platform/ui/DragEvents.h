@@ -9,7 +9,8 @@ namespace zq {
 // A component that takes drags of a finger on its UI object (see TouchScreen): once the finger
 // has moved far enough from where it went down, the nearest object at or above the touched one
 // with a component of this kind gets onBeginDrag, then onDrag on every move, and onEndDrag when
-// the finger lifts. Input::pointerPosition() is where the finger is.
+// the finger lifts. Input::pointerPosition() is where the finger is on the screen,
+// Input::pointerInCanvas() where it is in the units of the canvas that draws the object.
 class DragHandler
 {
 public:

@@ -166,6 +166,11 @@ void Input::deliver(Engine& e, const PointerEvent& ev)
             Vec3 p = g->transform().position();
             pointerPosition_ = {p.x, p.y};
         }
+        // A drag whose canvas went out of view (a sign lost) stays where it was on the canvas.
+        if (ev.canvasPosition)
+            pointerInCanvas_ = *ev.canvasPosition;
+        else if (ev.kind != PointerKind::Drag && ev.kind != PointerKind::EndDrag)
+            pointerInCanvas_ = pointerPosition_;
         if (ev.kind == PointerKind::Down) {
             pressed_ = Ref<GameObject>(g);
             pressedAt_ = e.time();

@@ -60,6 +60,9 @@ public:
         Ref<GameObject> target;
         std::optional<Vec2> position = std::nullopt; // screen pixels; none: the object's position
         std::string text = {};
+        // The same point in the units of the canvas object that draws the target (for a drag);
+        // none: the screen pixels stand for them.
+        std::optional<Vec2> canvasPosition = std::nullopt;
     };
 
     void pointerDown(GameObject& g) { queue(PointerKind::Down, g); }
@@ -89,6 +92,9 @@ public:
     const Touch& touch(int i) const;
 
     Vec2 pointerPosition() const { return pointerPosition_; }
+    // Where the pointer is in the space of the canvas object that draws what it last reached, in
+    // that canvas's own units: a canvas on a sign is not measured in screen pixels.
+    Vec2 pointerInCanvas() const { return pointerInCanvas_; }
     // The UI object the pointer went down on and has not come up from; null if none.
     GameObject* pressedObject() const { return pressed_.get(); }
     // Game time since the pointer went down on pressedObject(); 0 when nothing is pressed.
@@ -132,6 +138,7 @@ private:
     Finger fingers_[kMaxFingers];
     long downCount_ = 0;
     Vec2 pointerPosition_{};
+    Vec2 pointerInCanvas_{};
     Ref<GameObject> pressed_;
     double pressedAt_ = 0;
 };

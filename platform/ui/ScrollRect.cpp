@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollRect.h"
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>
@@ -15,10 +16,24 @@ RectTransform& ScrollRect::viewport() const
     throw std::logic_error(Component::describe() + " needs a RectTransform");
 }
 
+const Transform& ScrollRect::canvasSpace() const
+{
+    const GameObject* canvas = drawingCanvas(gameObject());
+    return canvas ? canvas->transform() : transform();
+}
+
+void ScrollRect::moveContent(Vec2 by)
+{
+    // From the canvas's units into the world's (a canvas on a sign is scaled and turned).
+    const Transform& space = canvasSpace();
+    const Vec3 move = space.transformPoint({by.x, by.y, 0}) - space.transformPoint({0, 0, 0});
+    content->setPosition(content->position() + move);
+}
+
 Vec2 ScrollRect::normalizedPosition() const
 {
-    Rect v = viewport().worldRect();
-    Rect c = content->worldRect();
+    const Transform& space = canvasSpace();
+    const Rect v = rectInCanvas(space, viewport()), c = rectInCanvas(space, *content);
     auto axis = [](float viewLo, float viewLen, float contentLo, float contentLen) {
         float hidden = contentLen - viewLen;
         if (hidden <= 0)
@@ -30,35 +45,34 @@ Vec2 ScrollRect::normalizedPosition() const
 
 void ScrollRect::setNormalizedPosition(Vec2 p)
 {
-    RectTransform& ct = *content;
-    Rect v = viewport().worldRect();
-    Rect c = ct.worldRect();
+    const Transform& space = canvasSpace();
+    const Rect v = rectInCanvas(space, viewport()), c = rectInCanvas(space, *content);
     auto clamp01 = [](float f) { return std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f); };
-    Vec3 move{};
+    Vec2 move{};
     if (horizontal_ && c.width > v.width)
         move.x = (v.x - clamp01(p.x) * (c.width - v.width)) - c.x;
     if (vertical_ && c.height > v.height)
         move.y = (v.y - clamp01(p.y) * (c.height - v.height)) - c.y;
-    ct.setPosition(ct.position() + move);
+    moveContent(move);
 }
 
 void ScrollRect::onBeginDrag()
 {
-    dragFrom_ = Input::of(engine()).pointerPosition();
-    contentFrom_ = content->position();
+    dragFrom_ = Input::of(engine()).pointerInCanvas();
+    contentFrom_ = rectInCanvas(canvasSpace(), *content).min();
 }
 
 void ScrollRect::onDrag()
 {
-    RectTransform& ct = *content;
-    const Rect v = viewport().worldRect(), c = ct.worldRect();
-    const Vec2 moved = Input::of(engine()).pointerPosition() - dragFrom_;
-    Vec3 at = ct.position();
+    const Transform& space = canvasSpace();
+    const Rect v = rectInCanvas(space, viewport()), c = rectInCanvas(space, *content);
+    const Vec2 moved = Input::of(engine()).pointerInCanvas() - dragFrom_;
+    Vec2 move{};
     if (horizontal_ && c.width > v.width)
-        at.x = contentFrom_.x + moved.x;
+        move.x = contentFrom_.x + moved.x - c.x;
     if (vertical_ && c.height > v.height)
-        at.y = contentFrom_.y + moved.y;
-    ct.setPosition(at);
+        move.y = contentFrom_.y + moved.y - c.y;
+    moveContent(move);
     setNormalizedPosition(normalizedPosition()); // back within the edges
 }
 

@@ -11,8 +11,8 @@ namespace zq {
 // this object's rectangle, the viewport. The normalised position is 0..1 on each axis: x 0 shows
 // the content's left edge, y 1 its top edge. Along an axis where the content fits, it reads 0.
 // A finger that drags on the list moves the content with it along the axes that scroll, no
-// further than its edges (the list takes the finger from an entry it went down on: no click);
-// the pointer is in screen pixels, so this holds for lists on the screen's canvases.
+// further than its edges (the list takes the finger from an entry it went down on: no click),
+// on a screen canvas and on a canvas on a sign alike: positions are taken in its canvas's units.
 class ScrollRect : public Component, public DragHandler
 {
 public:
@@ -38,11 +38,14 @@ public:
 
 private:
     RectTransform& viewport() const;
+    // The space of the canvas that draws the list, where its rectangles and the finger are compared.
+    const Transform& canvasSpace() const;
+    void moveContent(Vec2 by);
 
     bool horizontal_ = false;
     bool vertical_ = true;
-    Vec2 dragFrom_{};          // the pointer when the drag began
-    Vec3 contentFrom_{};       // the content's position then
+    Vec2 dragFrom_{};    // the pointer when the drag began, in the canvas's units
+    Vec2 contentFrom_{}; // the content's lower left corner then, likewise
 };
 
 } // namespace zq

@@ -6,20 +6,27 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
-CommandResult playBoard(const std::string& script)
+// Runs zandor COMMAND on the board's quest with a script that waits for the shuffle first.
+CommandResult onBoard(const std::string& command, const std::string& script, const std::string& options = "")
 {
     auto file = std::filesystem::temp_directory_path() / ("zq-tap-tile-" + std::to_string(getpid()) + ".zqs");
     std::ofstream(file) << "wait 9\n" << script;
-    CommandResult r = runCommand(std::string("'") + ZQ_ZANDOR_EXE + "' run '" + ZQ_SOURCE_DIR +
-                                 "/tests/data/puzzle_quest' --script '" + file.string() + "'");
+    CommandResult r = runCommand(std::string("'") + ZQ_ZANDOR_EXE + "' " + command + " '" + ZQ_SOURCE_DIR +
+                                 "/tests/data/puzzle_quest' --script '" + file.string() + "' " + options);
     std::filesystem::remove(file);
     return r;
+}
+
+CommandResult playBoard(const std::string& script)
+{
+    return onBoard("run", script);
 }
 
 } // namespace
@@ -59,4 +66,35 @@ TEST(TapTile, WhatAPlayerCouldNotTouchIsAScriptError)
         EXPECT_EQ(r.status, 2) << c.script << r.output;
         EXPECT_NE(r.output.find(c.error), std::string::npos) << c.script << r.output;
     }
+}
+
+// The layout check writes where each cell is pressed, from the top left like the controls, for a
+// player driven from outside: a touch there (from the lower left) moves the tile of that cell.
+TEST(TapTile, TheLayoutCheckWritesWhereEachTileIsPressed)
+{
+    const auto positions =
+        std::filesystem::temp_directory_path() / ("zq-tap-tile-" + std::to_string(getpid()) + ".positions");
+    CommandResult check = onBoard("check --screens", "look\n",
+                                  "--pictures '" + positions.string() + ".pictures' --positions '" +
+                                      positions.string() + "'");
+    ASSERT_EQ(check.status, 0) << check.output;
+    std::ifstream in(positions);
+    std::string line, cell, tile;
+    while (std::getline(in, line)) {
+        if (line.find("/Board cell 1,2\t") != std::string::npos)
+            cell = line;
+        if (line.find("/Board tile 2,0\t") != std::string::npos)
+            tile = line;
+    }
+    std::filesystem::remove(positions);
+    std::filesystem::remove_all(positions.string() + ".pictures");
+    // The tile in cell (1, 2), top middle, is the one from home (2, 0).
+    ASSERT_FALSE(cell.empty()) << "no cell 1,2 among the positions";
+    EXPECT_EQ(cell.substr(cell.find("cell 1,2") + 8), tile.substr(tile.find("tile 2,0") + 8));
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(cell.c_str(), "%*d\t%*[^\t]\t%d\t%d", &x, &y), 2) << cell;
+    EXPECT_LT(y, 960) << "the top row is drawn in the upper half";
+    CommandResult r = playBoard("touch " + std::to_string(x) + " " + std::to_string(1920 - y) + "\nwait 1\nlook\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("row 2 |  2,0   --  1,1"), std::string::npos) << r.output;
 }

@@ -2,16 +2,21 @@
 # The demo played in its window as a person plays it: on a virtual X display, with mouse clicks
 # (xdotool) at the places where the buttons, fields and pictures are drawn and at the signs in the
 # tray, and a screenshot at every step compared to a small golden picture (tests/window/goldens;
-# ZQ_UPDATE_GOLDEN=1 writes them anew: look at them before committing).
+# ZQ_UPDATE_GOLDEN=1 writes them anew: look at them before committing; ZQ_WINDOW_SHOTS=DIR keeps
+# the screenshots at full size).
 #
 # Where each control is drawn comes from the layout check of the same screens headless
 # (zandor check --screens --positions): the window shows the phone's screen at half size at its top
 # left, so a screen pixel (x, y) is the window pixel (x/2, y/2).
 #
-# Usage: window_playthrough.sh ZANDOR QUEST_DIR   (skipped, status 77, without Xvfb)
+# The puzzle is read off the screen: the same check says where each tile of the board is drawn,
+# and the same script's headless pictures (zandor run --shots) what each tile looks like.
+#
+# Usage: window_playthrough.sh ZANDOR QUEST_DIR WINDOW_BOARD   (skipped, status 77, without Xvfb)
 set -euo pipefail
 zandor="$1"
 quest="$2"
+reader="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 goldens="$here/goldens"
@@ -38,6 +43,8 @@ fail() {
 "$zandor" check --screens "$quest" --script "$root/tests/e2e/demo-map.zqs" --pictures "$work/layout" \
     --positions "$work/pos2" >/dev/null || fail "the layout check of demo-map.zqs did not pass"
 cat "$work/pos1" "$work/pos2" >"$work/positions"
+"$zandor" run "$quest" --script "$root/demo/play.zqs" --shots "$work/shots" >/dev/null ||
+    fail "demo/play.zqs did not run through headless"
 
 virtual_display 1280x1200
 
@@ -62,6 +69,14 @@ click() {
     xdotool mousemove --window "$wid" $at click 1
     sleep "${2:-1}"
 }
+# Waits (up to a minute) until the game has written TEXT.
+await() {
+    for _ in $(seq 600); do
+        grep -qF "$1" "$work/out" && return 0
+        sleep 0.1
+    done
+    fail "the game did not write \"$1\""
+}
 # Holds press for SECONDS at a control (the map's corner).
 hold() {
     local at
@@ -80,24 +95,31 @@ sign() {
     sleep "${2:-1}"
 }
 step=0
+# The window's screenshot, shrunk, against the step's golden picture. On a busy machine the game
+# may be a little behind the clicks: the screen is looked at again for up to ten seconds until it
+# shows what the golden one does.
 shot() {
     step=$((step + 1))
-    local name
+    local name rmse=""
     name="$(printf '%02d-%s' "$step" "$1")"
-    import -window "$wid" "$work/$name.png"
-    convert "$work/$name.png" -resize 96x120\! "$work/$name-small.png"
-    if [ "${ZQ_UPDATE_GOLDEN:-0}" = 1 ]; then
-        cp "$work/$name-small.png" "$goldens/$name.png"
-        return
+    if [ "${ZQ_UPDATE_GOLDEN:-0}" != 1 ] && [ ! -f "$goldens/$name.png" ]; then
+        fail "no golden picture $name.png (ZQ_UPDATE_GOLDEN=1 writes it)"
     fi
-    [ -f "$goldens/$name.png" ] || fail "no golden picture $name.png (ZQ_UPDATE_GOLDEN=1 writes it)"
-    local rmse
-    # compare ends non-zero when the pictures differ at all; the measure decides.
-    rmse="$({ compare -metric RMSE "$work/$name-small.png" "$goldens/$name.png" null: 2>&1 || true; } |
-        sed -n 's/.*(\(.*\)).*/\1/p')"
-    awk -v e="$rmse" 'BEGIN { exit !(e < 0.06) }' || {
-        fail "step $name looks different from its golden picture (RMSE $rmse)"
-    }
+    for _ in $(seq 20); do
+        import -window "$wid" "$work/$name.png"
+        [ -z "${ZQ_WINDOW_SHOTS:-}" ] || { mkdir -p "$ZQ_WINDOW_SHOTS" && cp "$work/$name.png" "$ZQ_WINDOW_SHOTS/"; }
+        convert "$work/$name.png" -resize 96x120\! "$work/$name-small.png"
+        if [ "${ZQ_UPDATE_GOLDEN:-0}" = 1 ]; then
+            cp "$work/$name-small.png" "$goldens/$name.png"
+            return
+        fi
+        # compare ends non-zero when the pictures differ at all; the measure decides.
+        rmse="$({ compare -metric RMSE "$work/$name-small.png" "$goldens/$name.png" null: 2>&1 || true; } |
+            sed -n 's/.*(\(.*\)).*/\1/p')"
+        awk -v e="$rmse" 'BEGIN { exit !(e < 0.06) }' && return
+        sleep 0.5
+    done
+    fail "step $name looks different from its golden picture (RMSE $rmse)"
 }
 
 sleep 3
@@ -192,8 +214,88 @@ shot three-goals
     shot puzzle-start
 }
 
-# The game quits cleanly when the window is closed.
-kill -TERM "$game"
+# Stop 9, the dial: the sliding puzzle. A player waits for the board to stop shuffling, reads
+# it, touches a tile, waits until it has moved, reads the board again, and so on until the step is
+# done; window_board reads the board off the window's screenshot (each tile's look cut from the
+# headless picture of the same screen) and says which tile to touch next.
+click "$close" 2.5
+sign 13 5
+click "$close" 1
+board="/sign_13/Q6_Dial(Clone)/Puzzle/PuzzleBoard(Clone)"
+board_screen="$(awk -F'\t' -v p="$board tile " 'index($2, p) == 1 { print $1; exit }' "$work/pos1")"
+[ -n "$board_screen" ] || fail "the layout check saw no tiles of $board"
+board_picture="$work/shots/look-$(printf '%04d' "$board_screen").png"
+[ -f "$board_picture" ] || fail "no headless picture of screen $board_screen"
+# Reads the board into $work/read; status 3 while it cannot be read (tiles on the move).
+read_board() {
+    import -window "$wid" "$work/board.png"
+    local status=0
+    "$reader" "$work/positions" "$board" "$board_screen" "$board_picture" "$work/board.png" 2 \
+        >"$work/read" 2>&1 || status=$?
+    [ "$status" -le 0 ] || [ "$status" -eq 3 ] || fail "window_board: $(cat "$work/read")"
+    return "$status"
+}
+seen=""
+taps=0
+half=""
+deadline=$((SECONDS + 240))
+while ! grep -q "Puzzle Complete!" "$work/out"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the puzzle was not solved by $taps taps (last read: $(cat "$work/read"))"
+    if ! read_board; then
+        seen=""
+        sleep 0.1
+        continue
+    fi
+    # At rest when read the same twice, a moment apart.
+    now="$(head -n1 "$work/read")"
+    if [ "$now" != "$seen" ]; then
+        seen="$now"
+        sleep 0.3
+        continue
+    fi
+    if grep -q '^solved' "$work/read"; then
+        sleep 0.3
+        continue
+    fi
+    [ -n "$half" ] || half=$(($(awk '$1 == "moves" { print $2 }' "$work/read") / 2))
+    [ "$taps" -eq "$half" ] && shot puzzle-half
+    # shellcheck disable=SC2046
+    xdotool mousemove --window "$wid" $(awk '$1 == "next" { print $4, $5 }' "$work/read") click 1
+    taps=$((taps + 1))
+    # Until the touched tile has left its cell.
+    for _ in $(seq 30); do
+        if ! read_board || [ "$(head -n1 "$work/read")" != "$seen" ]; then
+            break
+        fi
+        sleep 0.1
+    done
+    seen=""
+done
+echo "the puzzle solved by $taps taps"
+# The next step's start panel.
+sleep 2
+shot puzzle-solved
+
+# Stop 10, the town hall: the whole key, then the closing screens.
+click "$close" 2.5
+sign 10 1
+await "Artefact find F_TownHall(Clone)"
+sleep 2
+shot final-artefact
+click /MainCanvas/ContinueButton 2
+shot end-quest
+click "/MainCanvas/InfoScreens/panel_End Quest/NextButton" 2
+shot credits
+click /MainCanvas/InfoScreens/panel_Credits/NextButton 2
+shot last-panel
+# The last panel's button ends the game.
+click /MainCanvas/LastPanel/CloseButton 0
+for _ in $(seq 100); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game" 2>/dev/null && fail "the last panel's close button did not end the game"
+
 status=0
 wait "$game" || status=$?
 game=""

@@ -254,6 +254,21 @@ TEST(TouchScreen, AFingerThatMovesDragsWhatTakesDragsAndGivesUpThePressOfAnother
     EXPECT_EQ(Input::of(ts.engine()).pressedObject(), nullptr);
 }
 
+// A finger down at from, moved to to in four steps (a frame each), and lifted there.
+void dragFinger(TestScene& ts, Vec2 from, Vec2 to)
+{
+    TouchScreen& finger = TouchScreen::of(ts.engine());
+    finger.press(from);
+    ts.step();
+    for (int i = 1; i <= 4; ++i) {
+        finger.move(from + (to - from) * (i / 4.0f));
+        finger.flush();
+        ts.step();
+    }
+    finger.release(to);
+    ts.step();
+}
+
 TEST(TouchScreen, ADragScrollsAListWithinItsEdgesAndClicksNoEntry)
 {
     // A list 500 high at the screen's middle showing the top of a column 1500 high; an entry
@@ -271,18 +286,7 @@ TEST(TouchScreen, ADragScrollsAListWithinItsEdgesAndClicksNoEntry)
     entry.addComponent<Button>().onClick.addListener([&] { ++clicks; });
     ts.step();
     ASSERT_FLOAT_EQ(list.verticalNormalizedPosition(), 1);
-    TouchScreen& finger = TouchScreen::of(ts.engine());
-    auto drag = [&](Vec2 from, Vec2 to) {
-        finger.press(from);
-        ts.step();
-        for (int i = 1; i <= 4; ++i) {
-            finger.move(from + (to - from) * (i / 4.0f));
-            finger.flush();
-            ts.step();
-        }
-        finger.release(to);
-        ts.step();
-    };
+    auto drag = [&](Vec2 from, Vec2 to) { dragFinger(ts, from, to); };
     // Up by 300 from the entry: the drag starts at the first move (75 px), the column follows
     // from there.
     drag({500, 1200}, {500, 1500});
@@ -330,6 +334,32 @@ TEST(TouchScreen, TheWindowsMouseTypesIntoAFieldOnASignsCard)
     t.ts.step(3);
     EXPECT_EQ(f.text(), "Благовест");
     EXPECT_EQ(submitted, 1);
+}
+
+// A list on a sign's card follows the finger on the screen as one on the screen does: the card's
+// units are not screen pixels (500 of them are 0.15 m of the sign).
+TEST(TouchScreen, ADragScrollsAListOnASignsCardWithTheFinger)
+{
+    Scenery t;
+    auto& ts = t.ts;
+    GameObject& view = place(makeUi(ts, "List", *t.signCanvas), {0.5f, 0.5f}, {0, 0}, {400, 400});
+    view.addComponent<Image>();
+    GameObject& column = place(makeUi(ts, "Column", view), {0.5f, 1}, {0, -600}, {400, 1200});
+    auto& list = view.addComponent<ScrollRect>();
+    list.content = Ref<RectTransform>(static_cast<RectTransform&>(column.transform()));
+    GameObject& entry = place(makeUi(ts, "Entry", column), {0.5f, 1}, {0, -150}, {300, 100});
+    entry.addComponent<Image>();
+    entry.addComponent<Button>();
+    t.ar.recogniser.showSign("sign_a");
+    ts.step();
+    const Aim before = aimAt(ts.engine(), entry);
+    ASSERT_TRUE(before.point) << before.why;
+    dragFinger(ts, {500, 950}, {500, 1010});
+    const Aim after = aimAt(ts.engine(), entry);
+    ASSERT_TRUE(after.point) << after.why;
+    // The drag begins at the first move (15 pixels); the entry follows the finger from there.
+    EXPECT_NEAR(after.point->y - before.point->y, 60 - 15, 2);
+    EXPECT_NEAR(after.point->x, before.point->x, 1);
 }
 
 } // namespace
