@@ -1,6 +1,7 @@
 #include "app/LayoutCheck.h"
 
 #include "app/QuestRunner.h"
+#include "app/RenderCommands.h"
 #include "editor/EditorController.h"
 #include "editor/editoriquestSelector.h"
 #include "platform/render/FrameRenderer.h"
@@ -335,6 +336,13 @@ std::vector<LayoutProblem> LayoutCheck::checkScreen(Engine& engine, const std::s
             found[n].picture = file.string();
         }
     }
+    if (!screens_dir_.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(screens_dir_, ec);
+        char name[32];
+        std::snprintf(name, sizeof name, "screen-%04d.png", screens_);
+        writeShot(engine, screens_dir_ / name);
+    }
     problems_ += static_cast<int>(found.size());
     (void)where;
     return found;
@@ -342,9 +350,12 @@ std::vector<LayoutProblem> LayoutCheck::checkScreen(Engine& engine, const std::s
 
 int checkScreens(const std::filesystem::path& questDir, const std::optional<std::filesystem::path>& script,
                  const std::optional<std::filesystem::path>& dataDir, const std::filesystem::path& picturesDir,
-                 std::ostream& out, std::ostream& err, const std::optional<std::filesystem::path>& positionsFile)
+                 std::ostream& out, std::ostream& err, const std::optional<std::filesystem::path>& positionsFile,
+                 const std::optional<std::filesystem::path>& screensDir)
 {
     LayoutCheck check(picturesDir);
+    if (screensDir)
+        check.writeScreensTo(*screensDir);
     auto one = [&](Engine& engine, const std::string& where) {
         const auto problems = check.checkScreen(engine, where);
         out << where << ": " << (problems.empty() ? "clean" : std::to_string(problems.size()) + " problems")

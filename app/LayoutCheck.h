@@ -51,11 +51,15 @@ public:
     // the same place for the tile whose home cell is C,R.
     const std::string& positions() const { return positions_; }
 
+    // Pictures of every screen checked go to dir as screen-NNNN.png, NNNN its number in positions().
+    void writeScreensTo(std::filesystem::path dir) { screens_dir_ = std::move(dir); }
+
     int screensChecked() const { return screens_; }
     int problemsFound() const { return problems_; }
 
 private:
     std::filesystem::path pictures_;
+    std::filesystem::path screens_dir_;
     int screens_ = 0;
     int problems_ = 0;
     std::string positions_;
@@ -66,10 +70,12 @@ private:
 // touch on a screen not checked yet, prints what it
 // found screen by screen, and returns the exit status: 0 clean, 1 when any problem was found, 2
 // for a script that does not run through.
-// With positionsFile, the positions of the controls are written there.
+// With positionsFile, the positions of the controls are written there; with screensDir, a picture
+// of each screen checked.
 int checkScreens(const std::filesystem::path& questDir, const std::optional<std::filesystem::path>& script,
                  const std::optional<std::filesystem::path>& dataDir, const std::filesystem::path& picturesDir,
                  std::ostream& out, std::ostream& err,
-                 const std::optional<std::filesystem::path>& positionsFile = std::nullopt);
+                 const std::optional<std::filesystem::path>& positionsFile = std::nullopt,
+                 const std::optional<std::filesystem::path>& screensDir = std::nullopt);
 
 } // namespace zq::app

@@ -127,6 +127,10 @@ int main(int argc, char** argv)
     std::string checkPositions;
     checkCmd->add_option("--positions", checkPositions,
                          "with --screens: write where every control was drawn (SCREEN PATH X Y W H) to this file");
+    std::string checkScreensDir;
+    checkCmd->add_option("--screens-to", checkScreensDir,
+                         "with --screens: write a picture of every screen checked to this folder (screen-NNNN.png, "
+                         "NNNN the SCREEN of --positions)");
     bool checkSigns = false;
     checkCmd->add_flag("--signs", checkSigns,
                        "also rate the signs as zandor signs does, listing the doubtful ones as warnings");
@@ -261,7 +265,9 @@ int main(int argc, char** argv)
                                          checkPictures.empty() ? "layout-check" : checkPictures, std::cout,
                                          std::cerr,
                                          checkPositions.empty() ? std::nullopt
-                                                                : std::optional<std::filesystem::path>(checkPositions));
+                                                                : std::optional<std::filesystem::path>(checkPositions),
+                                         checkScreensDir.empty() ? std::nullopt
+                                                                 : std::optional<std::filesystem::path>(checkScreensDir));
         }
         if (*checkCmd) {
             auto host = describingHost();

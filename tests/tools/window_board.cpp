@@ -6,7 +6,7 @@
 // POSITIONS is what `zandor check --screens --positions` wrote; its lines of screen SCREEN for the
 // board at path BOARD say where each cell is pressed ("BOARD cell C,R") and which tile is drawn
 // there ("BOARD tile C,R", by the tile's home cell). REFERENCE.png is a headless picture of that
-// same screen (`zandor run --shots`): from it each tile's look is cut. SHOT.png is the window's
+// same screen (`zandor check --screens --screens-to`): from it each tile's look is cut. SHOT.png is the window's
 // screenshot, in which the phone's screen is drawn SCALE times smaller at the top left.
 //
 // Every cell of the shot is compared with every tile of the reference (both cut to the middle of

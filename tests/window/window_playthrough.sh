@@ -10,7 +10,7 @@
 # left, so a screen pixel (x, y) is the window pixel (x/2, y/2).
 #
 # The puzzle is read off the screen: the same check says where each tile of the board is drawn,
-# and the same script's headless pictures (zandor run --shots) what each tile looks like.
+# and the same script's headless pictures (zandor check --screens-to) what each tile looks like.
 #
 # Usage: window_playthrough.sh ZANDOR QUEST_DIR WINDOW_BOARD   (skipped, status 77, without Xvfb)
 set -euo pipefail
@@ -39,12 +39,10 @@ fail() {
 
 # Where the controls are: the playthrough's screens and the map screen's, headless.
 "$zandor" check --screens "$quest" --script "$root/demo/play.zqs" --pictures "$work/layout" \
-    --positions "$work/pos1" >/dev/null || fail "the layout check of demo/play.zqs did not pass"
+    --positions "$work/pos1" --screens-to "$work/shots" >/dev/null || fail "the layout check of demo/play.zqs did not pass"
 "$zandor" check --screens "$quest" --script "$root/tests/e2e/demo-map.zqs" --pictures "$work/layout" \
     --positions "$work/pos2" >/dev/null || fail "the layout check of demo-map.zqs did not pass"
 cat "$work/pos1" "$work/pos2" >"$work/positions"
-"$zandor" run "$quest" --script "$root/demo/play.zqs" --shots "$work/shots" >/dev/null ||
-    fail "demo/play.zqs did not run through headless"
 
 virtual_display 1280x1200
 
@@ -224,7 +222,7 @@ click "$close" 1
 board="/sign_13/Q6_Dial(Clone)/Puzzle/PuzzleBoard(Clone)"
 board_screen="$(awk -F'\t' -v p="$board tile " 'index($2, p) == 1 { print $1; exit }' "$work/pos1")"
 [ -n "$board_screen" ] || fail "the layout check saw no tiles of $board"
-board_picture="$work/shots/look-$(printf '%04d' "$board_screen").png"
+board_picture="$work/shots/screen-$(printf '%04d' "$board_screen").png"
 [ -f "$board_picture" ] || fail "no headless picture of screen $board_screen"
 # Reads the board into $work/read; status 3 while it cannot be read (tiles on the move).
 read_board() {
