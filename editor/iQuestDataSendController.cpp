@@ -85,7 +85,8 @@ void iQuestDataSendController::onEnable() { Init(); }
 void iQuestDataSendController::Init()
 {
     // "Basic " and the Base64 of ck_key ":" cs_key; the header carries it with that prefix.
-    autData = basicAuthorization(QuestWebsite::user(ck_key), QuestWebsite::password(cs_key)).substr(6);
+    const QuestWebsite& site = QuestWebsite::of(engine());
+    autData = basicAuthorization(site.user(ck_key), site.password(cs_key)).substr(6);
     MapController& map = requireComponent<MapController>(gameObject(), "MapController");
     for (int i = 0; i < map.tPoints.count(); ++i) {
         const MapController::TargetPoints& p = map.tPoints[i];
@@ -112,10 +113,25 @@ bool iQuestDataSendController::mediaRequest(HttpRequest& r)
     r.followRedirects = false;
     r.connectTimeout = site.connectTimeout;
     r.totalTimeout = site.totalTimeout;
-    // Basic authentication with autData's user and password: the HTTP backend builds the header.
-    r.user = QuestWebsite::user(ck_key);
-    r.password = QuestWebsite::password(cs_key);
     return true;
+}
+
+Routine iQuestDataSendController::withCredentials(HttpRequest& r, bool& have)
+{
+    QuestWebsite& site = QuestWebsite::of(engine());
+    have = true;
+    if (site.mustAsk(ck_key, cs_key)) {
+        co_await waitUntil([&site] { return !site.asking(); });
+        if (!site.hasGiven()) {
+            have = false;
+            engine().log().error("upload refused: no credentials for " + site.base + ": the organiser cancelled");
+            co_return;
+        }
+        autData = basicAuthorization(site.user(ck_key), site.password(cs_key)).substr(6);
+    }
+    // Basic authentication with autData's user and password: the HTTP backend builds the header.
+    r.user = site.user(ck_key);
+    r.password = site.password(cs_key);
 }
 
 void iQuestDataSendController::report(const HttpRequestHandle& h)
@@ -125,6 +141,9 @@ void iQuestDataSendController::report(const HttpRequestHandle& h)
         engine().log().info("Form upload complete!");
         return;
     }
+    // A mistyped password is asked for again at the next upload.
+    if (response.status == 401)
+        QuestWebsite::of(engine()).forgetGiven();
     // What the site answers may quote the credentials (a user name, an echoed header).
     auto log = [&](const std::string& line) { engine().log().error(HttpClient::redacted(line, h.request())); };
     if (response.failed()) {
@@ -158,6 +177,10 @@ Routine iQuestDataSendController::load()
     HttpRequest r;
     if (!mediaRequest(r))
         co_return;
+    bool have = false;
+    co_await withCredentials(r, have);
+    if (!have)
+        co_return;
     r.headers.emplace_back("Content-Type", "image/png");
     r.headers.emplace_back("Content-Disposition", "attachment; filename=imageFromKestro.png");
     r.body = bytesOf(co_await encodedInBackground(require(loadImg.get(), "loadImg").texture()));
@@ -177,6 +200,10 @@ Routine iQuestDataSendController::UploadMultipleFImages()
         }
         HttpRequest r;
         if (!mediaRequest(r))
+            co_return;
+        bool have = false;
+        co_await withCredentials(r, have);
+        if (!have)
             co_return;
         MultipartForm form;
         form.file("file", uploadFileName(d.targetName, i + 1), "image/png",
