@@ -177,13 +177,14 @@ Routine iQuestDataSendController::load()
     HttpRequest r;
     if (!mediaRequest(r))
         co_return;
+    std::shared_ptr<const Texture> picture = require(loadImg.get(), "loadImg").texture();
     bool have = false;
     co_await withCredentials(r, have);
     if (!have)
         co_return;
     r.headers.emplace_back("Content-Type", "image/png");
     r.headers.emplace_back("Content-Disposition", "attachment; filename=imageFromKestro.png");
-    r.body = bytesOf(co_await encodedInBackground(require(loadImg.get(), "loadImg").texture()));
+    r.body = bytesOf(co_await encodedInBackground(std::move(picture)));
     HttpRequestHandle h = HttpClient::of(engine()).send(std::move(r));
     co_await h;
     report(h);

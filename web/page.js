@@ -196,15 +196,19 @@
   let credentials = null;
   window.zandor.askCredentials = (site) => {
     if (credentials) return;
-    credentials = document.createElement("form");
+    // Over the whole game, which takes no touches while it is open.
+    credentials = document.createElement("div");
     credentials.id = "credentials";
-    credentials.setAttribute("role", "dialog");
-    credentials.setAttribute("aria-modal", "true");
-    credentials.setAttribute("aria-labelledby", "credentials-title");
-    credentials.autocomplete = "off";
-    credentials.style.cssText = "position:fixed;inset:0;margin:auto;width:min(88vw,360px);height:fit-content;" +
-      "box-sizing:border-box;padding:18px 16px;background:#222;color:#fff;font:16px sans-serif;" +
-      "border-radius:8px;box-shadow:0 0 0 100vmax rgba(0,0,0,.6);z-index:20";
+    credentials.style.cssText = "position:fixed;inset:0;background:rgba(0,0,0,.6);display:flex;" +
+      "align-items:center;justify-content:center;z-index:20";
+    const form = document.createElement("form");
+    form.setAttribute("role", "dialog");
+    form.setAttribute("aria-modal", "true");
+    form.setAttribute("aria-labelledby", "credentials-title");
+    form.autocomplete = "off";
+    form.style.cssText = "width:min(88vw,360px);box-sizing:border-box;padding:18px 16px;background:#222;" +
+      "color:#fff;font:16px sans-serif;border-radius:8px";
+    credentials.appendChild(form);
     const title = document.createElement("div");
     title.id = "credentials-title";
     title.style.cssText = "font-weight:bold;margin-bottom:6px";
@@ -213,8 +217,8 @@
     where.style.cssText = "color:#bbb;font-size:14px;margin-bottom:12px;overflow-wrap:anywhere";
     let host = site;
     try { host = new URL(site).host; } catch (e) {}
-    where.textContent = "Чтобы отправить снимок на " + host + ", введите имя и пароль приложения.";
-    const input = (name, label, type, complete) => {
+    where.textContent = "Чтобы отправить снимки на " + host + ", введите имя пользователя и пароль приложения.";
+    const input = (name, label, type) => {
       const l = document.createElement("label");
       l.style.cssText = "display:block;margin-bottom:10px";
       l.textContent = label;
@@ -222,17 +226,17 @@
       i.name = name;
       i.type = type;
       i.required = true;
-      i.autocomplete = complete;
+      i.autocomplete = "off";
       i.autocapitalize = "none";
       i.spellcheck = false;
       i.style.cssText = "display:block;width:100%;box-sizing:border-box;margin-top:4px;padding:8px;font-size:16px";
       l.appendChild(i);
-      credentials.appendChild(l);
+      form.appendChild(l);
       return i;
     };
-    credentials.append(title, where);
-    const user = input("user", "Имя пользователя", "text", "off");
-    const password = input("password", "Пароль приложения", "password", "off");
+    form.append(title, where);
+    const user = input("user", "Имя пользователя", "text");
+    const password = input("password", "Пароль приложения", "password");
     const buttons = document.createElement("div");
     buttons.style.cssText = "display:flex;gap:10px;justify-content:flex-end;margin-top:6px";
     const button = (text, type) => {
@@ -245,14 +249,14 @@
     };
     const cancel = button("Отмена", "button");
     button("Отправить", "submit");
-    credentials.appendChild(buttons);
+    form.appendChild(buttons);
     const close = () => {
       user.value = "";
       password.value = "";
       credentials.remove();
       credentials = null;
     };
-    credentials.addEventListener("submit", (e) => {
+    form.addEventListener("submit", (e) => {
       e.preventDefault();
       const u = user.value, p = password.value;
       close();
