@@ -249,10 +249,13 @@ void iQuestDataSendController::describe(TypeInfo<iQuestDataSendController>& t)
         .field("connect", &iQuestDataSendController::connect)
         .doc("Set in the scene; nothing in the system reads it.")
         .field("ck_key", &iQuestDataSendController::ck_key)
-        .doc("User name of the website's REST API credentials (the API client key). Set in the scene.")
+        .doc("User name of the website's REST API credentials (the API client key). Set in the scene, or by the "
+             "environment variable ZANDOR_WP_CK_KEY. A site's copy of the quest (`zandor web`, `zandor serve`) "
+             "leaves it out: there the page asks the organiser for it when an upload needs it.")
         .secret()
         .field("cs_key", &iQuestDataSendController::cs_key)
-        .doc("Password of those credentials (the API client secret). Set in the scene.")
+        .doc("Password of those credentials (the API client secret). Set in the scene, or by the environment "
+             "variable ZANDOR_WP_CS_KEY; left out of a site's copy of the quest like `ck_key`.")
         .secret()
         .field("loadImg", &iQuestDataSendController::loadImg)
         .doc("The picture that the single-picture upload sends. Set in the scene.")
