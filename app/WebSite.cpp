@@ -55,7 +55,8 @@ bool blankUploadCredentials(nlohmann::ordered_json& v)
     if (v.is_object()) {
         auto type = v.find("type");
         auto fields = v.find("fields");
-        if (type != v.end() && *type == "iQuestDataSendController" && fields != v.end() && fields->is_object())
+        if (type != v.end() && *type == "iQuestDataSendController" && fields != v.end() &&
+            fields->is_object())
             for (const char* key : {"ck_key", "cs_key"}) {
                 auto f = fields->find(key);
                 if (f != fields->end() && !(f->is_string() && f->get_ref<const std::string&>().empty())) {
@@ -102,24 +103,26 @@ void writeWebSite(const std::filesystem::path& questDir, const std::filesystem::
         throw std::runtime_error("no DejaVu fonts in " + fontFolder().string() +
                                  " (install fonts-dejavu-core, or set ZQ_FONT_DIR)");
     std::vector<std::string> withCredentials;
-    const std::vector<char> pack = QuestPack::pack(questDir, "quest", fonts, [&](const std::string& path, std::vector<char>& bytes) {
-        if (!path.starts_with("quest/") || !path.ends_with(".json"))
-            return;
-        auto json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
-        if (json.is_discarded()) {
-            // Not a scene the game could load; but it must not carry the credentials either.
-            const std::string_view text(bytes.data(), bytes.size());
-            if (text.find("\"ck_key\"") != text.npos || text.find("\"cs_key\"") != text.npos)
-                throw std::runtime_error(path.substr(6) + " is not valid JSON and names the upload credentials: "
-                                                          "fix it, so that they can be left out of the site");
-            return;
-        }
-        if (!blankUploadCredentials(json))
-            return;
-        const std::string text = json.dump(2) + "\n";
-        bytes.assign(text.begin(), text.end());
-        withCredentials.push_back(path.substr(6));
-    });
+    const std::vector<char> pack =
+        QuestPack::pack(questDir, "quest", fonts, [&](const std::string& path, std::vector<char>& bytes) {
+            if (!path.starts_with("quest/") || !path.ends_with(".json"))
+                return;
+            auto json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
+            if (json.is_discarded()) {
+                // Not a scene the game could load; but it must not carry the credentials either.
+                const std::string_view text(bytes.data(), bytes.size());
+                if (text.find("\"ck_key\"") != text.npos || text.find("\"cs_key\"") != text.npos)
+                    throw std::runtime_error(path.substr(6) +
+                                             " is not valid JSON and names the upload credentials: "
+                                             "fix it, so that they can be left out of the site");
+                return;
+            }
+            if (!blankUploadCredentials(json))
+                return;
+            const std::string text = json.dump(2) + "\n";
+            bytes.assign(text.begin(), text.end());
+            withCredentials.push_back(path.substr(6));
+        });
     std::filesystem::create_directories(outDir);
     for (const char* f : kSiteFiles)
         std::filesystem::copy_file(siteDir / f, outDir / f, std::filesystem::copy_options::overwrite_existing);
@@ -133,8 +136,8 @@ void writeWebSite(const std::filesystem::path& questDir, const std::filesystem::
         std::string files;
         for (const std::string& f : withCredentials)
             files += (files.empty() ? "" : ", ") + f;
-        out << "The site's copy of the quest leaves out the website's upload credentials (ck_key, cs_key in " << files
-            << "): the organiser enters them on the page when uploading\n";
+        out << "The site's copy of the quest leaves out the website's upload credentials (ck_key, cs_key in "
+            << files << "): the organiser enters them on the page when uploading\n";
     }
     out << "Wrote the site of " << QuestFolder::open(questDir).name() << " to " << outDir.string() << " ("
         << pack.size() / 1024 << " KiB of quest)\n";

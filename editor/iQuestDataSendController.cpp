@@ -124,7 +124,8 @@ Routine iQuestDataSendController::withCredentials(HttpRequest& r, bool& have)
         co_await waitUntil([&site] { return !site.asking(); });
         if (!site.hasGiven()) {
             have = false;
-            engine().log().error("upload refused: no credentials for " + site.base + ": the organiser cancelled");
+            engine().log().error("upload refused: no credentials for " + site.base +
+                                 ": the organiser cancelled");
             co_return;
         }
         autData = basicAuthorization(site.user(ck_key), site.password(cs_key)).substr(6);
@@ -249,9 +250,9 @@ void iQuestDataSendController::describe(TypeInfo<iQuestDataSendController>& t)
         .field("connect", &iQuestDataSendController::connect)
         .doc("Set in the scene; nothing in the system reads it.")
         .field("ck_key", &iQuestDataSendController::ck_key)
-        .doc("User name of the website's REST API credentials (the API client key). Set in the scene, or by the "
-             "environment variable ZANDOR_WP_CK_KEY. A site's copy of the quest (`zandor web`, `zandor serve`) "
-             "leaves it out: there the page asks the organiser for it when an upload needs it.")
+        .doc("User name of the website's REST API credentials (the API client key). Set in the scene, or by "
+             "the environment variable ZANDOR_WP_CK_KEY. A site's copy of the quest (`zandor web`, "
+             "`zandor serve`) leaves it out: there the page asks the organiser for it when an upload needs it.")
         .secret()
         .field("cs_key", &iQuestDataSendController::cs_key)
         .doc("Password of those credentials (the API client secret). Set in the scene, or by the environment "
