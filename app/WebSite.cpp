@@ -7,6 +7,8 @@
 #include "platform/host/Host.h"
 #include "game/GameTypes.h"
 
+#include <nlohmann/json.hpp>
+
 #include <arpa/inet.h>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <netinet/in.h>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 namespace zq::app {
 
@@ -40,6 +43,32 @@ std::filesystem::path fontFolder()
     if (const char* env = std::getenv("ZQ_FONT_DIR"); env && *env)
         return env;
     return "/usr/share/fonts/truetype/dejavu";
+}
+
+// The website's REST API credentials of the uploader (iQuestDataSendController's ck_key and
+// cs_key) stay out of a site's copy of the quest, where whoever opens the page could read them:
+// the organiser enters them on the page. Blanks them wherever a scene or template sets them;
+// true when it did.
+bool blankUploadCredentials(nlohmann::ordered_json& v)
+{
+    bool blanked = false;
+    if (v.is_object()) {
+        auto type = v.find("type");
+        auto fields = v.find("fields");
+        if (type != v.end() && *type == "iQuestDataSendController" && fields != v.end() &&
+            fields->is_object())
+            for (const char* key : {"ck_key", "cs_key"}) {
+                auto f = fields->find(key);
+                if (f != fields->end() && !(f->is_string() && f->get_ref<const std::string&>().empty())) {
+                    *f = "";
+                    blanked = true;
+                }
+            }
+    }
+    if (v.is_structured())
+        for (auto& child : v)
+            blanked = blankUploadCredentials(child) || blanked;
+    return blanked;
 }
 
 } // namespace
@@ -73,7 +102,27 @@ void writeWebSite(const std::filesystem::path& questDir, const std::filesystem::
     if (fonts.empty())
         throw std::runtime_error("no DejaVu fonts in " + fontFolder().string() +
                                  " (install fonts-dejavu-core, or set ZQ_FONT_DIR)");
-    const std::vector<char> pack = QuestPack::pack(questDir, "quest", fonts);
+    std::vector<std::string> withCredentials;
+    const std::vector<char> pack =
+        QuestPack::pack(questDir, "quest", fonts, [&](const std::string& path, std::vector<char>& bytes) {
+            if (!path.starts_with("quest/") || !path.ends_with(".json"))
+                return;
+            auto json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
+            if (json.is_discarded()) {
+                // Not a scene the game could load; but it must not carry the credentials either.
+                const std::string_view text(bytes.data(), bytes.size());
+                if (text.find("\"ck_key\"") != text.npos || text.find("\"cs_key\"") != text.npos)
+                    throw std::runtime_error(path.substr(6) +
+                                             " is not valid JSON and names the upload credentials: "
+                                             "fix it, so that they can be left out of the site");
+                return;
+            }
+            if (!blankUploadCredentials(json))
+                return;
+            const std::string text = json.dump(2) + "\n";
+            bytes.assign(text.begin(), text.end());
+            withCredentials.push_back(path.substr(6));
+        });
     std::filesystem::create_directories(outDir);
     for (const char* f : kSiteFiles)
         std::filesystem::copy_file(siteDir / f, outDir / f, std::filesystem::copy_options::overwrite_existing);
@@ -82,6 +131,13 @@ void writeWebSite(const std::filesystem::path& questDir, const std::filesystem::
         o.write(pack.data(), static_cast<std::streamsize>(pack.size()));
         if (!o)
             throw std::runtime_error((outDir / "quest.zpk").string() + ": cannot be written");
+    }
+    if (!withCredentials.empty()) {
+        std::string files;
+        for (const std::string& f : withCredentials)
+            files += (files.empty() ? "" : ", ") + f;
+        out << "The site's copy of the quest leaves out the website's upload credentials (ck_key, cs_key in "
+            << files << "): the organiser enters them on the page when uploading\n";
     }
     out << "Wrote the site of " << QuestFolder::open(questDir).name() << " to " << outDir.string() << " ("
         << pack.size() / 1024 << " KiB of quest)\n";

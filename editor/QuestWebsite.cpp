@@ -17,14 +17,46 @@ QuestWebsite& QuestWebsite::of(Engine& e)
     return e.installService(std::move(s));
 }
 
-std::string QuestWebsite::user(const std::string& sceneValue)
+std::string QuestWebsite::user(const std::string& sceneValue) const
 {
-    return MapService::fromEnvironment(kUserVariable, sceneValue);
+    return given_ ? givenUser_ : MapService::fromEnvironment(kUserVariable, sceneValue);
 }
 
-std::string QuestWebsite::password(const std::string& sceneValue)
+std::string QuestWebsite::password(const std::string& sceneValue) const
 {
-    return MapService::fromEnvironment(kPasswordVariable, sceneValue);
+    return given_ ? givenPassword_ : MapService::fromEnvironment(kPasswordVariable, sceneValue);
+}
+
+bool QuestWebsite::mustAsk(const std::string& sceneUser, const std::string& scenePassword)
+{
+    if (!askOrganiser || (!user(sceneUser).empty() && !password(scenePassword).empty()))
+        return false;
+    if (!asking_) {
+        asking_ = true;
+        askOrganiser(base);
+    }
+    return true;
+}
+
+void QuestWebsite::give(std::string user, std::string password)
+{
+    if (user.empty() || password.empty()) {
+        refuse();
+        return;
+    }
+    givenUser_ = std::move(user);
+    givenPassword_ = std::move(password);
+    given_ = true;
+    asking_ = false;
+}
+
+void QuestWebsite::refuse() { asking_ = false; }
+
+void QuestWebsite::forgetGiven()
+{
+    given_ = false;
+    givenUser_.clear();
+    givenPassword_.clear();
 }
 
 std::string QuestWebsite::mediaEndpoint(std::string& whyNot) const

@@ -85,7 +85,8 @@ void iQuestDataSendController::onEnable() { Init(); }
 void iQuestDataSendController::Init()
 {
     // "Basic " and the Base64 of ck_key ":" cs_key; the header carries it with that prefix.
-    autData = basicAuthorization(QuestWebsite::user(ck_key), QuestWebsite::password(cs_key)).substr(6);
+    const QuestWebsite& site = QuestWebsite::of(engine());
+    autData = basicAuthorization(site.user(ck_key), site.password(cs_key)).substr(6);
     MapController& map = requireComponent<MapController>(gameObject(), "MapController");
     for (int i = 0; i < map.tPoints.count(); ++i) {
         const MapController::TargetPoints& p = map.tPoints[i];
@@ -112,10 +113,26 @@ bool iQuestDataSendController::mediaRequest(HttpRequest& r)
     r.followRedirects = false;
     r.connectTimeout = site.connectTimeout;
     r.totalTimeout = site.totalTimeout;
-    // Basic authentication with autData's user and password: the HTTP backend builds the header.
-    r.user = QuestWebsite::user(ck_key);
-    r.password = QuestWebsite::password(cs_key);
     return true;
+}
+
+Routine iQuestDataSendController::withCredentials(HttpRequest& r, bool& have)
+{
+    QuestWebsite& site = QuestWebsite::of(engine());
+    have = true;
+    if (site.mustAsk(ck_key, cs_key)) {
+        co_await waitUntil([&site] { return !site.asking(); });
+        if (!site.hasGiven()) {
+            have = false;
+            engine().log().error("upload refused: no credentials for " + site.base +
+                                 ": the organiser cancelled");
+            co_return;
+        }
+        autData = basicAuthorization(site.user(ck_key), site.password(cs_key)).substr(6);
+    }
+    // Basic authentication with autData's user and password: the HTTP backend builds the header.
+    r.user = site.user(ck_key);
+    r.password = site.password(cs_key);
 }
 
 void iQuestDataSendController::report(const HttpRequestHandle& h)
@@ -125,6 +142,9 @@ void iQuestDataSendController::report(const HttpRequestHandle& h)
         engine().log().info("Form upload complete!");
         return;
     }
+    // A mistyped password is asked for again at the next upload.
+    if (response.status == 401)
+        QuestWebsite::of(engine()).forgetGiven();
     // What the site answers may quote the credentials (a user name, an echoed header).
     auto log = [&](const std::string& line) { engine().log().error(HttpClient::redacted(line, h.request())); };
     if (response.failed()) {
@@ -158,9 +178,14 @@ Routine iQuestDataSendController::load()
     HttpRequest r;
     if (!mediaRequest(r))
         co_return;
+    std::shared_ptr<const Texture> picture = require(loadImg.get(), "loadImg").texture();
+    bool have = false;
+    co_await withCredentials(r, have);
+    if (!have)
+        co_return;
     r.headers.emplace_back("Content-Type", "image/png");
     r.headers.emplace_back("Content-Disposition", "attachment; filename=imageFromKestro.png");
-    r.body = bytesOf(co_await encodedInBackground(require(loadImg.get(), "loadImg").texture()));
+    r.body = bytesOf(co_await encodedInBackground(std::move(picture)));
     HttpRequestHandle h = HttpClient::of(engine()).send(std::move(r));
     co_await h;
     report(h);
@@ -177,6 +202,10 @@ Routine iQuestDataSendController::UploadMultipleFImages()
         }
         HttpRequest r;
         if (!mediaRequest(r))
+            co_return;
+        bool have = false;
+        co_await withCredentials(r, have);
+        if (!have)
             co_return;
         MultipartForm form;
         form.file("file", uploadFileName(d.targetName, i + 1), "image/png",
@@ -221,10 +250,13 @@ void iQuestDataSendController::describe(TypeInfo<iQuestDataSendController>& t)
         .field("connect", &iQuestDataSendController::connect)
         .doc("Set in the scene; nothing in the system reads it.")
         .field("ck_key", &iQuestDataSendController::ck_key)
-        .doc("User name of the website's REST API credentials (the API client key). Set in the scene.")
+        .doc("User name of the website's REST API credentials (the API client key). Set in the scene, or by "
+             "the environment variable ZANDOR_WP_CK_KEY. A site's copy of the quest (`zandor web`, "
+             "`zandor serve`) leaves it out: there the page asks the organiser for it when an upload needs it.")
         .secret()
         .field("cs_key", &iQuestDataSendController::cs_key)
-        .doc("Password of those credentials (the API client secret). Set in the scene.")
+        .doc("Password of those credentials (the API client secret). Set in the scene, or by the environment "
+             "variable ZANDOR_WP_CS_KEY; left out of a site's copy of the quest like `ck_key`.")
         .secret()
         .field("loadImg", &iQuestDataSendController::loadImg)
         .doc("The picture that the single-picture upload sends. Set in the scene.")

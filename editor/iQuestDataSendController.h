@@ -60,9 +60,13 @@ public:
 
 private:
     void Init();
-    // The request to the media endpoint with the Basic credentials; false, logged, when the
-    // website's address may not carry credentials.
+    // The request to the media endpoint; false, logged, when the website's address may not carry
+    // credentials.
     bool mediaRequest(zq::HttpRequest& r);
+    // Puts the Basic credentials on the request. Where the host asks the organiser for missing
+    // ones (a page), waits for the answer first; have is false, and the upload logged as refused,
+    // when the organiser cancelled.
+    zq::Routine withCredentials(zq::HttpRequest& r, bool& have);
     void report(const zq::HttpRequestHandle& h);
     // The picture's PNG bytes, encoded on a thread of its own while the routine waits.
     zq::BackgroundTask<std::vector<std::uint8_t>> encodedInBackground(std::shared_ptr<const zq::Texture> picture);

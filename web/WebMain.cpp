@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/scene/Scene.h"
 #include "platform/touch/TouchScreen.h"
+#include "editor/QuestWebsite.h"
 #include "game/GameTypes.h"
 
 #include <emscripten.h>
@@ -38,6 +39,17 @@
 #include <string>
 
 using namespace zq;
+
+// The page's form for the website's credentials (page.js), shown over the game; 0 when the page
+// has none.
+// clang-format off
+EM_JS(int, zq_ask_credentials, (const char* site), {
+  const z = globalThis.zandor;
+  if (!z || !z.askCredentials) return 0;
+  z.askCredentials(UTF8ToString(site));
+  return 1;
+});
+// clang-format on
 
 namespace {
 
@@ -134,6 +146,12 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
             app::OpenedQuest quest = app::openQuest(e, std::string(kSite) + "/quest");
             if (quest.id.empty())
                 quest.id = "quest";
+            // A page has no environment to give the upload its credentials, and the site's copy of
+            // the quest carries none: the organiser enters them, asked when an upload needs them.
+            QuestWebsite::of(e).askOrganiser = [&e](const std::string& site) {
+                if (!zq_ask_credentials(site.c_str()))
+                    QuestWebsite::of(e).refuse();
+            };
             return quest;
         };
         p.host = std::make_unique<Host>(std::move(def));
@@ -223,6 +241,17 @@ EMSCRIPTEN_KEEPALIVE const char* zq_label_text(const char* path)
         return nullptr;
     p.label = label->text();
     return p.label.c_str();
+}
+
+// The organiser's answer to the credentials form: kept in the game's memory for the page's life
+// (never in a file or the log), or cancelled (null).
+EMSCRIPTEN_KEEPALIVE void zq_credentials(const char* user, const char* password)
+{
+    QuestWebsite& site = QuestWebsite::of(page().host->engine());
+    if (user && password)
+        site.give(user, password);
+    else
+        site.refuse();
 }
 
 EMSCRIPTEN_KEEPALIVE void zq_key(int key)

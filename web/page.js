@@ -152,7 +152,8 @@
   function withString(text, fn) {
     const n = text.length * 4 + 1, p = zq._malloc(n);
     zq.stringToUTF8 ? zq.stringToUTF8(text, p, n) : writeUtf8(text, p, n);
-    try { fn(p); } finally { zq._free(p); }
+    // Emptied before it is freed: it may be a password.
+    try { fn(p); } finally { zq.HEAPU8.fill(0, p, p + n); zq._free(p); }
   }
   function writeUtf8(text, p, n) {
     const bytes = new TextEncoder().encode(text);
@@ -172,7 +173,7 @@
   const keys = { F1: 0, F2: 1, F3: 2, F4: 3, F5: 4, F6: 5, F7: 6, F8: 7, F9: 8, F10: 9, F11: 10, F12: 11,
                  Escape: 12, Enter: 14, " ": 15 };
   window.addEventListener("keydown", (e) => {
-    if (e.target === field) return;
+    if (e.target === field || (credentials && credentials.contains(e.target))) return;
     if (e.key in keys) {
       zq._zq_key(keys[e.key]);
       e.preventDefault();
@@ -188,6 +189,90 @@
     zq._zq_hidden(1);
     if (zq._zq_prefs_changed()) saveData();
   });
+
+  // The website's credentials, asked for when an upload is about to go out without them: the
+  // site's copy of the quest carries none. What the organiser types goes to the game's memory
+  // only (never to the saved data or the log), and the form is emptied as it closes.
+  let credentials = null;
+  window.zandor.askCredentials = (site) => {
+    if (credentials) return;
+    // Over the whole game, which takes no touches while it is open.
+    credentials = document.createElement("div");
+    credentials.id = "credentials";
+    credentials.style.cssText = "position:fixed;inset:0;background:rgba(0,0,0,.6);display:flex;" +
+      "align-items:center;justify-content:center;z-index:20";
+    const form = document.createElement("form");
+    form.setAttribute("role", "dialog");
+    form.setAttribute("aria-modal", "true");
+    form.setAttribute("aria-labelledby", "credentials-title");
+    form.autocomplete = "off";
+    form.style.cssText = "width:min(88vw,360px);box-sizing:border-box;padding:18px 16px;background:#222;" +
+      "color:#fff;font:16px sans-serif;border-radius:8px";
+    credentials.appendChild(form);
+    const title = document.createElement("div");
+    title.id = "credentials-title";
+    title.style.cssText = "font-weight:bold;margin-bottom:6px";
+    title.textContent = "Вход на сайт квеста";
+    const where = document.createElement("div");
+    where.style.cssText = "color:#bbb;font-size:14px;margin-bottom:12px;overflow-wrap:anywhere";
+    let host = site;
+    try { host = new URL(site).host; } catch (e) {}
+    where.textContent = "Чтобы отправить снимки на " + host + ", введите имя пользователя и пароль приложения.";
+    const input = (name, label, type) => {
+      const l = document.createElement("label");
+      l.style.cssText = "display:block;margin-bottom:10px";
+      l.textContent = label;
+      const i = document.createElement("input");
+      i.name = name;
+      i.type = type;
+      i.required = true;
+      i.autocomplete = "off";
+      i.autocapitalize = "none";
+      i.spellcheck = false;
+      i.style.cssText = "display:block;width:100%;box-sizing:border-box;margin-top:4px;padding:8px;font-size:16px";
+      l.appendChild(i);
+      form.appendChild(l);
+      return i;
+    };
+    form.append(title, where);
+    const user = input("user", "Имя пользователя", "text");
+    const password = input("password", "Пароль приложения", "password");
+    const buttons = document.createElement("div");
+    buttons.style.cssText = "display:flex;gap:10px;justify-content:flex-end;margin-top:6px";
+    const button = (text, type) => {
+      const b = document.createElement("button");
+      b.type = type;
+      b.textContent = text;
+      b.style.cssText = "font-size:16px;padding:8px 14px";
+      buttons.appendChild(b);
+      return b;
+    };
+    const cancel = button("Отмена", "button");
+    button("Отправить", "submit");
+    form.appendChild(buttons);
+    const close = () => {
+      user.value = "";
+      password.value = "";
+      credentials.remove();
+      credentials = null;
+    };
+    form.addEventListener("submit", (e) => {
+      e.preventDefault();
+      const u = user.value, p = password.value;
+      close();
+      withString(u, (pu) => withString(p, (pp) => zq._zq_credentials(pu, pp)));
+    });
+    const refuse = () => {
+      close();
+      zq._zq_credentials(0, 0);
+    };
+    cancel.addEventListener("click", refuse);
+    credentials.addEventListener("keydown", (e) => {
+      if (e.key === "Escape") { e.preventDefault(); refuse(); }
+    });
+    document.body.appendChild(credentials);
+    user.focus();
+  };
 
   // What the browser tests read of the screen: the text of a label, by its object's path.
   window.zandor.labelText = (path) => {

@@ -87,7 +87,8 @@ template <class Fn> void walk(const std::vector<char>& pack, Fn fn)
 } // namespace
 
 std::vector<char> QuestPack::pack(const std::filesystem::path& folder, const std::string& prefix,
-                                  const std::vector<std::pair<std::string, std::filesystem::path>>& extra)
+                                  const std::vector<std::pair<std::string, std::filesystem::path>>& extra,
+                                  const Edit& edit)
 {
     std::vector<std::pair<std::string, std::filesystem::path>> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -102,7 +103,10 @@ std::vector<char> QuestPack::pack(const std::filesystem::path& folder, const std
     for (const auto& [path, file] : files) {
         if (!safePath(path))
             throw std::runtime_error("cannot pack '" + path + "': not a plain relative path");
-        add(out, path, readWhole(file));
+        std::vector<char> bytes = readWhole(file);
+        if (edit)
+            edit(path, bytes);
+        add(out, path, bytes);
     }
     return out;
 }

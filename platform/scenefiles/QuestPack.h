@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,10 +21,15 @@ namespace zq {
 class QuestPack
 {
 public:
+    // Sees each file's packed path and bytes before they go in, and may change the bytes.
+    using Edit = std::function<void(const std::string& path, std::vector<char>& bytes)>;
+
     // The files of folder (recursively, in path order) under prefix/, and the extra files
-    // (packed path, file on disk). Throws std::runtime_error for a file that cannot be read.
+    // (packed path, file on disk), each through edit when given. Throws std::runtime_error for a
+    // file that cannot be read.
     static std::vector<char> pack(const std::filesystem::path& folder, const std::string& prefix,
-                                  const std::vector<std::pair<std::string, std::filesystem::path>>& extra = {});
+                                  const std::vector<std::pair<std::string, std::filesystem::path>>& extra = {},
+                                  const Edit& edit = {});
     // The packed paths and their sizes, checked, without writing anything.
     static std::vector<std::pair<std::string, std::uint64_t>> list(const std::vector<char>& pack);
     // Writes every file of the pack below dest, making folders as needed.

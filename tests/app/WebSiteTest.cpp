@@ -3,11 +3,13 @@
 #include "platform/scenefiles/QuestPack.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 using namespace zq;
 
@@ -60,6 +62,60 @@ TEST(WebSiteTest, TheSiteHoldsTheBuildAndTheQuestWithItsFontsPacked)
     EXPECT_TRUE(has("quest/quest.json"));
     EXPECT_TRUE(has("fonts/DejaVuSans.ttf"));
     EXPECT_NE(out.str().find("Wrote the site of"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("upload credentials"), std::string::npos) << out.str();
+}
+
+// Whoever opens the page can read the pack: the website's password must not be in it.
+TEST(WebSiteTest, ThePackLeavesOutTheUploadCredentialsAndKeepsTheRestOfTheScene)
+{
+    Folder tmp;
+    const auto quest = tmp.path / "quest";
+    std::filesystem::create_directories(quest / "scenes");
+    std::filesystem::create_directories(quest / "resources");
+    std::ofstream(quest / "quest.json") << R"({"name": "Upload", "id": "upload", "scenes": ["scenes/Main.json"],
+        "screenWidth": 1080, "screenHeight": 1920, "settings": {"websiteBase": "https://example.org/"}})";
+    const std::string scene = R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "info", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "Карта, 0.1"}}]},
+        {"name": "MapScreen", "active": false, "components": [{"type": "MapController"},
+          {"type": "iQuestDataSendController", "fields": {"ck_key": "organiser-ck", "cs_key": "abcd EFGH 1234 wxyz"}}]}
+      ]}
+    ]})";
+    std::ofstream(quest / "scenes" / "Main.json") << scene;
+    // A template the scene does not use, with the uploader deeper down and only its password set.
+    const std::string uploader = R"({"name": "Uploader", "components": [{"type": "RectTransform"}], "children": [
+      {"name": "Send", "components": [{"type": "iQuestDataSendController", "fields": {"cs_key": "abcd EFGH 1234 wxyz"}}]}]})";
+    std::ofstream(quest / "resources" / "Uploader.json") << uploader;
+
+    std::ostringstream out;
+    app::writeWebSite(quest, tmp.path / "site", fakeBuild(tmp.path / "build"), out);
+
+    const auto pack = readAll(tmp.path / "site" / "quest.zpk");
+    for (const std::string secret : {"abcd EFGH 1234 wxyz", "organiser-ck"})
+        EXPECT_EQ(std::string_view(pack.data(), pack.size()).find(secret), std::string_view::npos) << secret;
+    // Once, without the secret, naming where they were.
+    const std::string said = out.str();
+    EXPECT_NE(said.find("leaves out the website's upload credentials (ck_key, cs_key in resources/Uploader.json, "
+                        "scenes/Main.json)"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("abcd"), std::string::npos) << said;
+
+    // The rest of each file as it was; the quest folder itself untouched.
+    QuestPack::unpack(pack, tmp.path / "unpacked");
+    auto parsed = [](const std::filesystem::path& f) {
+        const auto bytes = readAll(f);
+        return nlohmann::ordered_json::parse(bytes.begin(), bytes.end());
+    };
+    auto wantScene = nlohmann::ordered_json::parse(scene);
+    wantScene["objects"][0]["children"][1]["components"][1]["fields"] = {{"ck_key", ""}, {"cs_key", ""}};
+    EXPECT_EQ(parsed(tmp.path / "unpacked" / "quest" / "scenes" / "Main.json"), wantScene);
+    auto wantUploader = nlohmann::ordered_json::parse(uploader);
+    wantUploader["children"][0]["components"][0]["fields"]["cs_key"] = "";
+    EXPECT_EQ(parsed(tmp.path / "unpacked" / "quest" / "resources" / "Uploader.json"), wantUploader);
+    EXPECT_EQ(readAll(tmp.path / "unpacked" / "quest" / "quest.json"), readAll(quest / "quest.json"));
+    const auto kept = readAll(quest / "scenes" / "Main.json");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), scene);
 }
 
 TEST(WebSiteTest, AMissingBuildOrAQuestThatDoesNotLoadWritesNothing)

@@ -162,6 +162,89 @@ TEST(Upload, TheSinglePictureGoesAsARawPngBodyNamedInTheDisposition)
     EXPECT_EQ(Texture::decode({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()}, "p.png").width(), 8);
 }
 
+// A page's host: the site's copy of the quest has no credentials, and the organiser is asked.
+TEST(Upload, WithoutCredentialsTheUploadsWaitForTheOrganisersAnswerAskedOnce)
+{
+    FakeWordPress site("organiser", "app pass 1234");
+    UploadWorld w("", "", site.base());
+    std::vector<std::string> asked;
+    w.site.askOrganiser = [&](const std::string& base) { asked.push_back(base); };
+    w.point("Q1_Fountain", "1 / 2", solidSprite("a", 1));
+    w.point("Q2_Tram", "3 / 4", solidSprite("b", 2));
+    w.sender.loadImg = solidSprite("single", 3);
+    w.enable();
+    w.sender.startRoutine("UploadMultipleFImages");
+    w.world.engine().pressKey(Key::F3);
+    w.world.step(5);
+    EXPECT_EQ(asked, std::vector<std::string>{site.base()});
+    EXPECT_EQ(w.world.engine().findService<HttpClient>()->inFlight(), 0u);
+
+    w.site.give("organiser", "app pass 1234");
+    w.runUntilLogged("Form upload complete!", 3);
+    const auto uploads = site.uploads();
+    ASSERT_EQ(uploads.size(), 3u);
+    for (const auto& u : uploads) {
+        EXPECT_EQ(u.status, 201);
+        EXPECT_EQ(u.authorization, basicAuthorization("organiser", "app pass 1234"));
+    }
+    EXPECT_EQ(w.sender.credentials(), basicAuthorization("organiser", "app pass 1234").substr(6));
+    EXPECT_EQ(asked.size(), 1u);
+    for (const auto& l : w.world.logLines())
+        EXPECT_EQ(l.find("app pass"), std::string::npos) << l;
+
+    // Credentials in the scene (a native run's) need no question.
+    FakeWordPress other("u", "scene-pass");
+    UploadWorld withScene("u", "scene-pass", other.base());
+    withScene.site.askOrganiser = [&](const std::string& base) { asked.push_back(base); };
+    withScene.point("Q1_Fountain", "1 / 2", solidSprite("a", 1));
+    withScene.enable();
+    withScene.sender.startRoutine("UploadMultipleFImages");
+    withScene.runUntilLogged("Form upload complete!", 1);
+    EXPECT_EQ(other.uploads().size(), 1u);
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST(Upload, ACancelledQuestionOrAPasswordTheSiteRefusesIsAskedAgainAtTheNextUpload)
+{
+    FakeWordPress site("organiser", "right");
+    UploadWorld w("", "", site.base());
+    int asked = 0;
+    w.site.askOrganiser = [&](const std::string&) { ++asked; };
+    w.point("Q1_Fountain", "1 / 2", solidSprite("a", 1));
+    w.enable();
+
+    w.sender.startRoutine("UploadMultipleFImages");
+    w.world.step(2);
+    w.site.refuse();
+    w.world.step(2);
+    EXPECT_EQ(w.count("upload refused: no credentials for " + site.base() + ": the organiser cancelled"), 1)
+        << testing::PrintToString(w.world.logLines());
+    EXPECT_TRUE(site.uploads().empty());
+
+    // An empty answer is no answer.
+    w.sender.startRoutine("UploadMultipleFImages");
+    w.world.step(2);
+    w.site.give("organiser", "");
+    w.world.step(2);
+    EXPECT_EQ(w.count("the organiser cancelled"), 2);
+
+    w.sender.startRoutine("UploadMultipleFImages");
+    w.world.step(2);
+    w.site.give("organiser", "wrong");
+    w.runUntilLogged("upload refused: HTTP 401", 1);
+    EXPECT_EQ(w.count("upload refused: HTTP 401"), 1);
+
+    w.sender.startRoutine("UploadMultipleFImages");
+    w.world.step(2);
+    EXPECT_EQ(asked, 4);
+    w.site.give("organiser", "right");
+    w.runUntilLogged("Form upload complete!", 1);
+    ASSERT_EQ(site.uploads().size(), 2u);
+    EXPECT_EQ(site.uploads()[1].status, 201);
+    for (const auto& l : w.world.logLines())
+        EXPECT_EQ(l.find("wrong"), std::string::npos) << l;
+}
+
 TEST(Upload, RefusalsAreLoggedWithTheSitesCodeAndNeverAsComplete)
 {
     FakeWordPress site("organiser", "right");
