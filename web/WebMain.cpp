@@ -20,11 +20,16 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/scene/Scene.h"
+#include "platform/touch/ScreenHit.h"
 #include "platform/touch/TouchScreen.h"
 #include "game/GameTypes.h"
+#include "puzzle/ST_PuzzleDisplay.h"
+#include "puzzle/ST_PuzzleTile.h"
 
 #include <emscripten.h>
+#include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +59,7 @@ struct Page
     bool prefsSeen = false;
     std::string typed;
     std::string label;
+    std::string debug; // the last answer of zq_aim or zq_puzzle
     std::string problem;
 };
 
@@ -85,6 +91,16 @@ Vec2 screenPoint(double x, double y)
     // The page gives framebuffer pixels from the top left; the engine counts from the lower left.
     const Screen& s = Screen::of(page().host->engine());
     return {static_cast<float>(x), static_cast<float>(s.height() - y)};
+}
+
+// Where a finger would press g now, in framebuffer pixels from the top left, or why it could not.
+nlohmann::json aimOf(const GameObject& g)
+{
+    Engine& e = page().host->engine();
+    const Aim a = aimAt(e, g);
+    if (!a.point)
+        return {{"why", a.why}};
+    return {{"x", a.point->x}, {"y", Screen::of(e).height() - a.point->y}};
 }
 
 } // namespace
@@ -215,6 +231,53 @@ EMSCRIPTEN_KEEPALIVE const char* zq_label_text(const char* path)
         return nullptr;
     p.label = label->text();
     return p.label.c_str();
+}
+
+// Where the object at path is drawn for a finger, as JSON: {"x", "y"} in framebuffer pixels from
+// the top left, or {"why"} it cannot be pressed now. What the browser tests aim their taps with,
+// at controls that move (on a tracked sign); the taps themselves go through the touch screen.
+EMSCRIPTEN_KEEPALIVE const char* zq_aim(const char* path)
+{
+    Page& p = page();
+    Scene* scene = p.host->engine().sceneOrNull();
+    GameObject* g = scene ? scene->findPath(path) : nullptr;
+    p.debug = (g ? aimOf(*g) : nlohmann::json{{"why", std::string("nothing is at ") + path}}).dump();
+    return p.debug.c_str();
+}
+
+// The first sliding puzzle on the screen, as JSON, or null when none is shown: its size, whether
+// it shuffles or is complete, and for each cell the home cell of the tile now in it (the empty
+// cell's tile is "empty") with where a finger would press that tile.
+EMSCRIPTEN_KEEPALIVE const char* zq_puzzle()
+{
+    Page& p = page();
+    Scene* scene = p.host->engine().sceneOrNull();
+    if (!scene)
+        return nullptr;
+    for (ST_PuzzleDisplay* board : scene->findObjectsOfType<ST_PuzzleDisplay>()) {
+        if (!board->isActiveAndEnabled() || board->columns() == 0 || board->rows() == 0)
+            continue;
+        nlohmann::json cells = nlohmann::json::array();
+        for (int column = 0; column < board->columns(); ++column)
+            for (int row = 0; row < board->rows(); ++row) {
+                const ST_PuzzleTile* t = board->tileInCell(column, row);
+                if (!t)
+                    continue;
+                nlohmann::json cell = aimOf(t->gameObject());
+                cell["cell"] = {column, row};
+                cell["home"] = {std::lround(t->ArrayLocation.x), std::lround(t->ArrayLocation.y)};
+                cell["empty"] = !t->Active;
+                cells.push_back(std::move(cell));
+            }
+        p.debug = nlohmann::json{{"columns", board->columns()},
+                                 {"rows", board->rows()},
+                                 {"shuffling", board->shuffling()},
+                                 {"complete", board->Complete},
+                                 {"cells", std::move(cells)}}
+                      .dump();
+        return p.debug.c_str();
+    }
+    return nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE void zq_key(int key)

@@ -84,3 +84,17 @@ export async function tapGame(page, x, y) {
 export async function waitForLog(page, text, from = 0, timeout = 30000) {
   await page.waitForFunction((t, f) => window.zandor.log.slice(f).some((l) => l.includes(t)), { timeout }, text, from);
 }
+
+// Taps the object at path where the game draws it, once a finger could press it there and it has
+// stopped moving (a panel slides in; a control on a tracked sign sways with the camera, so it
+// counts as still when it moved less than 27 pixels in a quarter of a second). Resolves with the point tapped.
+export async function tapObject(page, path, timeout = 30000) {
+  const handle = await page.waitForFunction((p) => {
+    const a = window.zandor.aim(p), last = window.zqLastAim;
+    window.zqLastAim = a;
+    return a && "x" in a && last && "x" in last && Math.hypot(a.x - last.x, a.y - last.y) < 27 && a;
+  }, { timeout, polling: 250 }, path);
+  const at = await handle.jsonValue();
+  await tapGame(page, at.x, at.y);
+  return at;
+}
