@@ -6,7 +6,7 @@
 import { test, after } from "node:test";
 import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
-import { serve, launch, openGame, tapObject, waitForLog, logOf, root } from "./harness.mjs";
+import { serve, launch, openGame, tapGame, tapObject, waitForLog, logOf, root } from "./harness.mjs";
 import { signWalk, fakeCamera } from "./camera-walk.mjs";
 import { savedDataAt, putSavedData, waitForSavedStep } from "./saved-data.mjs";
 
@@ -21,7 +21,7 @@ after(async () => {
 // is up does not count). The page opened with the progress saved at step, resumed, and the step's
 // start panel closed: the camera looks for the sign.
 async function resumeAt(step, sign, holdSeconds) {
-  const walk = signWalk([sign], holdSeconds * 10, 20, 10);
+  const walk = signWalk([sign], holdSeconds * 10, 20, 10, null, "270x480");
   cleanups.push(() => rmSync(walk.folder, { recursive: true, force: true }));
   const site = await serve(`${root}/demo`);
   cleanups.push(() => site.stop());
@@ -73,6 +73,73 @@ test("the bell's name typed on the keyboard is right: «Верно!», and the n
     if (process.env.ZQ_SHOTS) await page.screenshot({ path: `${process.env.ZQ_SHOTS}/typed-right.png` });
     await page.waitForFunction(() => document.getElementById("field").style.display === "none", { timeout: 10000 });
     await waitForSavedStep(page, "Q5_Keyhole");
+  });
+  await page.close();
+});
+
+// The fewest moves from the board's arrangement to the solved one (every tile in its home cell), a
+// breadth-first search over the arrangements: each move slides the tile of a cell next to the
+// empty cell into it. Returns the cells to tap, in order.
+function solve(board) {
+  const { columns, rows } = board;
+  const key = (cells) => cells.join(";");
+  const start = [];
+  for (const c of board.cells) start[c.cell[0] * rows + c.cell[1]] = c.empty ? "e" : c.home.join(",");
+  const goal = [];
+  for (let col = 0; col < columns; ++col)
+    for (let row = 0; row < rows; ++row) goal[col * rows + row] = start.includes(`${col},${row}`) ? `${col},${row}` : "e";
+  const seen = new Map([[key(start), null]]);
+  const queue = [start];
+  while (queue.length) {
+    const cells = queue.shift();
+    if (key(cells) === key(goal)) {
+      const taps = [];
+      for (let k = key(cells); seen.get(k); k = seen.get(k).from) taps.unshift(seen.get(k).tap);
+      return taps;
+    }
+    const e = cells.indexOf("e"), ec = Math.floor(e / rows), er = e % rows;
+    for (const [dc, dr] of [[-1, 0], [1, 0], [0, -1], [0, 1]]) {
+      const c = ec + dc, r = er + dr;
+      if (c < 0 || r < 0 || c >= columns || r >= rows) continue;
+      const next = cells.slice();
+      [next[e], next[c * rows + r]] = [next[c * rows + r], next[e]];
+      const k = key(next);
+      if (seen.has(k)) continue;
+      seen.set(k, { from: key(cells), tap: [c, r] });
+      queue.push(next);
+    }
+  }
+  throw new Error("the board cannot be solved: " + JSON.stringify(board));
+}
+
+test("the dial's sliding puzzle solved by taps on its tiles: «Puzzle Complete!», and on to the town hall", { timeout: 300000 }, async () => {
+  const page = await resumeAt("Q6_Dial", 13, 90);
+  await explained(page, async () => {
+    await findSign(page, 13);
+    const board = () => page.evaluate(() => window.zandor.puzzle());
+    // The board shuffles itself first.
+    await page.waitForFunction(() => window.zandor.puzzle()?.shuffling === false, { timeout: 30000, polling: 250 });
+    if (process.env.ZQ_SHOTS) await page.screenshot({ path: `${process.env.ZQ_SHOTS}/puzzle.png` });
+    // A move at a time, planned afresh from the board as it is: a tap that missed (the sign
+    // swayed) is made again.
+    let taps = 0;
+    for (let b = await board(); !b.complete && !b.cells.every((c) => c.empty || (c.home[0] === c.cell[0] && c.home[1] === c.cell[1])); b = await board()) {
+      assert.ok(++taps < 80, "the puzzle does not come out: " + JSON.stringify(b));
+      const [col, row] = solve(b)[0];
+      const tile = b.cells.find((c) => c.cell[0] === col && c.cell[1] === row);
+      if (tile.x === undefined) {
+        await new Promise((r) => setTimeout(r, 250));
+        continue;
+      }
+      await tapGame(page, tile.x, tile.y);
+      // The tap moves the tile into the empty cell at once (it glides there after).
+      await page.waitForFunction((col, row) => window.zandor.puzzle()?.cells.find((c) => c.cell[0] === col &&
+        c.cell[1] === row)?.empty, { timeout: 3000, polling: 100 }, col, row).catch(() => {});
+    }
+    if (process.env.ZQ_SHOTS) await page.screenshot({ path: `${process.env.ZQ_SHOTS}/puzzle-solved.png` });
+    await waitForLog(page, "Puzzle Complete!", 0, 20000);
+    await waitForLog(page, "message: Start artefact F_TownHall(Clone)");
+    await waitForSavedStep(page, "F_TownHall");
   });
   await page.close();
 });
