@@ -55,10 +55,12 @@ export async function launch(extraArgs = []) {
   return { browser, close };
 }
 
-// Opens the page and waits until the game has shown its first frame.
-export async function openGame(browser, url) {
+// Opens the page and waits until the game has shown its first frame; prepare(page), when given,
+// runs before the page loads (an emulated position, say, that the page finds at its start).
+export async function openGame(browser, url, prepare = null) {
   const page = await browser.newPage();
   page.on("pageerror", (e) => console.error("page error:", e.message));
+  if (prepare) await prepare(page);
   await page.goto(url);
   await page.waitForFunction(() => window.zandor && (window.zandor.shown > 0 || window.zandor.problem),
     { timeout: 60000 });
