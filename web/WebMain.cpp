@@ -32,7 +32,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -52,8 +51,7 @@ struct Page
     std::unique_ptr<Host> host;
     TouchScreen* pointer = nullptr;
     BrowserClock* clock = nullptr;
-    std::uint64_t shownHash = 0;
-    bool shownOnce = false;
+    long framesShown = -1; // the renderer's count of pictures drawn when the page last took one
     double hiddenAt = -1;
     std::uint64_t prefsHash = 0;
     bool prefsSeen = false;
@@ -67,23 +65,6 @@ Page& page()
 {
     static Page p;
     return p;
-}
-
-std::uint64_t hashOf(const Framebuffer& fb)
-{
-    // FNV-1a over 64-bit words: a frame that did not change is not handed to the canvas again.
-    std::uint64_t h = 1469598103934665603ull;
-    const auto* p = fb.data();
-    const std::size_t n = fb.pixels().size();
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 1099511628211ull;
-    }
-    for (; i < n; ++i)
-        h = (h ^ p[i]) * 1099511628211ull;
-    return h;
 }
 
 Vec2 screenPoint(double x, double y)
@@ -146,6 +127,7 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
         };
         p.host = std::make_unique<Host>(std::move(def));
         p.pointer = &TouchScreen::of(p.host->engine()); // the one path of a finger, as on every host
+        FrameRenderer::find(p.host->engine())->setSkipUnchanged(true);
         return 0;
     } catch (const std::exception& e) {
         p.problem = e.what();
@@ -158,7 +140,7 @@ EMSCRIPTEN_KEEPALIVE const char* zq_problem() { return page().problem.c_str(); }
 EMSCRIPTEN_KEEPALIVE int zq_width() { return Screen::of(page().host->engine()).width(); }
 EMSCRIPTEN_KEEPALIVE int zq_height() { return Screen::of(page().host->engine()).height(); }
 
-// One frame; 1 when the picture differs from the one shown last (then zq_pixels has it), 2 when
+// One frame; 1 when a new picture was drawn since the page last took one (zq_pixels has it), 2 when
 // the game quit.
 EMSCRIPTEN_KEEPALIVE int zq_frame()
 {
@@ -168,12 +150,12 @@ EMSCRIPTEN_KEEPALIVE int zq_frame()
         return 2;
     p.pointer->flush();
     e.frame();
-    const Framebuffer& fb = FrameRenderer::find(e)->framebuffer();
-    const std::uint64_t h = hashOf(fb);
-    if (p.shownOnce && h == p.shownHash)
+    // The renderer draws only a frame whose picture would change (its frame signature), so a
+    // still screen costs neither a drawing nor a copy to the canvas.
+    const long drawn = FrameRenderer::find(e)->framesDrawn();
+    if (drawn == p.framesShown)
         return e.quitRequested() ? 2 : 0;
-    p.shownHash = h;
-    p.shownOnce = true;
+    p.framesShown = drawn;
     return 1;
 }
 
