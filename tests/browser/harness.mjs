@@ -87,16 +87,21 @@ export async function waitForLog(page, text, from = 0, timeout = 30000) {
   await page.waitForFunction((t, f) => window.zandor.log.slice(f).some((l) => l.includes(t)), { timeout }, text, from);
 }
 
-// Taps the object at path where the game draws it, once a finger could press it there and it has
+// Where the object at path is drawn (game pixels), once a finger could press it there and it has
 // stopped moving (a panel slides in; a control on a tracked sign sways with the camera, so it
-// counts as still when it moved less than 27 pixels in a quarter of a second). Resolves with the point tapped.
-export async function tapObject(page, path, timeout = 30000) {
+// counts as still when it moved less than 27 pixels in a quarter of a second).
+export async function restingAim(page, path, timeout = 30000) {
   const handle = await page.waitForFunction((p) => {
     const a = window.zandor.aim(p), last = window.zqLastAim;
     window.zqLastAim = a;
     return a && "x" in a && last && "x" in last && Math.hypot(a.x - last.x, a.y - last.y) < 27 && a;
   }, { timeout, polling: 250 }, path);
-  const at = await handle.jsonValue();
+  return handle.jsonValue();
+}
+
+// Taps the object at path where the game draws it, once it rests there; resolves with the point.
+export async function tapObject(page, path, timeout = 30000) {
+  const at = await restingAim(page, path, timeout);
   await tapGame(page, at.x, at.y);
   return at;
 }
