@@ -262,6 +262,16 @@ EMSCRIPTEN_KEEPALIVE const char* zq_puzzle()
     return nullptr;
 }
 
+// For the benchmarks: the mean time of drawing the screen as it stands, n times over (ms).
+EMSCRIPTEN_KEEPALIVE double zq_draw_ms(int n)
+{
+    FrameRenderer& r = *FrameRenderer::find(page().host->engine());
+    const double start = emscripten_get_now();
+    for (int i = 0; i < n; ++i)
+        r.draw();
+    return n > 0 ? (emscripten_get_now() - start) / n : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void zq_key(int key)
 {
     if (key >= 0 && key <= static_cast<int>(Key::Space))
