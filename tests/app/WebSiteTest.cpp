@@ -1,4 +1,5 @@
 #include "app/WebSite.h"
+#include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/core/ContentError.h"
 #include "platform/scenefiles/QuestPack.h"
 
@@ -60,6 +61,31 @@ TEST(WebSiteTest, TheSiteHoldsTheBuildAndTheQuestWithItsFontsPacked)
     EXPECT_TRUE(has("quest/quest.json"));
     EXPECT_TRUE(has("fonts/DejaVuSans.ttf"));
     EXPECT_NE(out.str().find("Wrote the site of"), std::string::npos) << out.str();
+}
+
+// The fonts go to the phone cut down to what the quest shows and a player types: each a fraction of
+// the whole, still drawing Latin, Cyrillic and punctuation and a sign that only the quest's own
+// text uses, and no longer a script it does not.
+TEST(WebSiteTest, TheFontsAreCutDownToTheQuestsCharacters)
+{
+    Folder tmp;
+    std::filesystem::copy(std::string(ZQ_SOURCE_DIR) + "/samples/hello", tmp.path / "quest",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(tmp.path / "quest" / "notes.txt") << "Звезда: ★";
+    std::ostringstream out;
+    app::writeWebSite(tmp.path / "quest", tmp.path / "site", fakeBuild(tmp.path / "build"), out);
+    QuestPack::unpack(readAll(tmp.path / "site" / "quest.zpk"), tmp.path / "unpacked");
+    const std::filesystem::path fonts = tmp.path / "unpacked" / "fonts";
+    for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        EXPECT_LT(std::filesystem::file_size(fonts / f) * 4,
+                  std::filesystem::file_size(std::filesystem::path(FreetypeRasteriser::kDefaultFontFolder) / f))
+            << f;
+    FreetypeRasteriser cut(fonts), whole;
+    GlyphBitmap g;
+    for (char32_t c : {U'A', U'é', U'Ж', U'ё', U'«', U'—', U'№', U'★'})
+        EXPECT_TRUE(cut.rasterise(FontStyle::Bold, 28, c, g)) << std::hex << static_cast<unsigned>(c);
+    EXPECT_TRUE(whole.rasterise(FontStyle::Regular, 28, U'ب', g));
+    EXPECT_FALSE(cut.rasterise(FontStyle::Regular, 28, U'ب', g));
 }
 
 TEST(WebSiteTest, AMissingBuildOrAQuestThatDoesNotLoadWritesNothing)
