@@ -45,6 +45,18 @@ async function findSign(page, n) {
   await tapObject(page, "/MainCanvas/StartQuestPanel/CloseButton");
 }
 
+// Does act, then waits for its effect; again when it did not come, up to five times.
+async function untilItHolds(act, effect) {
+  for (let tries = 1; ; ++tries) {
+    await act();
+    try {
+      return await effect();
+    } catch (e) {
+      if (tries === 5) throw e;
+    }
+  }
+}
+
 async function explained(page, fn) {
   try {
     await fn();
@@ -58,16 +70,16 @@ test("the bell's name typed on the keyboard is right: «Верно!», and the n
   const page = await resumeAt("Q4_Bell", 11, 30);
   await explained(page, async () => {
     await findSign(page, 11);
-    // The field lies over the sign; a tap on it gives the page's text box the focus.
-    const field = "/sign_11/Q4_Bell(Clone)/Answer/AnswerField";
-    await tapObject(page, field);
-    await page.waitForFunction(() => document.activeElement?.id === "field", { timeout: 10000 });
+    // The field lies over the sign; a tap on it gives the page's text box the focus (tapped again
+    // when the keyboard does not come, as a player would: the sign sways under the finger).
+    await untilItHolds(() => tapObject(page, "/sign_11/Q4_Bell(Clone)/Answer/AnswerField"),
+      () => page.waitForFunction(() => document.activeElement?.id === "field", { timeout: 3000 }));
     await page.keyboard.type("Благовест");
     await page.waitForFunction(() => document.getElementById("field").value === "Благовест", { timeout: 10000 });
     if (process.env.ZQ_SHOTS) await page.screenshot({ path: `${process.env.ZQ_SHOTS}/typed.png` });
-    await tapObject(page, "/sign_11/Q4_Bell(Clone)/Answer/SendButton");
-    await page.waitForFunction(() => /\nTyped answer: Благовест$/m.test(window.zandor.labelText("/MainCanvas/info")),
-      { timeout: 10000 });
+    await untilItHolds(() => tapObject(page, "/sign_11/Q4_Bell(Clone)/Answer/SendButton"),
+      () => page.waitForFunction(() => /\nTyped answer: Благовест$/m.test(window.zandor.labelText("/MainCanvas/info")),
+        { timeout: 5000 }));
     // The reaction shows, in the right answer's words, and the right way's step is saved.
     assert.equal(await page.evaluate(() => window.zandor.labelText("/MainCanvas/AnswerFeedback/Text")), "Верно!");
     if (process.env.ZQ_SHOTS) await page.screenshot({ path: `${process.env.ZQ_SHOTS}/typed-right.png` });
