@@ -135,7 +135,8 @@ test("the dial's sliding puzzle solved by taps on its tiles: Â«Puzzle Complete!Â
     // A move at a time, planned afresh from the board as it is: a tap that missed (the sign
     // swayed) is made again.
     let taps = 0;
-    for (let b = await board(); !b.complete && !b.cells.every((c) => c.empty || (c.home[0] === c.cell[0] && c.home[1] === c.cell[1])); b = await board()) {
+    const solved = (b) => !b || b.complete || b.cells.every((c) => c.empty || (c.home[0] === c.cell[0] && c.home[1] === c.cell[1]));
+    for (let b = await board(); !solved(b); b = await board()) {
       assert.ok(++taps < 80, "the puzzle does not come out: " + JSON.stringify(b));
       const [col, row] = solve(b)[0];
       const tile = b.cells.find((c) => c.cell[0] === col && c.cell[1] === row);
