@@ -3,8 +3,8 @@
 //     site's files and the quest's pack (written by zandor web) without the files under pictures/,
 //     the fonts among them;
 //   - the first frame after opening the page on loopback (goal: under 2 s);
-//   - the frame time of the game in the page while the intro animates (goal: within 2x of the
-//     native build's frame, which bench/render measures).
+//   - the page's animation frames while the intro animates, from one to the next (the busiest
+//     screen's drawing against the native build's is bench/browser/camera.mjs's).
 // Run from tests/browser (for its puppeteer-core): node ../../bench/browser/site.mjs [QUEST_DIR]
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
@@ -57,7 +57,7 @@ try {
       const f0 = await page.evaluate(() => [window.zandor.frames, performance.now()]);
       await new Promise((r) => setTimeout(r, 3000));
       const f1 = await page.evaluate(() => [window.zandor.frames, performance.now()]);
-      console.log(`frames    ${((f1[1] - f0[1]) / (f1[0] - f0[0])).toFixed(1)} ms a frame on the intro (animated)`);
+      console.log(`frames    ${((f1[1] - f0[1]) / (f1[0] - f0[0])).toFixed(1)} ms from one animation frame to the next on the intro (animated)`);
     }
     await page.close();
   }
