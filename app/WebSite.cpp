@@ -1,5 +1,6 @@
 #include "app/WebSite.h"
 
+#include "app/FontSubset.h"
 #include "app/QuestLoading.h"
 #include "platform/scene/Engine.h"
 #include "platform/scenefiles/QuestFolder.h"
@@ -17,6 +18,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string_view>
 
@@ -95,10 +97,32 @@ void writeWebSite(const std::filesystem::path& questDir, const std::filesystem::
         def.content = [&questDir](Engine& e) { return openQuest(e, questDir); };
         Host check(std::move(def));
     }
+    // The fonts cut down to what the quest shows and a player types: a twelfth of their size.
+    std::filesystem::create_directories(outDir);
+    const std::filesystem::path cut =
+        std::filesystem::temp_directory_path() / ("zq-fonts-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(cut);
+    struct Gone
+    {
+        std::filesystem::path p;
+        ~Gone() { std::filesystem::remove_all(p); }
+    } gone{cut};
+    const std::set<char32_t> characters = questCharacters(questDir);
     std::vector<std::pair<std::string, std::filesystem::path>> fonts;
-    for (const char* f : kFontFiles)
-        if (std::filesystem::is_regular_file(fontFolder() / f))
-            fonts.emplace_back(std::string("fonts/") + f, fontFolder() / f);
+    for (const char* f : kFontFiles) {
+        if (!std::filesystem::is_regular_file(fontFolder() / f))
+            continue;
+        const std::vector<char> bytes = subsetFont(fontFolder() / f, characters);
+        if (bytes.empty()) {
+            fonts.emplace_back(std::string("fonts/") + f, fontFolder() / f); // sent whole
+            continue;
+        }
+        std::ofstream o(cut / f, std::ios::binary | std::ios::trunc);
+        o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!o)
+            throw std::runtime_error((cut / f).string() + ": cannot be written");
+        fonts.emplace_back(std::string("fonts/") + f, cut / f);
+    }
     if (fonts.empty())
         throw std::runtime_error("no DejaVu fonts in " + fontFolder().string() +
                                  " (install fonts-dejavu-core, or set ZQ_FONT_DIR)");

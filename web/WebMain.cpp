@@ -23,15 +23,19 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/scene/Scene.h"
+#include "platform/touch/ScreenHit.h"
 #include "platform/touch/TouchScreen.h"
 #include "editor/QuestWebsite.h"
 #include "game/GameTypes.h"
+#include "puzzle/ST_PuzzleDisplay.h"
+#include "puzzle/ST_PuzzleTile.h"
 
 #include <emscripten.h>
+#include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -64,13 +68,13 @@ struct Page
     std::unique_ptr<Host> host;
     TouchScreen* pointer = nullptr;
     BrowserClock* clock = nullptr;
-    std::uint64_t shownHash = 0;
-    bool shownOnce = false;
+    long framesShown = -1; // the renderer's count of pictures drawn when the page last took one
     double hiddenAt = -1;
     std::uint64_t prefsHash = 0;
     bool prefsSeen = false;
     std::string typed;
     std::string label;
+    std::string debug; // the last answer of zq_aim or zq_puzzle
     std::string problem;
 };
 
@@ -80,28 +84,21 @@ Page& page()
     return p;
 }
 
-std::uint64_t hashOf(const Framebuffer& fb)
-{
-    // FNV-1a over 64-bit words: a frame that did not change is not handed to the canvas again.
-    std::uint64_t h = 1469598103934665603ull;
-    const auto* p = fb.data();
-    const std::size_t n = fb.pixels().size();
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 1099511628211ull;
-    }
-    for (; i < n; ++i)
-        h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
 Vec2 screenPoint(double x, double y)
 {
     // The page gives framebuffer pixels from the top left; the engine counts from the lower left.
     const Screen& s = Screen::of(page().host->engine());
     return {static_cast<float>(x), static_cast<float>(s.height() - y)};
+}
+
+// Where a finger would press g now, in framebuffer pixels from the top left, or why it could not.
+nlohmann::json aimOf(const GameObject& g)
+{
+    Engine& e = page().host->engine();
+    const Aim a = aimAt(e, g);
+    if (!a.point)
+        return {{"why", a.why}};
+    return {{"x", a.point->x}, {"y", Screen::of(e).height() - a.point->y}};
 }
 
 } // namespace
@@ -156,6 +153,7 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
         };
         p.host = std::make_unique<Host>(std::move(def));
         p.pointer = &TouchScreen::of(p.host->engine()); // the one path of a finger, as on every host
+        FrameRenderer::find(p.host->engine())->setSkipUnchanged(true);
         return 0;
     } catch (const std::exception& e) {
         p.problem = e.what();
@@ -168,7 +166,7 @@ EMSCRIPTEN_KEEPALIVE const char* zq_problem() { return page().problem.c_str(); }
 EMSCRIPTEN_KEEPALIVE int zq_width() { return Screen::of(page().host->engine()).width(); }
 EMSCRIPTEN_KEEPALIVE int zq_height() { return Screen::of(page().host->engine()).height(); }
 
-// One frame; 1 when the picture differs from the one shown last (then zq_pixels has it), 2 when
+// One frame; 1 when a new picture was drawn since the page last took one (zq_pixels has it), 2 when
 // the game quit.
 EMSCRIPTEN_KEEPALIVE int zq_frame()
 {
@@ -178,12 +176,12 @@ EMSCRIPTEN_KEEPALIVE int zq_frame()
         return 2;
     p.pointer->flush();
     e.frame();
-    const Framebuffer& fb = FrameRenderer::find(e)->framebuffer();
-    const std::uint64_t h = hashOf(fb);
-    if (p.shownOnce && h == p.shownHash)
+    // The renderer draws only a frame whose picture would change (its frame signature), so a
+    // still screen costs neither a drawing nor a copy to the canvas.
+    const long drawn = FrameRenderer::find(e)->framesDrawn();
+    if (drawn == p.framesShown)
         return e.quitRequested() ? 2 : 0;
-    p.shownHash = h;
-    p.shownOnce = true;
+    p.framesShown = drawn;
     return 1;
 }
 
@@ -252,6 +250,63 @@ EMSCRIPTEN_KEEPALIVE void zq_credentials(const char* user, const char* password)
         site.give(user, password);
     else
         site.refuse();
+}
+
+// Where the object at path is drawn for a finger, as JSON: {"x", "y"} in framebuffer pixels from
+// the top left, or {"why"} it cannot be pressed now. What the browser tests aim their taps with,
+// at controls that move (on a tracked sign); the taps themselves go through the touch screen.
+EMSCRIPTEN_KEEPALIVE const char* zq_aim(const char* path)
+{
+    Page& p = page();
+    Scene* scene = p.host->engine().sceneOrNull();
+    GameObject* g = scene ? scene->findPath(path) : nullptr;
+    p.debug = (g ? aimOf(*g) : nlohmann::json{{"why", std::string("nothing is at ") + path}}).dump();
+    return p.debug.c_str();
+}
+
+// The first sliding puzzle on the screen, as JSON, or null when none is shown: its size, whether
+// it shuffles or is complete, and for each cell the home cell of the tile now in it (the empty
+// cell's tile is "empty") with where a finger would press that tile.
+EMSCRIPTEN_KEEPALIVE const char* zq_puzzle()
+{
+    Page& p = page();
+    Scene* scene = p.host->engine().sceneOrNull();
+    if (!scene)
+        return nullptr;
+    for (ST_PuzzleDisplay* board : scene->findObjectsOfType<ST_PuzzleDisplay>()) {
+        if (!board->isActiveAndEnabled() || board->columns() == 0 || board->rows() == 0)
+            continue;
+        nlohmann::json cells = nlohmann::json::array();
+        for (int column = 0; column < board->columns(); ++column)
+            for (int row = 0; row < board->rows(); ++row) {
+                const ST_PuzzleTile* t = board->tileInCell(column, row);
+                if (!t)
+                    continue;
+                nlohmann::json cell = aimOf(t->gameObject());
+                cell["cell"] = {column, row};
+                cell["home"] = {std::lround(t->ArrayLocation.x), std::lround(t->ArrayLocation.y)};
+                cell["empty"] = !t->Active;
+                cells.push_back(std::move(cell));
+            }
+        p.debug = nlohmann::json{{"columns", board->columns()},
+                                 {"rows", board->rows()},
+                                 {"shuffling", board->shuffling()},
+                                 {"complete", board->Complete},
+                                 {"cells", std::move(cells)}}
+                      .dump();
+        return p.debug.c_str();
+    }
+    return nullptr;
+}
+
+// For the benchmarks: the mean time of drawing the screen as it stands, n times over (ms).
+EMSCRIPTEN_KEEPALIVE double zq_draw_ms(int n)
+{
+    FrameRenderer& r = *FrameRenderer::find(page().host->engine());
+    const double start = emscripten_get_now();
+    for (int i = 0; i < n; ++i)
+        r.draw();
+    return n > 0 ? (emscripten_get_now() - start) / n : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void zq_key(int key)

@@ -283,6 +283,18 @@
     });
     return out;
   };
+  // Where a finger would press the object at path ({x, y} in game pixels, or {why}), the shown
+  // puzzle board (or null), the last frame as a PNG, exactly as the game drew it, and (for the
+  // benchmarks) the mean ms of drawing the screen n times.
+  const json = (t) => (t ? JSON.parse(zq.UTF8ToString(t)) : null);
+  window.zandor.aim = (path) => {
+    let out = null;
+    withString(path, (p) => { out = json(zq._zq_aim(p)); });
+    return out;
+  };
+  window.zandor.puzzle = () => json(zq._zq_puzzle());
+  window.zandor.framePng = () => frame.toDataURL("image/png");
+  window.zandor.drawMs = (n) => zq._zq_draw_ms(n);
   window.zandor.ready = true;
   window.zandor.size = [w, h];
   requestAnimationFrame(tick);

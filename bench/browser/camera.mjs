@@ -2,9 +2,11 @@
 // scripts/web-build.sh and the ci build of zandor, signset and the recogniser benchmark), from
 // tests/browser for its puppeteer-core: node ../../bench/browser/camera.mjs
 // Prints a 640 x 480 frame's full detection in the page's worker and natively (the benchmark
-// binary's BM_FullDetection, on frames of the same generator), and the page's main-thread time per
+// binary's BM_FullDetection, on frames of the same generator), the page's main-thread time per
 // animation frame while a detection runs in the worker (goal: none over 16 ms) and while none
-// does. (bench/browser/site.mjs gives the site's download, the recogniser included.)
+// does, and the drawing of the demo's busiest screen, the first question's cards over its sign, in
+// the page against the native build's (bench/render's BM_QuestionScreenFrame; goal: within 2x).
+// (bench/browser/site.mjs gives the site's download, the recogniser included.)
 import { execFileSync } from "node:child_process";
 import { rmSync } from "node:fs";
 import path from "node:path";
@@ -21,12 +23,16 @@ const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s.length 
 const nat = JSON.parse(execFileSync(nativeBench, ["--benchmark_filter=BM_FullDetection$", "--benchmark_format=json"],
   { encoding: "utf8" }));
 const nativeMs = nat.benchmarks[0].real_time;
+const nativeRender = process.env.ZQ_RENDER_BENCH || path.join(root, "build/ci/bench/render");
+const nativeDrawMs = JSON.parse(execFileSync(nativeRender, ["--benchmark_filter=BM_QuestionScreenFrame$",
+  "--benchmark_format=json"], { encoding: "utf8" })).benchmarks[0].real_time;
 
 // --- the browser: the demo's first stop in front of a camera holding sign 01 ---
-const walk = signWalk([1], 200, 10, 30, "640x480");
+// (2 s of street first: a find while the start panel is still going away does not count.)
+const walk = signWalk([1], 200, 60, 30, "640x480");
 const site = await serve(`${root}/demo`);
 const chromium = await launch(fakeCamera(walk.file));
-let ticks = [], worker = [], capture = [];
+let ticks = [], worker = [], capture = [], drawMs = [];
 try {
   const page = await chromium.browser.newPage();
   // Each animation frame's callback is timed, and marked when the worker was busy meanwhile.
@@ -55,6 +61,14 @@ try {
   ticks = await game.evaluate(() => window.zqTicks.slice());
   worker = await game.evaluate(() => window.zqCamera.stats.ms.slice());
   capture = await game.evaluate(() => window.zqCamera.stats.captureMs.slice());
+  // The question's panel closed: its cards over the sign, the busiest screen, timed while the
+  // first card is drawn there (the walk's sign comes and goes).
+  await tapGame(game, 540, 1620);
+  while (drawMs.length < 5) {
+    await game.waitForFunction(() => window.zandor.aim("/sign_01/Q1_Fountain(Clone)/Answer0/Title").x !== undefined,
+      { timeout: 60000, polling: 100 });
+    drawMs.push(await game.evaluate(() => window.zandor.drawMs(20)));
+  }
 } finally {
   await chromium.close();
   site.stop();
@@ -79,3 +93,8 @@ console.log(`  while it does not (${idleTicks.length} frames): median ${median(i
   `over 16 ms: ${idleTicks.filter((m) => m > 16).length}`);
 console.log(`  of which taking a frame from the video: median ${median(capture).toFixed(1)} ms, longest ` +
   `${Math.max(...capture).toFixed(1)} ms (${capture.length} frames)`);
+const browserDrawMs = median(drawMs);
+console.log(`drawing the busiest screen (the first question's cards over the sign), 1080 x 1920:`);
+console.log(`  browser: ${browserDrawMs.toFixed(1)} ms (median of ${drawMs.length} means of 20 draws); ` +
+  `native: ${nativeDrawMs.toFixed(1)} ms (BM_QuestionScreenFrame); browser / native: ` +
+  `${(browserDrawMs / nativeDrawMs).toFixed(2)}x (goal: within 2x)`);

@@ -1,4 +1,5 @@
 #include "app/WebSite.h"
+#include "platform/backends/freetype/FreetypeRasteriser.h"
 #include "platform/core/ContentError.h"
 #include "platform/scenefiles/QuestPack.h"
 
@@ -116,6 +117,31 @@ TEST(WebSiteTest, ThePackLeavesOutTheUploadCredentialsAndKeepsTheRestOfTheScene)
     EXPECT_EQ(readAll(tmp.path / "unpacked" / "quest" / "quest.json"), readAll(quest / "quest.json"));
     const auto kept = readAll(quest / "scenes" / "Main.json");
     EXPECT_EQ(std::string(kept.begin(), kept.end()), scene);
+}
+
+// The fonts go to the phone cut down to what the quest shows and a player types: each a fraction of
+// the whole, still drawing Latin, Cyrillic and punctuation and a sign that only the quest's own
+// text uses, and no longer a script it does not.
+TEST(WebSiteTest, TheFontsAreCutDownToTheQuestsCharacters)
+{
+    Folder tmp;
+    std::filesystem::copy(std::string(ZQ_SOURCE_DIR) + "/samples/hello", tmp.path / "quest",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(tmp.path / "quest" / "notes.txt") << "Звезда: ★";
+    std::ostringstream out;
+    app::writeWebSite(tmp.path / "quest", tmp.path / "site", fakeBuild(tmp.path / "build"), out);
+    QuestPack::unpack(readAll(tmp.path / "site" / "quest.zpk"), tmp.path / "unpacked");
+    const std::filesystem::path fonts = tmp.path / "unpacked" / "fonts";
+    for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        EXPECT_LT(std::filesystem::file_size(fonts / f) * 4,
+                  std::filesystem::file_size(std::filesystem::path(FreetypeRasteriser::kDefaultFontFolder) / f))
+            << f;
+    FreetypeRasteriser cut(fonts), whole;
+    GlyphBitmap g;
+    for (char32_t c : {U'A', U'é', U'Ж', U'ё', U'«', U'—', U'№', U'★'})
+        EXPECT_TRUE(cut.rasterise(FontStyle::Bold, 28, c, g)) << std::hex << static_cast<unsigned>(c);
+    EXPECT_TRUE(whole.rasterise(FontStyle::Regular, 28, U'ب', g));
+    EXPECT_FALSE(cut.rasterise(FontStyle::Regular, 28, U'ب', g));
 }
 
 TEST(WebSiteTest, AMissingBuildOrAQuestThatDoesNotLoadWritesNothing)

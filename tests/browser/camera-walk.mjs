@@ -23,10 +23,12 @@ export function y4mOf(folder, fps, size, ...args) {
 }
 
 // A walk past the demo's signs, in the order given (1-based): a street, then the sign held up
-// (320 x 240 frames, or size).
-export function signWalk(order, framesPerSign, gapFrames, fps, size = null) {
+// (320 x 240 frames, or size; drawn at frame, WxH, when given: a portrait frame is what a phone
+// held upright sees, all of it on the screen).
+export function signWalk(order, framesPerSign, gapFrames, fps, size = null, frame = null) {
   const folder = mkdtempSync(path.join(tmpdir(), "zq-walk-"));
-  return { folder, file: y4mOf(folder, fps, size, "walk", order.join(","), String(framesPerSign), String(gapFrames)) };
+  return { folder, file: y4mOf(folder, fps, size, "walk", order.join(","), String(framesPerSign), String(gapFrames),
+    ...(frame ? [frame] : [])) };
 }
 
 // Chromium's fake camera playing file (looped), the permission granted without asking.

@@ -55,10 +55,12 @@ export async function launch(extraArgs = []) {
   return { browser, close };
 }
 
-// Opens the page and waits until the game has shown its first frame.
-export async function openGame(browser, url) {
+// Opens the page and waits until the game has shown its first frame; prepare(page), when given,
+// runs before the page loads (an emulated position, say, that the page finds at its start).
+export async function openGame(browser, url, prepare = null) {
   const page = await browser.newPage();
   page.on("pageerror", (e) => console.error("page error:", e.message));
+  if (prepare) await prepare(page);
   await page.goto(url);
   await page.waitForFunction(() => window.zandor && (window.zandor.shown > 0 || window.zandor.problem),
     { timeout: 60000 });
@@ -83,4 +85,23 @@ export async function tapGame(page, x, y) {
 // Waits until a debug log line containing text appears after the first `from` lines.
 export async function waitForLog(page, text, from = 0, timeout = 30000) {
   await page.waitForFunction((t, f) => window.zandor.log.slice(f).some((l) => l.includes(t)), { timeout }, text, from);
+}
+
+// Where the object at path is drawn (game pixels), once a finger could press it there and it has
+// stopped moving (a panel slides in; a control on a tracked sign sways with the camera, so it
+// counts as still when it moved less than 27 pixels in a quarter of a second).
+export async function restingAim(page, path, timeout = 30000) {
+  const handle = await page.waitForFunction((p) => {
+    const a = window.zandor.aim(p), last = window.zqLastAim;
+    window.zqLastAim = a;
+    return a && "x" in a && last && "x" in last && Math.hypot(a.x - last.x, a.y - last.y) < 27 && a;
+  }, { timeout, polling: 250 }, path);
+  return handle.jsonValue();
+}
+
+// Taps the object at path where the game draws it, once it rests there; resolves with the point.
+export async function tapObject(page, path, timeout = 30000) {
+  const at = await restingAim(page, path, timeout);
+  await tapGame(page, at.x, at.y);
+  return at;
 }

@@ -42,8 +42,8 @@ after(async () => {
 async function openMap() {
   const context = chromium.browser.defaultBrowserContext();
   await context.overridePermissions(new URL(site.url).origin, ["geolocation"]);
-  const page = await openGame(chromium.browser, site.url);
-  await page.setGeolocation({ latitude: 55.75, longitude: 37.61, accuracy: 5 });
+  const page = await openGame(chromium.browser, site.url,
+    (p) => p.setGeolocation({ latitude: 55.75, longitude: 37.61, accuracy: 5 }));
   await waitForLog(page, "camera focus mode continuous auto");
   // A long press on the top left corner opens the organiser's map screen.
   const [w, h] = await page.evaluate(() => window.zandor.size);

@@ -1,8 +1,9 @@
 // signset: makes and measures the recognition test set.
 //   signset table SIGN_DIR [SEEDS]        measures every condition, prints the Markdown table
 //   signset samples SIGN_DIR OUT_DIR      one frame of each condition, as PNG, to look at
-//   signset walk SIGN_DIR OUT_DIR N,N,... [FRAMES [GAP]]
-//                                         a walk past those signs (1-based), one PNG a frame
+//   signset walk SIGN_DIR OUT_DIR N,N,... [FRAMES [GAP [WxH]]]
+//                                         a walk past those signs (1-based), one picture a frame
+//                                         (320 x 240 unless WxH says otherwise)
 
 #include "tools/signset/SignSet.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 int main(int argc, char** argv)
@@ -44,11 +46,14 @@ int main(int argc, char** argv)
             for (std::string n; std::getline(list, n, ',');)
                 order.push_back(std::stoi(n) - 1);
             int frames = argc > 5 ? std::stoi(argv[5]) : 45, gap = argc > 6 ? std::stoi(argv[6]) : 15;
-            writeWalk(argv[3], loadSigns(argv[2]), order, frames, gap);
+            cv::Size size(320, 240);
+            if (argc > 7 && std::sscanf(argv[7], "%dx%d", &size.width, &size.height) != 2)
+                throw std::runtime_error(std::string("not a frame size (WxH): ") + argv[7]);
+            writeWalk(argv[3], loadSigns(argv[2]), order, frames, gap, size);
             return 0;
         }
         std::cerr << "usage: signset table SIGN_DIR [SEEDS] | samples SIGN_DIR OUT_DIR | walk SIGN_DIR "
-                     "OUT_DIR N,N,... [FRAMES [GAP]]\n";
+                     "OUT_DIR N,N,... [FRAMES [GAP [WxH]]]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "signset: " << e.what() << "\n";

@@ -5,10 +5,12 @@
 #include <emscripten.h>
 
 // The page side, in globalThis.zqGeo: the watch, the latest fix with a serial, the last error
-// code of the API (1 refused, 2 no position, 3 timed out) and the permission state.
+// code of the API (1 refused, 2 no position, 3 timed out), the permission state (0 not known,
+// 1 granted, 2 refused) and what the last probe found (0 nothing new, 1 a position, 2 none).
 // clang-format off
 EM_JS(int, zq_geo_init, (), {
-  const g = (globalThis.zqGeo = globalThis.zqGeo || { watch: null, serial: 0, fix: null, error: 0, permission: 0 });
+  const g = (globalThis.zqGeo = globalThis.zqGeo ||
+    { watch: null, serial: 0, fix: null, error: 0, permission: 0, probing: false, found: 0 });
   if (typeof navigator === "undefined" || !navigator.geolocation) return 0;
   if (navigator.permissions && navigator.permissions.query) {
     navigator.permissions.query({ name: "geolocation" }).then((s) => {
@@ -19,6 +21,22 @@ EM_JS(int, zq_geo_init, (), {
   }
   return 1;
 });
+// Asks once for a position, an old one welcome: the browser asks the player first when the page
+// has no answer yet, and the outcome says whether the phone can give a position at all.
+EM_JS(void, zq_geo_probe, (), {
+  const g = globalThis.zqGeo;
+  if (g.probing) return;
+  g.probing = true;
+  navigator.geolocation.getCurrentPosition(
+    () => { g.probing = false; g.permission = 1; g.found = 1; },
+    (e) => {
+      g.probing = false;
+      if (e.code === 1) g.permission = 2;
+      else { g.permission = 1; if (e.code === 2) g.found = 2; }
+    },
+    { maximumAge: Infinity, timeout: 10000 });
+});
+EM_JS(int, zq_geo_found, (), { const g = globalThis.zqGeo; const f = g.found; g.found = 0; return f; });
 EM_JS(void, zq_geo_start, (int high), {
   const g = globalThis.zqGeo;
   if (g.watch !== null) navigator.geolocation.clearWatch(g.watch);
@@ -50,7 +68,8 @@ namespace zq {
 
 GeolocationBackend::GeolocationBackend()
 {
-    enabled_ = zq_geo_init() != 0;
+    supported_ = zq_geo_init() != 0;
+    enabled_ = supported_;
 }
 
 void GeolocationBackend::start(float desiredAccuracy, float)
@@ -74,21 +93,47 @@ void GeolocationBackend::stop()
 
 void GeolocationBackend::poll(Engine& e)
 {
-    if (!enabled_ && status_ == LocationServiceStatus::Stopped)
-        return;
+    if (!supported_)
+        return; // no Geolocation API: switched off for good
+    Permissions& permissions = Permissions::of(e);
     const int permission = zq_geo_permission();
     if (permission != permission_) {
-        Permissions& p = Permissions::of(e);
         for (const char* name : {Permissions::kFineLocation, Permissions::kCoarseLocation}) {
             if (permission == 1) {
-                p.grant(name);
-                p.setAnswer(name, Permissions::Answer::Grant);
+                permissions.grant(name);
+                permissions.setAnswer(name, Permissions::Answer::Grant);
             } else if (permission == 2) {
-                p.revoke(name);
-                p.setAnswer(name, Permissions::Answer::Refuse);
+                permissions.revoke(name);
+                permissions.setAnswer(name, Permissions::Answer::Refuse);
+            } else {
+                // The browser has not been asked: the game's request stays open until the
+                // browser's own dialog is answered.
+                permissions.setAnswer(name, Permissions::Answer::Ignore);
             }
         }
+        if (permission == 1 && permission_ != 1)
+            probeAt_ = 0; // granted: whether a position can be had is asked at once
         permission_ = permission;
+    }
+    // A request of the game's while the browser has no answer opens the browser's dialog.
+    if (permissions.requests().size() != requestsSeen_) {
+        requestsSeen_ = permissions.requests().size();
+        if (permission == 0)
+            zq_geo_probe();
+    }
+    // The phone's location switch, as far as the page can tell: a probe once the permission is
+    // granted, and again every few seconds while it found none (the player may switch it on).
+    const double now = emscripten_get_now() / 1000;
+    if (permission == 1 && probeAt_ >= 0 && now >= probeAt_) {
+        zq_geo_probe();
+        probeAt_ = -1;
+    }
+    if (const int found = zq_geo_found()) {
+        if (enabled_ != (found == 1))
+            e.log().debug(found == 1 ? "location: the browser has a position again"
+                                     : "location: the browser has no position (location switched off)");
+        enabled_ = found == 1;
+        probeAt_ = enabled_ ? -1 : now + kProbeAgainSeconds;
     }
     if (status_ != LocationServiceStatus::Initializing && status_ != LocationServiceStatus::Running)
         return;
@@ -112,6 +157,7 @@ void GeolocationBackend::poll(Engine& e)
         break;
     case 2: // no position: the device's location is off
         enabled_ = false;
+        probeAt_ = now + kProbeAgainSeconds;
         status_ = LocationServiceStatus::Failed;
         zq_geo_stop();
         break;

@@ -2,12 +2,16 @@
 
 #include "platform/services/LocationService.h"
 
+#include <cstddef>
+
 namespace zq {
 
-// Fixes from the browser's Geolocation API (watchPosition). Starting asks the browser, which asks
-// the player the first time; the answer is mapped onto the engine's permissions: granted, or
-// refused (the fine and coarse location permissions revoked, the service failed). A browser that
-// has no position to give (the phone's location switched off) reads as switched off and fails.
+// Fixes from the browser's Geolocation API (watchPosition). The page's permission is the engine's
+// fine and coarse location permissions: granted, or refused (a run of the locator then waits, as
+// for a refusal on the phone); while the browser has not been asked, the game's request asks it
+// (the browser's dialog) and stays open until it is answered. A browser that has no position to
+// give (the phone's location switched off) reads as switched off: known before the locator starts
+// from a probe once the permission is granted, asked again every few seconds while there is none.
 class GeolocationBackend : public LocationBackend
 {
 public:
@@ -21,11 +25,15 @@ public:
     void poll(Engine& e) override;
 
 private:
+    static constexpr double kProbeAgainSeconds = 3;
+    bool supported_ = true;
     bool enabled_ = true;
+    double probeAt_ = -1; // when to ask whether a position can be had (seconds; -1 not now)
+    std::size_t requestsSeen_ = 0;
     LocationServiceStatus status_ = LocationServiceStatus::Stopped;
     LocationInfo fix_;
     double serial_ = 0;
-    int permission_ = 0; // as last applied: 0 not known, 1 granted, 2 refused
+    int permission_ = -1; // as last applied: 0 not known, 1 granted, 2 refused
 };
 
 } // namespace zq
