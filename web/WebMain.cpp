@@ -153,7 +153,11 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
         };
         p.host = std::make_unique<Host>(std::move(def));
         p.pointer = &TouchScreen::of(p.host->engine()); // the one path of a finger, as on every host
-        FrameRenderer::find(p.host->engine())->setSkipUnchanged(true);
+        FrameRenderer* renderer = FrameRenderer::find(p.host->engine());
+        renderer->setSkipUnchanged(true);
+        // The page shows the camera's video under the canvas: the renderer draws only what goes
+        // over it, and a new camera frame alone draws nothing.
+        renderer->setCameraShownBelow(true);
         return 0;
     } catch (const std::exception& e) {
         p.problem = e.what();

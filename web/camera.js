@@ -8,6 +8,7 @@ window.zqCamera = (function () {
   // Frames wider or taller than this are scaled down: the recogniser's cost grows with the pixels.
   const MAX_SIDE = 640;
   const STOP_GRACE_MS = 1000;
+  // Also what the page shows under the game's canvas, which leaves the camera's picture see-through.
   const video = document.createElement("video");
   video.muted = true;
   video.playsInline = true;
@@ -25,6 +26,7 @@ window.zqCamera = (function () {
   let gap = false;
 
   const cam = {
+    video,
     width: 0,
     height: 0,
     // What the worker did: frames sent and answered, and [ms, full detections] of the last ones.

@@ -46,6 +46,11 @@
   const frameCtx = frame.getContext("2d");
   const image = frameCtx.createImageData(w, h);
   const ctx = canvas.getContext("2d");
+  // The camera's video under the canvas, filling it and cropping its longer side as the game's
+  // camera view does (the game draws only what goes over it).
+  const video = window.zqCamera.video;
+  video.id = "camera";
+  document.body.insertBefore(video, canvas);
 
   // The canvas fills the viewport in the game's portrait proportions, its pixels at the
   // device's pixel ratio.
@@ -59,6 +64,10 @@
     canvas.style.height = ch + "px";
     canvas.width = Math.round(cw * dpr);
     canvas.height = Math.round(ch * dpr);
+    video.style.width = cw + "px";
+    video.style.height = ch + "px";
+    video.style.left = Math.round((vw - cw) / 2) + "px";
+    video.style.top = Math.round((vh - ch) / 2) + "px";
     dirty = true;
   }
   let dirty = true;
@@ -81,6 +90,7 @@
   function present() {
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = "high";
+    ctx.clearRect(0, 0, canvas.width, canvas.height);
     ctx.drawImage(frame, 0, 0, canvas.width, canvas.height);
     dirty = false;
   }
@@ -284,8 +294,8 @@
     return out;
   };
   // Where a finger would press the object at path ({x, y} in game pixels, or {why}), the shown
-  // puzzle board (or null), the last frame as a PNG, exactly as the game drew it, and (for the
-  // benchmarks) the mean ms of drawing the screen n times.
+  // puzzle board (or null), the last frame as a PNG, as the player sees it (the game's drawing
+  // over the camera's video), and (for the benchmarks) the mean ms of drawing the screen n times.
   const json = (t) => (t ? JSON.parse(zq.UTF8ToString(t)) : null);
   window.zandor.aim = (path) => {
     let out = null;
@@ -293,7 +303,21 @@
     return out;
   };
   window.zandor.puzzle = () => json(zq._zq_puzzle());
-  window.zandor.framePng = () => frame.toDataURL("image/png");
+  window.zandor.framePng = () => {
+    const shot = document.createElement("canvas");
+    shot.width = w;
+    shot.height = h;
+    const c = shot.getContext("2d");
+    c.fillStyle = "#000";
+    c.fillRect(0, 0, w, h);
+    const vw = video.videoWidth, vh = video.videoHeight;
+    if (video.srcObject && vw && vh) {
+      const k = Math.max(w / vw, h / vh);
+      c.drawImage(video, (vw - w / k) / 2, (vh - h / k) / 2, w / k, h / k, 0, 0, w, h);
+    }
+    c.drawImage(frame, 0, 0);
+    return shot.toDataURL("image/png");
+  };
   window.zandor.drawMs = (n) => zq._zq_draw_ms(n);
   window.zandor.ready = true;
   window.zandor.size = [w, h];

@@ -42,8 +42,10 @@ try {
     window.requestAnimationFrame = (cb) => raf((t) => {
       const busy = !!(window.zqCamera && window.zqCamera.recogniserBusy());
       const s = performance.now();
+      const shown = window.zandor ? window.zandor.shown : 0;
       cb(t);
-      window.zqTicks.push([performance.now() - s, busy || !!(window.zqCamera && window.zqCamera.recogniserBusy())]);
+      window.zqTicks.push([performance.now() - s, busy || !!(window.zqCamera && window.zqCamera.recogniserBusy()),
+        !!window.zandor && window.zandor.shown !== shown]);
     });
   });
   const game = page;
@@ -78,6 +80,8 @@ try {
 const full = worker.filter(([, d]) => d > 0).map(([ms]) => ms);
 const flow = worker.filter(([, d]) => d === 0).map(([ms]) => ms);
 const busyTicks = ticks.filter(([, b]) => b).map(([ms]) => ms);
+const drawnTicks = ticks.filter(([, b, d]) => b && d).map(([ms]) => ms);
+const keptTicks = ticks.filter(([, b, d]) => b && !d).map(([ms]) => ms);
 const idleTicks = ticks.filter(([, b]) => !b).map(([ms]) => ms);
 const browserMs = median(full);
 console.log(`detection of a 640 x 480 frame, one sign:`);
@@ -88,6 +92,9 @@ console.log(`  browser / native: ${(browserMs / nativeMs).toFixed(1)}x`);
 console.log(`main thread per animation frame while the worker works on a frame (${busyTicks.length} frames of ${ticks.length}):`);
 console.log(`  median ${median(busyTicks).toFixed(1)} ms, 99th percentile ${pct(busyTicks, 0.99).toFixed(1)} ms, ` +
   `longest ${Math.max(...busyTicks).toFixed(1)} ms; over 16 ms: ${busyTicks.filter((m) => m > 16).length} (goal: 0)`);
+console.log(`  of them drawn (${drawnTicks.length}): median ${median(drawnTicks).toFixed(1)} ms, over 16 ms: ` +
+  `${drawnTicks.filter((m) => m > 16).length}; not drawn (${keptTicks.length}): median ` +
+  `${median(keptTicks).toFixed(1)} ms, over 16 ms: ${keptTicks.filter((m) => m > 16).length}`);
 console.log(`  while it does not (${idleTicks.length} frames): median ${median(idleTicks).toFixed(1)} ms, ` +
   `99th percentile ${pct(idleTicks, 0.99).toFixed(1)} ms, longest ${Math.max(...idleTicks).toFixed(1)} ms; ` +
   `over 16 ms: ${idleTicks.filter((m) => m > 16).length}`);

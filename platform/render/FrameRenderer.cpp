@@ -82,11 +82,16 @@ void FrameRenderer::drawCameraView(Painter& p)
     view_ = currentArView(engine_, w, h);
     if (picture) {
         // Fills the screen, cropping the picture's longer side, as a phone's camera preview does.
+        // Shown under the frame by the host, it leaves the framebuffer see-through.
         const float cw = w / view_.scale, ch = h / view_.scale;
-        try {
-            p.blit(*picture, 0, 0, float(w), float(h), view_.cropX, view_.cropY, cw, ch, Color::white());
-        } catch (const std::exception& e) {
-            drawFailed(nullptr, e);
+        if (cameraBelow_) {
+            fb_.clear(0, 0, 0, 0);
+        } else {
+            try {
+                p.blit(*picture, 0, 0, float(w), float(h), view_.cropX, view_.cropY, cw, ch, Color::white());
+            } catch (const std::exception& e) {
+                drawFailed(nullptr, e);
+            }
         }
     } else if (running) {
         // No picture from the device (headless): a neutral street-grey view, so that pictures

@@ -50,6 +50,11 @@ public:
     // With drawing every frame on: a frame whose picture would be the same as the last one drawn
     // (see FrameSignature.h) is not drawn again; the framebuffer keeps the last picture.
     void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // The camera's picture is shown under the framebuffer by the host (a page's video element):
+    // where it would be drawn the framebuffer stays see-through, and a new camera picture of the
+    // same size does not change the frame's signature.
+    void setCameraShownBelow(bool on) { cameraBelow_ = on; }
+    bool cameraShownBelow() const { return cameraBelow_; }
     // Frames drawn, and frames skipped as unchanged, since the renderer was attached.
     long framesDrawn() const { return framesDrawn_; }
     long framesSkipped() const { return framesSkipped_; }
@@ -107,6 +112,7 @@ private:
     long drawnFrame_ = -1;
     bool everyFrame_ = false;
     bool skipUnchanged_ = false;
+    bool cameraBelow_ = false;
     const CanvasPainter::DrawObserver* observer_ = nullptr;
     bool textHidden_ = false;
     bool requested_ = false;

@@ -1,6 +1,7 @@
 #include "platform/render/FrameSignature.h"
 
 #include "platform/ar/CameraDevice.h"
+#include "platform/assets/Texture.h"
 #include "platform/ar/ImageTargetBehaviour.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -135,7 +136,12 @@ std::uint64_t frameSignature(Engine& engine, FrameRenderer& renderer)
     const bool running = camera && camera->isRunning();
     d.add(running);
     // A new camera picture is a new texture (the backends give the same one while nothing moves).
-    d.add(renderer.cameraPicture().get());
+    // Shown under the frame by the host, only the picture's size counts (the view's crop).
+    const std::shared_ptr<const Texture> picture = renderer.cameraPicture();
+    if (renderer.cameraShownBelow() && picture)
+        d.add(!picture->empty()), d.add(picture->width()), d.add(picture->height());
+    else
+        d.add(picture.get());
     Scene* scene = engine.sceneOrNull();
     if (!scene)
         return d.value();

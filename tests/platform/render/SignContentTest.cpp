@@ -7,6 +7,7 @@
 #include "platform/ar/ScriptedRecogniser.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/ar/ArView.h"
+#include "platform/render/FrameSignature.h"
 
 #include "tests/platform/render/RenderFixture.h"
 
@@ -94,6 +95,38 @@ TEST(SignContentTest, CameraViewShowsTheDevicePictureOrTheHeldSign)
 
     f.ar.camera.stop();
     EXPECT_EQ(f.at(100, 200), (P{0, 0, 0, 255})) << "camera off: black";
+}
+
+TEST(SignContentTest, CameraShownBelowLeavesThePictureSeeThroughAndOutOfTheSignature)
+{
+    SignFixture f;
+    f.renderer->setCameraShownBelow(true);
+    f.ar.cameraBackend.setPicture(solid({200, 0, 0, 255}));
+    f.ts.step();
+    EXPECT_EQ(f.at(100, 200), (P{0, 0, 0, 0})) << "the host shows the picture under the frame";
+    const std::uint64_t first = frameSignature(f.ts.engine(), *f.renderer);
+    f.ar.cameraBackend.setPicture(solid({0, 200, 0, 255}));
+    f.ts.step();
+    EXPECT_EQ(frameSignature(f.ts.engine(), *f.renderer), first) << "a new picture of the same size";
+    f.ar.cameraBackend.setPicture(solid({0, 200, 0, 255}, 8, 4));
+    f.ts.step();
+    EXPECT_NE(frameSignature(f.ts.engine(), *f.renderer), first) << "another size crops the view otherwise";
+    f.ar.cameraBackend.setPicture(nullptr);
+    f.ts.step();
+    EXPECT_EQ(f.at(100, 200), (P{112, 116, 120, 255})) << "no picture: the neutral view, drawn";
+    f.ar.camera.stop();
+    EXPECT_EQ(f.at(100, 200), (P{0, 0, 0, 255})) << "camera off: black";
+
+    // Drawn as before without the host's picture: the same picture, a new texture, is a change.
+    f.renderer->setCameraShownBelow(false);
+    f.ar.camera.start();
+    f.ar.cameraBackend.setPicture(solid({200, 0, 0, 255}));
+    f.ts.step();
+    EXPECT_EQ(f.at(100, 200), (P{200, 0, 0, 255}));
+    const std::uint64_t drawn = frameSignature(f.ts.engine(), *f.renderer);
+    f.ar.cameraBackend.setPicture(solid({200, 0, 0, 255}));
+    f.ts.step();
+    EXPECT_NE(frameSignature(f.ts.engine(), *f.renderer), drawn);
 }
 
 TEST(SignContentTest, ContentOfATrackedSignLiesOnTheSign)
