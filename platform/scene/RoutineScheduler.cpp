@@ -266,7 +266,9 @@ void RoutineScheduler::runDue()
             coro::coroutine_handle<> h = batch_[i].h; // the TS library's resume() is not const
             h.resume();
             if (nextFrameAt_ && !attention_) [[likely]] {
-                batch_[again] = {nextFrameAt_, t, batch_[i].seq};
+                // Most often it waits where it waited before, and its entry stays as it is.
+                if (again != i || batch_[i].h != nextFrameAt_)
+                    batch_[again] = {nextFrameAt_, t, batch_[i].seq};
                 ++again;
                 nextFrameAt_ = {};
                 continue;
