@@ -107,16 +107,11 @@ const std::string& RoutineHandle::name() const
 
 bool RoutineHandle::done() const { return !task_ || task_->done; }
 
-void waitOutsideScheduler()
-{
-    throw std::logic_error("a routine must be started on a component before it can wait");
-}
-
 void WaitAwaiter::await_suspend(coro::coroutine_handle<Routine::promise_type> h)
 {
     auto* s = static_cast<RoutineScheduler*>(h.promise().scheduler);
     if (!s)
-        waitOutsideScheduler();
+        throw std::logic_error("a routine must be started on a component before it can wait");
     if (kind == Wait::NextFrame) {
         s->waitNextFrame(h);
         return;

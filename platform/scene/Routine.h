@@ -61,9 +61,6 @@ protected:
     bool attention_ = false;
 };
 
-// Thrown into a routine that waits without having been started on a component.
-[[noreturn]] void waitOutsideScheduler();
-
 // A cooperative routine: a C++20 coroutine started on a component. `co_await` one of the waits
 // below, or another Routine (which then runs inside this one, and this resumes when it ends).
 class [[nodiscard]] Routine
