@@ -64,6 +64,9 @@ Routine awaitsWorkThatOutlivesTheEngine(Engine& e, std::shared_ptr<std::atomic<i
 
 TEST(BackgroundTaskTest, ShuttingDownWaitsForTheWorkInFlight)
 {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    GTEST_SKIP() << "a page without threads does the work at once: nothing is in flight";
+#endif
     auto written = std::make_shared<std::atomic<int>>(0);
     bool resumed = false;
     {
