@@ -11,9 +11,11 @@
 // depend on how fast the machine is. What the work throws is thrown from the co_await.
 //
 // The work must own what it reads (copies, or shared pointers to what nobody changes meanwhile):
-// a routine that is stopped leaves it running to its end, and its result is dropped.
+// a routine that is stopped leaves it running to its end, and its result is dropped. The work runs
+// on one of the engine's threads (Engine::work()), so the engine's shutdown waits for it.
 
 #include "platform/core/Clock.h"
+#include "platform/core/WorkThreads.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Routine.h"
 
@@ -23,7 +25,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <type_traits>
 
 namespace zq {
@@ -31,7 +32,8 @@ namespace zq {
 template <class T> class BackgroundTask
 {
 public:
-    BackgroundTask(std::function<T()> work, bool fixedStep) : state_(std::make_shared<State>()), fixedStep_(fixedStep)
+    BackgroundTask(WorkThreads& threads, std::function<T()> work, bool fixedStep)
+        : state_(std::make_shared<State>()), fixedStep_(fixedStep)
     {
         auto run = [s = state_, work = std::move(work)] {
             std::optional<T> value;
@@ -47,11 +49,8 @@ public:
             s->done = true;
             s->cv.notify_all();
         };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-        run(); // a page without threads does the work at once; the routine still resumes next frame
-#else
-        std::thread(std::move(run)).detach();
-#endif
+        // A page without threads does the work at once; the routine still resumes next frame.
+        threads.run(std::move(run));
     }
 
     bool done() const
@@ -97,11 +96,11 @@ private:
     bool fixedStep_;
 };
 
-// Starts work on a thread of its own; co_await the task for its result.
+// Starts work on a thread of the engine's; co_await the task for its result.
 template <class F> auto inBackground(Engine& engine, F work) -> BackgroundTask<std::invoke_result_t<F>>
 {
     using T = std::invoke_result_t<F>;
-    return BackgroundTask<T>(std::function<T()>(std::move(work)), engine.clock().fixedStep());
+    return BackgroundTask<T>(engine.work(), std::function<T()>(std::move(work)), engine.clock().fixedStep());
 }
 
 } // namespace zq

@@ -1,4 +1,5 @@
 #include "platform/scene/Engine.h"
+#include "platform/core/WorkThreads.h"
 
 #include "platform/scene/Registry.h"
 #include "platform/scene/RoutineScheduler.h"
@@ -28,7 +29,8 @@ bool keyFromName(std::string_view name, Key& out)
 
 Engine::Engine(std::unique_ptr<Clock> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<FixedStepClock>(30)),
-      registry_(std::make_unique<Registry>()), routines_(std::make_unique<RoutineScheduler>(*this))
+      registry_(std::make_unique<Registry>()), routines_(std::make_unique<RoutineScheduler>(*this)),
+      work_(std::make_unique<WorkThreads>())
 {
     previous_ = g_current;
     g_current = this;
@@ -230,6 +232,7 @@ void Engine::shutdown()
     shutDown_ = true;
     for (auto& s : systems_)
         s->onQuit(*this);
+    work_->joinAll();
 }
 
 void Engine::reportFailure(const std::string& what, const Component* c, const std::exception* e)

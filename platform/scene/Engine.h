@@ -17,6 +17,7 @@ namespace zq {
 
 class Registry;
 class RoutineScheduler;
+class WorkThreads;
 
 enum class Key { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Escape, Back, Enter, Space };
 const char* keyName(Key k);
@@ -124,6 +125,9 @@ public:
 
     // --- routines, random, log, registry ---
     RoutineScheduler& routines() { return *routines_; }
+    // The threads of work that routines await (platform/scene/BackgroundTask.h): the engine's
+    // shutdown and destruction wait for every one.
+    WorkThreads& work() { return *work_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
     Registry& registry() { return *registry_; }
@@ -153,7 +157,8 @@ public:
     // --- app ---
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    // Runs the quit step now (systems' onQuit: the preferences store commits).
+    // Runs the quit step now (systems' onQuit: the preferences store commits), then waits for the
+    // work started in the background.
     void shutdown();
 
     // --- the failure dispatcher ---
@@ -183,6 +188,7 @@ private:
     Log log_;
     Random random_;
     std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<WorkThreads> work_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::shared_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;

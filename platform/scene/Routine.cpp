@@ -13,9 +13,10 @@ namespace zq {
 
 namespace {
 
-// Size classes of 32 bytes up to 1 KiB, each a free list carved from 64 KiB blocks that are kept
-// for the life of the process. Under AddressSanitizer frames use the ordinary heap, so that a frame
-// used after its routine ended is still reported.
+// Size classes of 64 bytes (a cache line) up to 1 KiB, each a free list carved from 64 KiB blocks
+// aligned to a cache line and kept for the life of the process, so that every frame starts a
+// line and a small routine's frame is one line. Under AddressSanitizer frames use the ordinary
+// heap, so that a frame used after its routine ended is still reported.
 #if defined(__SANITIZE_ADDRESS__)
 #define ZQ_POOL_FRAMES 0
 #elif defined(__has_feature)
@@ -27,8 +28,8 @@ namespace {
 #define ZQ_POOL_FRAMES 1
 #endif
 
-constexpr std::size_t kFrameGrain = 32;
-constexpr std::size_t kFrameClasses = 32; // up to 1 KiB
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 16; // up to 1 KiB
 constexpr std::size_t kFrameBlock = 64 * 1024;
 
 struct FramePool
@@ -40,7 +41,11 @@ struct FramePool
     FreeFrame* free[kFrameClasses] = {};
     char* cursor = nullptr;
     char* end = nullptr;
-    std::vector<std::unique_ptr<char[]>> blocks;
+    struct FreeBlock
+    {
+        void operator()(char* p) const noexcept { ::operator delete(p, std::align_val_t(kFrameGrain)); }
+    };
+    std::vector<std::unique_ptr<char, FreeBlock>> blocks;
 
     void* take(std::size_t cls)
     {
@@ -50,7 +55,7 @@ struct FramePool
         }
         const std::size_t bytes = (cls + 1) * kFrameGrain;
         if (static_cast<std::size_t>(end - cursor) < bytes) {
-            blocks.push_back(std::make_unique<char[]>(kFrameBlock));
+            blocks.emplace_back(static_cast<char*>(::operator new(kFrameBlock, std::align_val_t(kFrameGrain))));
             cursor = blocks.back().get();
             end = cursor + kFrameBlock;
         }
@@ -104,10 +109,7 @@ bool RoutineHandle::done() const { return !task_ || task_->done; }
 
 void WaitAwaiter::await_suspend(coro::coroutine_handle<Routine::promise_type> h)
 {
-    RoutineSchedulerCore* core = h.promise().scheduler;
-    if (kind == Wait::NextFrame && core && core->tryWaitNextFrame(h))
-        return;
-    auto* s = static_cast<RoutineScheduler*>(core);
+    auto* s = static_cast<RoutineScheduler*>(h.promise().scheduler);
     if (!s)
         throw std::logic_error("a routine must be started on a component before it can wait");
     if (kind == Wait::NextFrame) {

@@ -14,7 +14,6 @@ namespace zq {
 
 class Component;
 class RoutineScheduler;
-class RoutineSchedulerCore;
 // The scheduler's entry for one started routine (platform/scene/RoutineDetail.h).
 struct RoutineTask;
 
@@ -44,8 +43,23 @@ struct Wait
 void* allocateRoutineFrame(std::size_t size);
 void freeRoutineFrame(void* p, std::size_t size) noexcept;
 
-// Told by a routine's outermost frame that it has run to its end.
-void routineFinished(RoutineSchedulerCore* s) noexcept;
+// The part of the scheduler that a routine's frame writes to without a call, so that resuming a
+// routine costs little more than resuming a bare coroutine. A wait for the next frame leaves the
+// frame to resume there, and the scheduler files it when the resume that led to the wait returns
+// (in the routine phase a routine that waited for the next frame keeps its place).
+class RoutineSchedulerCore
+{
+public:
+    void waitNextFrame(coro::coroutine_handle<> h) noexcept { nextFrameAt_ = h; }
+    // The routine being resumed now has run to its end.
+    void rootFinished() noexcept { attention_ = true; }
+
+protected:
+    coro::coroutine_handle<> nextFrameAt_;
+    // Set when a resume needs a look afterwards: the routine ended, or a stop was asked while it
+    // ran.
+    bool attention_ = false;
+};
 
 // A cooperative routine: a C++20 coroutine started on a component. `co_await` one of the waits
 // below, or another Routine (which then runs inside this one, and this resumes when it ends).
@@ -54,16 +68,17 @@ class [[nodiscard]] Routine
 public:
     struct promise_type
     {
-        RoutineTask* task = nullptr;
-        RoutineSchedulerCore* scheduler = nullptr; // the task's, kept here so that waits find it at once
+        RoutineSchedulerCore* scheduler = nullptr; // its task's, kept here so that waits find it at once
         coro::coroutine_handle<> continuation;
-        std::exception_ptr error;
+        // Where what it throws goes: its task's, or the awaiting routine's Routine. Kept outside,
+        // so that the frame has nothing to destroy and resuming it needs no stack frame of its own.
+        std::exception_ptr* error = nullptr;
 #if !ZQ_CORO_SYMMETRIC_TRANSFER
         bool runningInline = false; // resumed from the awaiting routine's co_await, not yet suspended
 #endif
 
         // Frames come from a pool of their own, so that the frames of waiting routines lie close
-        // together and the routine phase walks dense memory.
+        // together, each from the start of a cache line, and the routine phase walks dense memory.
         static void* operator new(std::size_t size) { return allocateRoutineFrame(size); }
         static void operator delete(void* p, std::size_t size) noexcept { freeRoutineFrame(p, size); }
 
@@ -82,7 +97,7 @@ public:
                 if (p.continuation)
                     return p.continuation;
                 if (p.scheduler)
-                    routineFinished(p.scheduler);
+                    p.scheduler->rootFinished();
                 return coro::noop_coroutine();
             }
 #else
@@ -98,14 +113,19 @@ public:
                     return;
                 }
                 if (p.scheduler)
-                    routineFinished(p.scheduler);
+                    p.scheduler->rootFinished();
             }
 #endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        // Started or awaited, a routine always has somewhere to put it before it runs.
+        void unhandled_exception()
+        {
+            if (error)
+                *error = std::current_exception();
+        }
     };
     using Handle = coro::coroutine_handle<promise_type>;
 
@@ -117,6 +137,7 @@ public:
         if (this != &o) {
             reset();
             h_ = std::exchange(o.h_, {});
+            error_ = {};
         }
         return *this;
     }
@@ -132,8 +153,8 @@ public:
     {
         auto& cp = h_.promise();
         cp.continuation = parent;
-        cp.task = parent.promise().task;
         cp.scheduler = parent.promise().scheduler;
+        cp.error = &error_;
         return h_;
     }
 #else
@@ -143,8 +164,8 @@ public:
     {
         auto& cp = h_.promise();
         cp.continuation = parent;
-        cp.task = parent.promise().task;
         cp.scheduler = parent.promise().scheduler;
+        cp.error = &error_;
         cp.runningInline = true;
         h_.resume();
         cp.runningInline = false;
@@ -153,8 +174,8 @@ public:
 #endif
     void await_resume()
     {
-        if (h_ && h_.promise().error)
-            std::rethrow_exception(h_.promise().error);
+        if (error_)
+            std::rethrow_exception(error_);
     }
 
 private:
@@ -165,6 +186,7 @@ private:
         h_ = {};
     }
     Handle h_;
+    std::exception_ptr error_; // what the routine threw, while awaited
 };
 
 // A started routine, as seen from outside: can be stopped, asked whether it ended, or awaited.
@@ -196,9 +218,26 @@ struct WaitAwaiter
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter nextFrame()
+// The wait for the next frame, the common one: no state of its own, and a store to the scheduler.
+struct NextFrameAwaiter
 {
-    return {Wait::NextFrame, 0, nullptr};
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h)
+    {
+        // A frame resumed by hand, not by a scheduler, just suspends: no call here, so that the
+        // routine's resume needs no stack frame.
+        if (RoutineSchedulerCore* s = h.promise().scheduler) [[likely]]
+            s->waitNextFrame(h);
+    }
+    void await_resume() const noexcept {}
+
+    // As a general wait, for code that chooses among waits.
+    operator WaitAwaiter() const { return {Wait::NextFrame, 0, nullptr}; }
+};
+
+inline NextFrameAwaiter nextFrame()
+{
+    return {};
 }
 WaitAwaiter waitForSeconds(double seconds);
 WaitAwaiter waitForSecondsRealtime(double seconds);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -28,6 +29,7 @@ struct RoutineTask
     bool done = false;
     bool stopRequested = false;
     Wait wait; // the wait it is suspended in, unless that is the next frame
+    std::exception_ptr error; // what it threw
     Component* owner = nullptr;
     std::string name;
 };
@@ -40,8 +42,7 @@ struct WaitEntry
     uint64_t seq;
 };
 
-// An array of waiting routines that knows whether it is still in start order. Appending is a few
-// instructions, so that a wait for the next frame costs little more than the resume itself.
+// An array of waiting routines that knows whether it is still in start order.
 class WaitList
 {
 public:
@@ -90,33 +91,6 @@ private:
     WaitEntry* data_ = nullptr;
     std::size_t size_ = 0, cap_ = 0;
     bool sorted_ = true;
-};
-
-// The part of the scheduler that a wait for the next frame, begun in the routine phase, writes to
-// directly (without a call); everything else goes through RoutineScheduler.
-class RoutineSchedulerCore
-{
-public:
-    bool tryWaitNextFrame(coro::coroutine_handle<> h)
-    {
-        if (!inPass_ || !top_)
-            return false;
-        nextFrame_.push({h, top_->task, top_->seq});
-        return true;
-    }
-
-protected:
-    // The routines on the stack, innermost first: what a wait belongs to, and which routines a
-    // stop must leave until they next suspend.
-    struct Running
-    {
-        RoutineTask* task;
-        uint64_t seq;
-        Running* outer;
-    };
-    Running* top_ = nullptr;
-    bool inPass_ = false; // in the walk of the routine phase, whose frame the new entries are of
-    WaitList nextFrame_;
 };
 
 } // namespace zq

@@ -14,17 +14,7 @@ namespace {
 // Time waits resume at the first frame whose time has reached the target; the margin absorbs
 // the rounding of adding up frame steps.
 constexpr double kTimeEpsilon = 1e-6;
-
-Routine::Handle typed(coro::coroutine_handle<> h)
-{
-    return Routine::Handle::from_address(h.address());
-}
 } // namespace
-
-void routineFinished(RoutineSchedulerCore* s) noexcept
-{
-    static_cast<RoutineScheduler*>(s)->rootFinished();
-}
 
 RoutineScheduler::~RoutineScheduler()
 {
@@ -50,26 +40,26 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine r, std::string n
     t->name = std::move(name);
     t->seq = nextSeq_++;
     Routine::Handle h = r.release();
-    h.promise().task = t.get();
     h.promise().scheduler = this;
+    h.promise().error = &t->error;
     t->root = h;
     byOwner_[&owner].push_back(t);
     ++owner.routineCount_;
     ++live_;
-    resume(h, *t, t->seq);
+    resume(h, *t);
     return RoutineHandle(std::move(t));
 }
 
-void RoutineScheduler::waitNextFrame(coro::coroutine_handle<> h)
+void RoutineScheduler::fileNextFrame(RoutineTask& t)
 {
-    if (!top_)
-        throw std::logic_error("a routine can only wait while the scheduler runs it");
+    const coro::coroutine_handle<> h = std::exchange(nextFrameAt_, {});
     const long frame = engine_.frameCount();
+    // In the routine phase nextFrameFrame_ is this frame and every entry is for the next one.
     if (nextFrameFrame_ != frame) {
         nextFrameFrame_ = frame;
         nextFrameFrom_ = nextFrame_.size();
     }
-    nextFrame_.push({h, top_->task, top_->seq});
+    nextFrame_.push({h, &t, t.seq});
 }
 
 void RoutineScheduler::beginWait(coro::coroutine_handle<> h, Wait&& w)
@@ -83,7 +73,7 @@ void RoutineScheduler::beginWait(coro::coroutine_handle<> h, Wait&& w)
         t.due = engine_.time() + t.wait.seconds;
     else if (t.wait.kind == Wait::RealSeconds)
         t.due = engine_.realtimeSinceStartup() + t.wait.seconds;
-    const Entry e{h, &t, top_->seq};
+    const Entry e{h, &t, t.seq};
     if (t.wait.kind == Wait::EndOfFrame)
         endOfFrame_.push(e);
     else
@@ -112,7 +102,7 @@ bool RoutineScheduler::isRunning(const RoutineTask& t) const
 
 void RoutineScheduler::finish(RoutineTask& t)
 {
-    std::exception_ptr err = typed(t.root).promise().error;
+    std::exception_ptr err = std::move(t.error);
     t.root.destroy();
     t.root = {};
     t.done = true;
@@ -235,7 +225,7 @@ void RoutineScheduler::runTested(Entry e, size_t& kept)
     }
     // What the wait held (a condition, a routine) goes once the routine has moved on.
     Wait over = std::exchange(t.wait, Wait{});
-    resume(e.h, t, e.seq);
+    resume(e.h, t);
 }
 
 void RoutineScheduler::runDue()
@@ -257,37 +247,53 @@ void RoutineScheduler::runDue()
     testedBatch_.swap(tested_);
 
     // One walk in start order over both lists: the next-frame waiters up to the next tested
-    // routine, then that one. The next-frame waits begun in it are appended by the waits
-    // themselves (RoutineSchedulerCore::tryWaitNextFrame).
+    // routine, then that one. A next-frame waiter that waits for the next frame again is kept in
+    // place (the first `again` entries of batch_); every other wait begun in the walk goes to its
+    // list as it would outside the phase.
     const size_t nb = batch_.size(), nt = testedBatch_.size();
-    size_t i = 0, j = 0, kept = 0;
-    inPass_ = true;
+    size_t i = 0, j = 0, kept = 0, again = 0;
     for (;;) {
         const uint64_t until = j < nt ? testedBatch_[j].seq : std::numeric_limits<uint64_t>::max();
         // The next-frame waiters, resumed from one stack entry: a resume that nests others
         // (routines it starts) leaves top_ as it found it.
-        Running r{nullptr, 0, top_};
+        Running r{nullptr, top_};
         top_ = &r;
         for (; i < nb && batch_[i].seq < until; ++i) {
-            const Entry& e = batch_[i];
-            if (stale_ && e.task->done)
+            RoutineTask* t = batch_[i].task;
+            if (stale_ && t->done)
                 continue;
-            r.task = e.task;
-            r.seq = e.seq;
-            coro::coroutine_handle<> h = e.h; // the TS library's resume() is not const
+            r.task = t;
+            coro::coroutine_handle<> h = batch_[i].h; // the TS library's resume() is not const
             h.resume();
+            if (nextFrameAt_ && !attention_) [[likely]] {
+                // Most often it waits where it waited before, and its entry stays as it is.
+                if (again != i || batch_[i].h != nextFrameAt_)
+                    batch_[again] = {nextFrameAt_, t, batch_[i].seq};
+                ++again;
+                nextFrameAt_ = {};
+                continue;
+            }
+            const coro::coroutine_handle<> at = std::exchange(nextFrameAt_, {});
             if (attention_) {
                 top_ = r.outer;
-                afterResume(*e.task);
+                afterResume(*t);
                 top_ = &r;
             }
+            if (at && !t->done)
+                batch_[again++] = {at, t, batch_[i].seq};
         }
         top_ = r.outer;
         if (j >= nt)
             break;
         runTested(testedBatch_[j++], kept);
     }
-    inPass_ = false;
+
+    // The kept next-frame waiters, then those that began their wait in the walk or before the
+    // phase (their order is restored by the next phase's sort, when they come between).
+    batch_.truncate(again);
+    for (const Entry& e : nextFrame_)
+        batch_.push(e);
+    nextFrame_.swap(batch_);
     batch_.clear();
 
     // Those still waiting and the tested waits begun during the walk, in start order.
@@ -318,7 +324,7 @@ void RoutineScheduler::runEndOfFrame()
         if (stale_ && e.task->done)
             continue;
         e.task->wait.kind = Wait::None;
-        resume(e.h, *e.task, e.seq);
+        resume(e.h, *e.task);
     }
     batch_.clear();
     compact();

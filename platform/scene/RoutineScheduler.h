@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zq {
@@ -19,7 +20,9 @@ class Engine;
 // end-of-frame waiters, and the rest (time, condition and routine waits), which are tested each
 // frame. The routine phase walks the next-frame list and the tested list together in start order,
 // so the order in which routines resume, and what each sees of those resumed before it, is that
-// of one walk over all routines in the order they were started.
+// of one walk over all routines in the order they were started. A next-frame waiter that waits for
+// the next frame again keeps its entry; the entries made during the walk (routines started in it,
+// tested ones that now wait for the next frame) join them afterwards.
 class RoutineScheduler : public RoutineSchedulerCore
 {
 public:
@@ -41,24 +44,35 @@ public:
     size_t running() const { return live_; }
     Engine& engine() const { return engine_; }
 
-    // Called by the wait of the routine being resumed now, whose innermost frame is h.
-    void waitNextFrame(coro::coroutine_handle<> h);
+    // Called by the wait of the routine being resumed now, whose innermost frame is h (a wait for
+    // the next frame: RoutineSchedulerCore::waitNextFrame).
     void beginWait(coro::coroutine_handle<> h, Wait&& w);
-    // The routine being resumed now has run to its end.
-    void rootFinished() noexcept { attention_ = true; }
 
 private:
     using Entry = WaitEntry;
 
-    void resume(coro::coroutine_handle<> h, RoutineTask& t, uint64_t seq)
+    // The routines on the stack, innermost first: what a wait belongs to, and which routines a
+    // stop must leave until they next suspend.
+    struct Running
     {
-        Running r{&t, seq, top_};
+        RoutineTask* task;
+        Running* outer;
+    };
+
+    // Resumes a routine other than from the walk of next-frame waiters.
+    void resume(coro::coroutine_handle<> h, RoutineTask& t)
+    {
+        Running r{&t, top_};
         top_ = &r;
         h.resume();
         top_ = r.outer;
+        if (nextFrameAt_)
+            fileNextFrame(t);
         if (attention_)
             afterResume(t);
     }
+    // Puts the routine t, which has just waited for the next frame, in the next-frame list.
+    void fileNextFrame(RoutineTask& t);
     void afterResume(RoutineTask& t);
     bool isRunning(const RoutineTask& t) const;
     bool isDue(RoutineTask& t);
@@ -69,17 +83,16 @@ private:
     void compact();
 
     Engine& engine_;
+    Running* top_ = nullptr;
     uint64_t nextSeq_ = 0;
     size_t live_ = 0;
-    // Set when a resume needs a look afterwards: the routine ended, or a stop was asked while it
-    // ran.
-    bool attention_ = false;
     // Set by a stop: entries of stopped routines may be left in the lists, so they are tested
     // for it until dropped.
     bool stale_ = false;
 
-    // The next-frame list (nextFrame_) is kept by the core. The entries from nextFrameFrom_ on began in frame
-    // nextFrameFrame_ (the routine phase of that frame leaves them for the next).
+    // The next-frame waiters. The entries from nextFrameFrom_ on began in frame nextFrameFrame_
+    // (the routine phase of that frame leaves them for the next).
+    WaitList nextFrame_;
     long nextFrameFrame_ = -1;
     size_t nextFrameFrom_ = 0;
     WaitList endOfFrame_;

@@ -112,4 +112,24 @@ TEST(RoutineOrderTest, AStopInsideThePhaseSkipsTheStoppedRoutine)
     EXPECT_EQ(ts.engine().routines().running(), 1u);
 }
 
+// A routine that has already resumed in this phase, and waits for the next frame again, is
+// stopped by one resumed after it: it does not resume again.
+TEST(RoutineOrderTest, AStopInsideThePhaseEndsARoutineAlreadyResumedInIt)
+{
+    TestScene ts;
+    HookRecorder& r = ts.recorder("A");
+    std::vector<std::string> seen;
+    Note note = [&](const std::string& what) { seen.push_back(what); };
+    RoutineHandle earlier;
+    r.on("start", [&](HookRecorder& self) {
+        earlier = self.startRoutine(everyFrame(note, "earlier"));
+        self.startRoutine(stopsAfterOneFrame(self, &earlier));
+        self.startRoutine(everyFrame(note, "after"));
+    });
+    ts.step(4);
+    EXPECT_EQ(seen, (std::vector<std::string>{"earlier", "after", "after", "after"}));
+    EXPECT_TRUE(earlier.done());
+    EXPECT_EQ(ts.engine().routines().running(), 1u);
+}
+
 } // namespace
