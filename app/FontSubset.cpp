@@ -44,9 +44,10 @@ void addCharacters(const std::string& text, std::set<char32_t>& out)
 
 } // namespace
 
-std::vector<char> subsetFont(const std::filesystem::path& font, const std::set<char32_t>& characters)
+std::vector<char> subsetFont(const std::vector<char>& font, const std::set<char32_t>& characters)
 {
-    Blob blob(hb_blob_create_from_file_or_fail(font.c_str()));
+    Blob blob(hb_blob_create_or_fail(font.data(), static_cast<unsigned int>(font.size()), HB_MEMORY_MODE_READONLY,
+                                     nullptr, nullptr));
     if (!blob)
         return {};
     Face face(hb_face_create(blob.get(), 0));

@@ -7,10 +7,9 @@
 
 namespace zq::app {
 
-// A font file cut down to the glyphs of the given characters (with what their layout needs), as
-// font file bytes: what a site sends a phone instead of the whole font. Empty when the font cannot
-// be read or cut.
-std::vector<char> subsetFont(const std::filesystem::path& font, const std::set<char32_t>& characters);
+// A font file's bytes cut down to the glyphs of the given characters (with what their layout
+// needs): what a site sends a phone instead of the whole font. Empty when the font cannot be cut.
+std::vector<char> subsetFont(const std::vector<char>& font, const std::set<char32_t>& characters);
 
 // The characters a quest's player may see: every character in the quest folder's text files
 // (scenes, templates, the route, settings), and whole blocks besides for what a player types

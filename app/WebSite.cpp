@@ -18,7 +18,6 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <ostream>
-#include <random>
 #include <stdexcept>
 #include <string_view>
 
@@ -97,38 +96,24 @@ void writeWebSite(const std::filesystem::path& questDir, const std::filesystem::
         def.content = [&questDir](Engine& e) { return openQuest(e, questDir); };
         Host check(std::move(def));
     }
-    // The fonts cut down to what the quest shows and a player types: a twelfth of their size.
-    std::filesystem::create_directories(outDir);
-    const std::filesystem::path cut =
-        std::filesystem::temp_directory_path() / ("zq-fonts-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(cut);
-    struct Gone
-    {
-        std::filesystem::path p;
-        ~Gone() { std::filesystem::remove_all(p); }
-    } gone{cut};
-    const std::set<char32_t> characters = questCharacters(questDir);
     std::vector<std::pair<std::string, std::filesystem::path>> fonts;
-    for (const char* f : kFontFiles) {
-        if (!std::filesystem::is_regular_file(fontFolder() / f))
-            continue;
-        const std::vector<char> bytes = subsetFont(fontFolder() / f, characters);
-        if (bytes.empty()) {
-            fonts.emplace_back(std::string("fonts/") + f, fontFolder() / f); // sent whole
-            continue;
-        }
-        std::ofstream o(cut / f, std::ios::binary | std::ios::trunc);
-        o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!o)
-            throw std::runtime_error((cut / f).string() + ": cannot be written");
-        fonts.emplace_back(std::string("fonts/") + f, cut / f);
-    }
+    for (const char* f : kFontFiles)
+        if (std::filesystem::is_regular_file(fontFolder() / f))
+            fonts.emplace_back(std::string("fonts/") + f, fontFolder() / f);
     if (fonts.empty())
         throw std::runtime_error("no DejaVu fonts in " + fontFolder().string() +
                                  " (install fonts-dejavu-core, or set ZQ_FONT_DIR)");
+    // The fonts go cut down to what the quest shows and a player types: a twelfth of their size
+    // (whole, should one not cut).
+    const std::set<char32_t> characters = questCharacters(questDir);
     std::vector<std::string> withCredentials;
     const std::vector<char> pack =
         QuestPack::pack(questDir, "quest", fonts, [&](const std::string& path, std::vector<char>& bytes) {
+            if (path.starts_with("fonts/")) {
+                if (std::vector<char> cut = subsetFont(bytes, characters); !cut.empty())
+                    bytes = std::move(cut);
+                return;
+            }
             if (!path.starts_with("quest/") || !path.ends_with(".json"))
                 return;
             auto json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
