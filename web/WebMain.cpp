@@ -69,6 +69,7 @@ struct Page
     TouchScreen* pointer = nullptr;
     BrowserClock* clock = nullptr;
     long framesShown = -1; // the renderer's count of pictures drawn when the page last took one
+    int changedTop = 0, changedBottom = 0; // the rows of that picture new to the page
     double hiddenAt = -1;
     std::uint64_t prefsHash = 0;
     bool prefsSeen = false;
@@ -158,6 +159,9 @@ EMSCRIPTEN_KEEPALIVE int zq_start()
         // The page shows the camera's video under the canvas: the renderer draws only what goes
         // over it, and a new camera frame alone draws nothing.
         renderer->setCameraShownBelow(true);
+        // A tracked sign moves with nearly every camera frame: only the rows its content covers
+        // are drawn again, and the page copies only those.
+        renderer->setPartialRedraw(true);
         return 0;
     } catch (const std::exception& e) {
         p.problem = e.what();
@@ -182,12 +186,25 @@ EMSCRIPTEN_KEEPALIVE int zq_frame()
     e.frame();
     // The renderer draws only a frame whose picture would change (its frame signature), so a
     // still screen costs neither a drawing nor a copy to the canvas.
-    const long drawn = FrameRenderer::find(e)->framesDrawn();
+    const FrameRenderer& renderer = *FrameRenderer::find(e);
+    const long drawn = renderer.framesDrawn();
     if (drawn == p.framesShown)
         return e.quitRequested() ? 2 : 0;
+    // One picture since the last one taken: the rows it drew again; more (a drawing outside the
+    // frames), all of them.
+    const PixelBox rows = drawn == p.framesShown + 1 ? renderer.changedRows()
+                                                     : PixelBox{0, 0, renderer.framebuffer().width(),
+                                                                renderer.framebuffer().height()};
+    p.changedTop = rows.y0;
+    p.changedBottom = rows.y1;
     p.framesShown = drawn;
     return 1;
 }
+
+// The rows of zq_pixels that changed since the page last took a picture, from the top: what it
+// copies.
+EMSCRIPTEN_KEEPALIVE int zq_changed_top() { return page().changedTop; }
+EMSCRIPTEN_KEEPALIVE int zq_changed_bottom() { return page().changedBottom; }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* zq_pixels() { return FrameRenderer::find(page().host->engine())->framebuffer().data(); }
 

@@ -87,11 +87,26 @@
     });
   }
 
-  function present() {
+  // Shows the frame's rows top..bottom (all of them after a layout) on the canvas. Only the
+  // canvas rows that show them change, each drawn from the same neighbourhood of the frame as a
+  // whole drawing would use, so that no seam shows where the band ends.
+  function present(top, bottom) {
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = "high";
-    ctx.clearRect(0, 0, canvas.width, canvas.height);
-    ctx.drawImage(frame, 0, 0, canvas.width, canvas.height);
+    if (dirty) {
+      top = 0;
+      bottom = h;
+    }
+    const k = canvas.height / h;
+    const dy0 = Math.max(0, Math.floor(top * k) - 1), dy1 = Math.min(canvas.height, Math.ceil(bottom * k) + 1);
+    const sy0 = Math.max(0, Math.floor(dy0 / k) - 4), sy1 = Math.min(h, Math.ceil(dy1 / k) + 4);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(0, dy0, canvas.width, dy1 - dy0);
+    ctx.clip();
+    ctx.clearRect(0, dy0, canvas.width, dy1 - dy0);
+    ctx.drawImage(frame, 0, sy0, w, sy1 - sy0, 0, sy0 * k, canvas.width, (sy1 - sy0) * k);
+    ctx.restore();
     dirty = false;
   }
 
@@ -101,14 +116,18 @@
     const r = zq._zq_frame();
     window.zandor.frames++;
     if (r === 1) {
-      const p = zq._zq_pixels();
-      image.data.set(zq.HEAPU8.subarray(p, p + w * h * 4));
-      frameCtx.putImageData(image, 0, 0);
-      dirty = true;
+      // Only the rows the game drew again: a sign's content moving over the camera's picture.
+      const top = zq._zq_changed_top(), bottom = zq._zq_changed_bottom();
+      if (bottom > top) {
+        const p = zq._zq_pixels();
+        image.data.set(zq.HEAPU8.subarray(p + top * w * 4, p + bottom * w * 4), top * w * 4);
+        frameCtx.putImageData(image, 0, 0, 0, top, w, bottom - top);
+        present(top, bottom);
+      }
       window.zandor.shown++;
       if (window.zandor.firstFrameAt === null) window.zandor.firstFrameAt = performance.now();
     }
-    if (dirty) present();
+    if (dirty) present(0, h);
     if (zq._zq_prefs_changed()) saveData();
     updateField();
     if (r === 2) {

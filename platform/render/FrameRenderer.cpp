@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zq {
 
@@ -70,22 +71,34 @@ void signCorners(float widthMetres, const Texture& picture, Vec3 (&out)[4])
 
 } // namespace
 
-void FrameRenderer::drawCameraView(Painter& p)
+// A sign held up to the camera, drawn as a printed card where no camera picture shows it.
+struct HeldSignCard
+{
+    const ImageTargetBehaviour* target = nullptr;
+    std::shared_ptr<const Texture> picture;
+    Painter::Corner corners[4];
+    struct
+    {
+        float x0, y0, x1, y1;
+    } card; // the white card around it
+};
+
+void FrameRenderer::drawCameraView(Painter& p, const std::vector<HeldSignCard>& held)
 {
     auto* camera = engine_.findService<CameraDevice>();
-    const bool running = camera && camera->isRunning();
+    if (!camera || !camera->isRunning())
+        return; // the camera is off: the background stays black
     const int w = fb_.width(), h = fb_.height();
-    std::shared_ptr<const Texture> picture = running ? camera->frame().picture : nullptr;
+    std::shared_ptr<const Texture> picture = camera->frame().picture;
     if (picture && picture->empty())
         picture = nullptr;
-    // The camera model of this frame, which taps are cast back through too (currentArView).
-    view_ = currentArView(engine_, w, h);
+    const PixelBox rows = p.clip();
     if (picture) {
         // Fills the screen, cropping the picture's longer side, as a phone's camera preview does.
         // Shown under the frame by the host, it leaves the framebuffer see-through.
         const float cw = w / view_.scale, ch = h / view_.scale;
         if (cameraBelow_) {
-            fb_.clear(0, 0, 0, 0);
+            fb_.clearRows(rows.y0, rows.y1, 0, 0, 0, 0);
         } else {
             try {
                 p.blit(*picture, 0, 0, float(w), float(h), view_.cropX, view_.cropY, cw, ch, Color::white());
@@ -93,60 +106,83 @@ void FrameRenderer::drawCameraView(Painter& p)
                 drawFailed(nullptr, e);
             }
         }
-    } else if (running) {
+    } else {
         // No picture from the device (headless): a neutral street-grey view, so that pictures
         // of the screen make sense.
-        fb_.clear(112, 116, 120);
-    } else {
-        return; // the camera is off: the background stays black
+        fb_.clearRows(rows.y0, rows.y1, 112, 116, 120);
     }
-    if (heldSigns_ == HeldSigns::Never || (heldSigns_ == HeldSigns::WhenNoPicture && picture))
-        return;
-    for (ImageTargetBehaviour* t : engine_.scene().findObjectsOfType<ImageTargetBehaviour>()) {
-        if (!isTracked(t->status()) || !t->description().picture)
-            continue;
-        const Texture& sign = *t->description().picture;
-        // A printed sign at its held pose: the picture on a white card, both seen through the view.
-        const TargetPose pose = heldSignPose(view_, t->width());
-        Vec3 local[4];
-        signCorners(t->width(), sign, local);
-        Painter::Corner q[4];
-        bool visible = true;
-        for (int i = 0; i < 4; ++i) {
-            const auto s = view_.project(pose.rotation * local[i] + pose.position);
-            if (!s) {
-                visible = false;
-                break;
-            }
-            static constexpr float kUv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}}; // v upwards
-            q[i] = {s->x, s->y, s->z, kUv[i][0], kUv[i][1]};
-        }
-        if (!visible)
-            continue;
-        const float minX = std::min(q[0].x, q[3].x), maxX = std::max(q[1].x, q[2].x);
-        const float minY = std::min(q[0].y, q[1].y), maxY = std::max(q[2].y, q[3].y);
-        p.fill(minX - 12, minY - 12, maxX + 12, maxY + 12, Color{0.95f, 0.95f, 0.95f, 1});
+    for (const HeldSignCard& s : held) {
+        p.fill(s.card.x0, s.card.y0, s.card.x1, s.card.y1, Color{0.95f, 0.95f, 0.95f, 1});
         try {
-            p.texturedQuad(Painter::Pixels::of(sign), q, Color::white());
+            p.texturedQuad(Painter::Pixels::of(*s.picture), s.corners, Color::white());
         } catch (const std::exception& e) {
-            drawFailed(t, e);
+            drawFailed(s.target, e);
         }
     }
 }
 
-namespace {
+std::vector<HeldSignCard> FrameRenderer::heldSigns()
+{
+    std::vector<HeldSignCard> out;
+    auto* camera = engine_.findService<CameraDevice>();
+    if (!camera || !camera->isRunning())
+        return out;
+    const bool picture = camera->frame().picture && !camera->frame().picture->empty();
+    if (heldSigns_ == HeldSigns::Never || (heldSigns_ == HeldSigns::WhenNoPicture && picture))
+        return out;
+    for (ImageTargetBehaviour* t : engine_.scene().findObjectsOfType<ImageTargetBehaviour>()) {
+        if (!isTracked(t->status()) || !t->description().picture)
+            continue;
+        HeldSignCard s;
+        s.target = t;
+        s.picture = t->description().picture;
+        // A printed sign at its held pose: the picture on a white card, both seen through the view.
+        const TargetPose pose = heldSignPose(view_, t->width());
+        Vec3 local[4];
+        signCorners(t->width(), *s.picture, local);
+        bool visible = true;
+        for (int i = 0; i < 4; ++i) {
+            const auto at = view_.project(pose.rotation * local[i] + pose.position);
+            if (!at) {
+                visible = false;
+                break;
+            }
+            static constexpr float kUv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}}; // v upwards
+            s.corners[i] = {at->x, at->y, at->z, kUv[i][0], kUv[i][1]};
+        }
+        if (!visible)
+            continue;
+        const Painter::Corner(&q)[4] = s.corners;
+        s.card = {std::min(q[0].x, q[3].x) - 12, std::min(q[0].y, q[1].y) - 12, std::max(q[1].x, q[2].x) + 12,
+                  std::max(q[2].y, q[3].y) + 12};
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+// A canvas seen at an angle, drawn into a texture.
+struct CanvasTexture
+{
+    const GameObject* canvas = nullptr;
+    std::uint64_t look = 0; // what it showed (objectSignature)
+    bool drawn = false, used = false;
+    Framebuffer fb;
+};
 
 // One flat surface of the 3D content, ready to draw.
-struct Surface
+struct SeenSurface
 {
     float depth = 0; // of its centre, for drawing far to near
     std::shared_ptr<const Texture> texture;
     const Framebuffer* canvas = nullptr; // a canvas drawn this frame, in place of a texture
     const GameObject* straight = nullptr; // a canvas seen straight on, drawn onto the screen directly
     const Component* owner = nullptr;     // what it is drawn for, to report a failure
+    const GameObject* sign = nullptr;     // the sign's root it lies on; null in the world
     Painter::Corner corners[4];
     Color tint;
 };
+
+namespace {
 
 const std::shared_ptr<const Texture>& whiteTexture()
 {
@@ -159,12 +195,12 @@ class SurfaceCollector
 public:
     // Canvases are drawn into the scratch framebuffers, which are kept from frame to frame.
     SurfaceCollector(const ArView& view, TextPainter* text, const Input* input,
-                     std::vector<std::unique_ptr<Framebuffer>>& scratch, CanvasPainter::FailureHandler onFailure)
+                     std::vector<std::unique_ptr<CanvasTexture>>& scratch, CanvasPainter::FailureHandler onFailure)
         : view_(view), text_(text), input_(input), scratch_(scratch), onFailure_(std::move(onFailure))
     {
     }
 
-    void collect(const GameObject& g, const ArPlacement& placement, std::vector<Surface>& out)
+    void collect(const GameObject& g, const ArPlacement& placement, std::vector<SeenSurface>& out)
     {
         if (!g.activeInHierarchy())
             return;
@@ -187,9 +223,9 @@ private:
     }
 
     bool add(const Vec3 (&cam)[4], const float (&uv)[4][2], std::shared_ptr<const Texture> tex,
-             const Framebuffer* canvas, Color tint, std::vector<Surface>& out)
+             const Framebuffer* canvas, Color tint, std::vector<SeenSurface>& out)
     {
-        Surface s;
+        SeenSurface s;
         s.canvas = canvas;
         float depth = 0;
         for (int i = 0; i < 4; ++i) {
@@ -205,7 +241,7 @@ private:
         return true;
     }
 
-    void addMesh(const MeshRenderer& m, const ArPlacement& placement, std::vector<Surface>& out)
+    void addMesh(const MeshRenderer& m, const ArPlacement& placement, std::vector<SeenSurface>& out)
     {
         const auto& mat = m.material();
         if (m.mesh() == BuiltInMesh::None || !mat)
@@ -232,7 +268,7 @@ private:
             out.back().owner = &m;
     }
 
-    void addCanvas(const GameObject& g, const ArPlacement& placement, std::vector<Surface>& out)
+    void addCanvas(const GameObject& g, const ArPlacement& placement, std::vector<SeenSurface>& out)
     {
         auto* rt = dynamic_cast<const RectTransform*>(&g.transform());
         if (!rt)
@@ -254,50 +290,86 @@ private:
             return;
         }
         // Otherwise it is drawn into a texture at about the size it takes on the screen, so text
-        // stays sharp, and the texture is drawn in perspective.
+        // stays sharp, and the texture is drawn in perspective. The texture is kept while what
+        // the canvas shows and the texture's size stay the same, as they do while only the sign
+        // moves a little.
         const float across = std::hypot(b.x - a.x, b.y - a.y), up = std::hypot(d.x - a.x, d.y - a.y);
-        const int tw = std::clamp(static_cast<int>(std::lround(across)), 8, 2048);
-        const int th = std::clamp(static_cast<int>(std::lround(up)), 8, 2048);
-        if (used_ == scratch_.size())
-            scratch_.push_back(std::make_unique<Framebuffer>());
-        Framebuffer& fb = *scratch_[used_++];
-        fb.resize(tw, th);
-        fb.clear(0, 0, 0, 0);
-        Painter p(fb);
-        CanvasPainter(p, text_, input_, onFailure_).drawCanvas(g);
-        add(cam, kUv, nullptr, &fb, Color::white(), out);
+        const int tw = textureSide(across), th = textureSide(up);
+        const std::uint64_t look = objectSignature(g, input_);
+        auto it = std::find_if(scratch_.begin(), scratch_.end(), [&](const auto& t) { return t->canvas == &g; });
+        if (it == scratch_.end()) {
+            scratch_.push_back(std::make_unique<CanvasTexture>());
+            it = scratch_.end() - 1;
+            (*it)->canvas = &g;
+        }
+        CanvasTexture& tex = **it;
+        tex.used = true;
+        if (tex.fb.width() != tw || tex.fb.height() != th || tex.look != look || !tex.drawn) {
+            tex.fb.resize(tw, th);
+            tex.fb.clear(0, 0, 0, 0);
+            Painter p(tex.fb);
+            CanvasPainter(p, text_, input_, onFailure_).drawCanvas(g);
+            tex.look = look;
+            tex.drawn = true;
+        }
+        add(cam, kUv, nullptr, &tex.fb, Color::white(), out);
+    }
+
+    // Texture sides come in steps of a fourth of an octave (about 19%), at least the size on the
+    // screen, from 8 to 2048 pixels.
+    static int textureSide(float onScreen)
+    {
+        const float want = std::clamp(onScreen, 8.0f, 2048.0f);
+        const int step = static_cast<int>(std::ceil(4 * std::log2(want / 8) - 1e-3f));
+        return std::clamp(static_cast<int>(std::ceil(8 * std::exp2(step / 4.0f) - 1e-3f)), 8, 2048);
     }
 
     const ArView& view_;
     TextPainter* text_;
     const Input* input_;
-    std::vector<std::unique_ptr<Framebuffer>>& scratch_;
+    std::vector<std::unique_ptr<CanvasTexture>>& scratch_;
     CanvasPainter::FailureHandler onFailure_;
-    std::size_t used_ = 0;
 };
 
 } // namespace
 
-void FrameRenderer::drawSignContent(Painter& p)
+std::vector<SeenSurface> FrameRenderer::seenSurfaces()
 {
     Scene& scene = engine_.scene();
-    CanvasPainter::FailureHandler onFailure = failureHandler();
-    SurfaceCollector collector(view_, text_.get(), engine_.findService<Input>(), scratch_, onFailure);
-    std::vector<Surface> surfaces;
+    for (auto& t : scratch_)
+        t->used = false;
+    SurfaceCollector collector(view_, text_.get(), engine_.findService<Input>(), scratch_, failureHandler());
+    std::vector<SeenSurface> surfaces;
     // Through the camera model of the camera view (view_), as taps are cast back (ScreenHit).
     forEachSeenContent(scene, view_, [&](const GameObject& g, const ArPlacement& placement) {
+        const std::size_t first = surfaces.size();
         collector.collect(g, placement, surfaces);
+        const auto* target = g.transform().parent() ? g.getComponentInParent<ImageTargetBehaviour>() : nullptr;
+        for (std::size_t i = first; i < surfaces.size(); ++i)
+            surfaces[i].sign = target ? &target->gameObject() : nullptr;
     });
     std::stable_sort(surfaces.begin(), surfaces.end(),
-                     [](const Surface& a, const Surface& b) { return a.depth > b.depth; });
+                     [](const SeenSurface& a, const SeenSurface& b) { return a.depth > b.depth; });
+    // The textures of canvases no longer seen go.
+    std::erase_if(scratch_, [](const auto& t) { return !t->used; });
+    return surfaces;
+}
+
+void FrameRenderer::drawSurfaces(Painter& p, const std::vector<SeenSurface>& surfaces)
+{
+    CanvasPainter::FailureHandler onFailure = failureHandler();
     const Input* input = engine_.findService<Input>();
-    for (const Surface& s : surfaces) {
+    for (const SeenSurface& s : surfaces) {
         if (s.straight) {
             const Painter::Corner &a = s.corners[0], &c = s.corners[2];
+            // Cut to its rectangle, as a canvas seen at an angle is by its texture.
+            const PixelBox clip = p.clip();
+            p.setClip(clip.intersect(Painter::coverage(a.x, c.y, c.x, a.y)));
             CanvasPainter cp(p, text_.get(), input, onFailure);
             cp.setObserver(observer_);
             cp.setTextHidden(textHidden_);
             cp.drawCanvas(*s.straight, a.x, c.y, c.x, a.y);
+            p.setClip(clip);
             continue;
         }
         try {
@@ -346,37 +418,123 @@ void FrameRenderer::drawPhase(Engine&)
 {
     if (!everyFrame_ && !requested_)
         return;
-    if (everyFrame_ && skipUnchanged_ && !requested_ && drawnFrame_ >= 0) {
-        signedPicture_ = cameraPicture();
-        if (frameSignature(engine_, *this) == drawnSignature_) {
-            ++framesSkipped_;
-            return;
-        }
+    signedPicture_ = cameraPicture();
+    const FrameSignatureParts parts = frameSignatureParts(engine_, *this);
+    if (everyFrame_ && skipUnchanged_ && !requested_ && drawnFrame_ >= 0 && parts.whole() == drawnSignature_) {
+        ++framesSkipped_;
+        return;
     }
     requested_ = false;
-    draw();
+    drawFrame(parts, partial_);
 }
 
 void FrameRenderer::draw()
 {
+    scratch_.clear(); // the canvases' textures too
     signedPicture_ = cameraPicture();
-    drawnSignature_ = frameSignature(engine_, *this);
+    drawFrame(frameSignatureParts(engine_, *this), false);
+}
+
+namespace {
+
+// The rows a drawing in that area may touch, with a row to spare on each side.
+PixelBox rowsOf(float top, float bottom, int width, int height)
+{
+    return PixelBox{0, static_cast<int>(std::floor(top)) - 1, width, static_cast<int>(std::ceil(bottom)) + 1}
+        .intersect({0, 0, width, height});
+}
+
+PixelBox unite(const PixelBox& a, const PixelBox& b)
+{
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+} // namespace
+
+void FrameRenderer::drawFrame(const FrameSignatureParts& parts, bool mayBePartial)
+{
+    drawnSignature_ = parts.whole();
     ++framesDrawn_;
     Screen& screen = Screen::of(engine_);
-    fb_.resize(screen.width(), screen.height());
-    fb_.clear(0, 0, 0);
-    if (Scene* scene = engine_.sceneOrNull()) {
-        Painter p(fb_);
-        drawCameraView(p);
-        drawSignContent(p);
-        const std::vector<const GameObject*> canvases = screenCanvasesInDrawingOrder(*scene);
-        const Input* input = engine_.findService<Input>();
-        CanvasPainter::FailureHandler onFailure = failureHandler();
-        for (const GameObject* c : canvases) {
-            CanvasPainter cp(p, text_.get(), input, onFailure);
-            cp.setObserver(observer_);
-            cp.setTextHidden(textHidden_);
-            cp.drawCanvas(*c);
+    const int w = screen.width(), h = screen.height();
+    const bool sameSize = fb_.width() == w && fb_.height() == h;
+    fb_.resize(w, h);
+    Scene* scene = engine_.sceneOrNull();
+    std::vector<HeldSignCard> held;
+    std::vector<SeenSurface> surfaces;
+    // The rows each sign's content covers this frame.
+    std::vector<std::pair<const GameObject*, PixelBox>> signRows;
+    if (scene) {
+        // The camera model of this frame, which taps are cast back through too (currentArView).
+        view_ = currentArView(engine_, w, h);
+        held = heldSigns();
+        surfaces = seenSurfaces();
+        auto rowsFor = [&](const GameObject* sign) -> PixelBox& {
+            for (auto& [g, rows] : signRows)
+                if (g == sign)
+                    return rows;
+            return signRows.emplace_back(sign, PixelBox{}).second;
+        };
+        for (const HeldSignCard& s : held)
+            rowsFor(&s.target->gameObject()) = unite(rowsFor(&s.target->gameObject()), rowsOf(s.card.y0, s.card.y1, w, h));
+        for (const SeenSurface& s : surfaces) {
+            if (!s.sign)
+                continue;
+            float top = s.corners[0].y, bottom = top;
+            for (const Painter::Corner& c : s.corners)
+                top = std::min(top, c.y), bottom = std::max(bottom, c.y);
+            rowsFor(s.sign) = unite(rowsFor(s.sign), rowsOf(top, bottom, w, h));
+        }
+    }
+    // Only the signs changed since a whole picture was drawn: the rows their content covered
+    // then or covers now are drawn again, the rest of the picture stays.
+    PixelBox change{0, 0, w, h};
+    const bool signsAlike =
+        parts.signs.size() == drawnParts_.signs.size() &&
+        std::equal(parts.signs.begin(), parts.signs.end(), drawnParts_.signs.begin(),
+                   [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (mayBePartial && sameSize && wholeDrawn_ && !observer_ && !textHidden_ && parts.rest == drawnParts_.rest &&
+        signsAlike) {
+        auto rowsIn = [](const std::vector<std::pair<const GameObject*, PixelBox>>& list, const GameObject* sign) {
+            for (const auto& [g, rows] : list)
+                if (g == sign)
+                    return rows;
+            return PixelBox{};
+        };
+        change = {};
+        for (std::size_t i = 0; i < parts.signs.size(); ++i) {
+            if (parts.signs[i].second == drawnParts_.signs[i].second)
+                continue;
+            const GameObject* sign = parts.signs[i].first;
+            change = unite(change, unite(rowsIn(signRows_, sign), rowsIn(signRows, sign)));
+        }
+        if (!change.empty())
+            change = {0, change.y0, w, change.y1};
+    }
+    changed_ = change;
+    drawnParts_ = parts;
+    signRows_ = std::move(signRows);
+    wholeDrawn_ = !observer_ && !textHidden_;
+    if (!change.empty()) {
+        fb_.clearRows(change.y0, change.y1, 0, 0, 0);
+        if (scene) {
+            Painter p(fb_);
+            p.setClip(change);
+            drawCameraView(p, held);
+            drawSurfaces(p, surfaces);
+            const std::vector<const GameObject*> canvases = screenCanvasesInDrawingOrder(*scene);
+            const Input* input = engine_.findService<Input>();
+            CanvasPainter::FailureHandler onFailure = failureHandler();
+            for (const GameObject* c : canvases) {
+                CanvasPainter cp(p, text_.get(), input, onFailure);
+                cp.setObserver(observer_);
+                cp.setTextHidden(textHidden_);
+                cp.drawCanvas(*c);
+            }
         }
     }
     drawnFrame_ = engine_.frameCount();

@@ -4,8 +4,10 @@
 #include "platform/scene/Engine.h"
 #include "platform/assets/Texture.h"
 #include "platform/render/CanvasPainter.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/GlyphRasteriser.h"
+#include "platform/render/Painter.h"
 
 #include <cstdint>
 #include <exception>
@@ -17,8 +19,11 @@
 
 namespace zq {
 
-class Painter;
 class TextPainter;
+class ImageTargetBehaviour;
+struct HeldSignCard;
+struct SeenSurface;
+struct CanvasTexture;
 
 // Draws the frame into a framebuffer of the screen's size, back to front: the camera view, the 3D
 // content seen through the AR camera (content of a tracked sign on the sign), then every screen
@@ -55,6 +60,13 @@ public:
     // same size does not change the frame's signature.
     void setCameraShownBelow(bool on) { cameraBelow_ = on; }
     bool cameraShownBelow() const { return cameraBelow_; }
+    // With drawing every frame on: a frame in which only signs changed (their pose, status or
+    // content) draws again only the rows their content covered in the last picture or covers now;
+    // the rest of the framebuffer keeps its picture, which is the same. changedRows says which.
+    void setPartialRedraw(bool on) { partial_ = on; }
+    // The part of the framebuffer the last picture drew: whole rows, all of them unless it was a
+    // partial redraw (empty when nothing seen changed).
+    const PixelBox& changedRows() const { return changed_; }
     // Frames drawn, and frames skipped as unchanged, since the renderer was attached.
     long framesDrawn() const { return framesDrawn_; }
     long framesSkipped() const { return framesSkipped_; }
@@ -87,7 +99,8 @@ public:
     };
     void setHeldSigns(HeldSigns h) { heldSigns_ = h; }
 
-    // Draws the scene as it stands now, whatever was drawn before.
+    // Draws the scene as it stands now, whatever was drawn before (the textures of canvases seen
+    // at an angle included, which the frames keep while what they show stays the same).
     void draw();
     // The same, telling the observer of every UI object drawn onto the screen (screen canvases
     // and canvases seen straight on), and, with textHidden, without the labels: what lies behind
@@ -97,8 +110,15 @@ public:
     void drawPhase(Engine&) override;
 
 private:
-    void drawCameraView(Painter& p);
-    void drawSignContent(Painter& p);
+    void drawFrame(const FrameSignatureParts& parts, bool mayBePartial);
+    // The held signs' cards to draw this frame, through view_.
+    std::vector<HeldSignCard> heldSigns();
+    // The content seen on the tracked signs and in the world, far to near; its canvases seen at
+    // an angle are drawn into textures now.
+    std::vector<SeenSurface> seenSurfaces();
+    // Within the painter's clip: the camera view and the held signs, then the seen content.
+    void drawCameraView(Painter& p, const std::vector<HeldSignCard>& held);
+    void drawSurfaces(Painter& p, const std::vector<SeenSurface>& surfaces);
     // A part of the picture that could not be drawn (a picture whose data is damaged) is left
     // out and reported once in the debug log, as a failed hook is; the rest is drawn.
     void drawFailed(const Component* c, const std::exception& e);
@@ -108,11 +128,18 @@ private:
     std::shared_ptr<GlyphRasteriser> glyphs_;
     std::unique_ptr<TextPainter> text_;
     Framebuffer fb_;
-    std::vector<std::unique_ptr<Framebuffer>> scratch_; // canvases in the world, drawn each frame
+    std::vector<std::unique_ptr<CanvasTexture>> scratch_; // canvases seen at an angle, as textures
     long drawnFrame_ = -1;
     bool everyFrame_ = false;
     bool skipUnchanged_ = false;
     bool cameraBelow_ = false;
+    bool partial_ = false;
+    PixelBox changed_;
+    // What the last picture showed: its parts' signatures, the rows each sign's content covered,
+    // and whether it was the whole state (not a drawing for a layout check).
+    FrameSignatureParts drawnParts_;
+    std::vector<std::pair<const GameObject*, PixelBox>> signRows_;
+    bool wholeDrawn_ = false;
     const CanvasPainter::DrawObserver* observer_ = nullptr;
     bool textHidden_ = false;
     bool requested_ = false;

@@ -88,6 +88,12 @@ void addLook(Digest& d, const Component& c, const Input* input)
         }
     } else if (auto* it = dynamic_cast<const ImageTargetBehaviour*>(&c)) {
         d.add(it->status()), d.add(it->width()), d.add(it->description().picture.get());
+        // Content on the sign is drawn at its pose.
+        d.add(it->pose().has_value());
+        if (const auto& pose = it->pose()) {
+            d.add(pose->position);
+            d.add(pose->rotation.x), d.add(pose->rotation.y), d.add(pose->rotation.z), d.add(pose->rotation.w);
+        }
     }
 }
 
@@ -127,8 +133,30 @@ void addObject(Digest& d, const GameObject& g, const Input* input)
 
 } // namespace
 
+std::uint64_t objectSignature(const GameObject& g, const Input* input)
+{
+    Digest d;
+    addObject(d, g, input);
+    return d.value();
+}
+
+std::uint64_t FrameSignatureParts::whole() const
+{
+    Digest d;
+    d.add(rest);
+    for (const auto& [sign, value] : signs)
+        d.add(static_cast<const void*>(sign)), d.add(value);
+    return d.value();
+}
+
 std::uint64_t frameSignature(Engine& engine, FrameRenderer& renderer)
 {
+    return frameSignatureParts(engine, renderer).whole();
+}
+
+FrameSignatureParts frameSignatureParts(Engine& engine, FrameRenderer& renderer)
+{
+    FrameSignatureParts parts;
     Digest d;
     Screen& screen = Screen::of(engine);
     d.add(screen.width()), d.add(screen.height());
@@ -143,16 +171,23 @@ std::uint64_t frameSignature(Engine& engine, FrameRenderer& renderer)
     else
         d.add(picture.get());
     Scene* scene = engine.sceneOrNull();
-    if (!scene)
-        return d.value();
-    const Input* input = engine.findService<Input>();
-    for (const auto& root : scene->roots()) {
-        // Layout is applied lazily, as the painter does first.
-        if (auto* rt = dynamic_cast<RectTransform*>(&root->transform()); rt && root->activeInHierarchy())
-            rt->refreshLayout();
-        addObject(d, *root, input);
+    if (scene) {
+        const Input* input = engine.findService<Input>();
+        for (const auto& root : scene->roots()) {
+            // Layout is applied lazily, as the painter does first.
+            if (auto* rt = dynamic_cast<RectTransform*>(&root->transform()); rt && root->activeInHierarchy())
+                rt->refreshLayout();
+            if (root->getComponent<ImageTargetBehaviour>()) {
+                Digest sign;
+                addObject(sign, *root, input);
+                parts.signs.emplace_back(root.get(), sign.value());
+            } else {
+                addObject(d, *root, input);
+            }
+        }
     }
-    return d.value();
+    parts.rest = d.value();
+    return parts;
 }
 
 } // namespace zq

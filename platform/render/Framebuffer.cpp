@@ -1,5 +1,6 @@
 #include "platform/render/Framebuffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -20,14 +21,21 @@ void Framebuffer::resize(int width, int height)
 
 void Framebuffer::clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
 {
-    if (pixels_.empty())
+    clearRows(0, height_, r, g, b, a);
+}
+
+void Framebuffer::clearRows(int y0, int y1, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+{
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, height_);
+    if (pixels_.empty() || y0 >= y1)
         return;
-    std::uint8_t* p = pixels_.data();
+    std::uint8_t* p = row(y0);
     std::uint8_t first[4] = {r, g, b, a};
     // Fill one row, then copy it down: memcpy runs at memory speed.
     for (int x = 0; x < width_; ++x)
         std::memcpy(p + x * 4, first, 4);
-    for (int y = 1; y < height_; ++y)
+    for (int y = y0 + 1; y < y1; ++y)
         std::memcpy(row(y), p, pitch());
 }
 

@@ -18,6 +18,8 @@ public:
     // Keeps nothing of the old picture when the size changes.
     void resize(int width, int height);
     void clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
+    // The rows y0 <= y < y1 only (clamped to the picture).
+    void clearRows(int y0, int y1, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
 
     int width() const { return width_; }
     int height() const { return height_; }

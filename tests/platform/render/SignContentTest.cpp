@@ -149,6 +149,9 @@ TEST(SignContentTest, ContentOfATrackedSignLiesOnTheSign)
     note.gameObject().transform().setLocalRotation(Quat::axisAngle({0, 0, 1}, 40) * Quat::euler(90, 0, 0));
     EXPECT_EQ(f.at(65, 200), (P{255, 0, 0, 255}));
     EXPECT_EQ(f.at(33, 200), (P{0, 0, 255, 255})) << "the turned note no longer reaches the sign's edge";
+    note.setColor(Color::green());
+    EXPECT_EQ(f.at(65, 200), (P{0, 255, 0, 255})) << "its texture drawn again when what it shows changes";
+    note.setColor(Color::red());
     note.gameObject().transform().setLocalEulerAngles({90, 0, 0});
 
     note.setEnabled(false);
@@ -200,3 +203,58 @@ TEST(SignContentTest, MeshesWithMaterialsInDepthOrder)
 }
 
 } // namespace
+
+TEST(SignContentTest, PartialRedrawsDrawWhatAWholeDrawingWould)
+{
+    SignFixture f;
+    Image& note = f.noteOnSign();
+    Image& bar = f.box("Bar", 0, 380, 200, 20, Color::green()); // on the screen, over everything
+    f.renderer->setDrawEveryFrame(true);
+    f.renderer->setSkipUnchanged(true);
+    f.renderer->setPartialRedraw(true);
+    f.ar.recogniser.showSign("sign");
+    f.ts.step();
+
+    auto placeSign = [&](float up) {
+        TargetPose pose = heldSignPose(currentArView(f.ts.engine(), 200, 400), f.target->width());
+        pose.position.y += up;
+        f.target->applyObservation({TrackingStatus::Tracked, pose, 10}, nullptr);
+        f.target->reportStatus(TrackingStatus::Tracked);
+    };
+    const struct
+    {
+        const char* change;
+        std::function<void()> make;
+        bool partial; // only rows of the sign's content drawn again
+    } steps[] = {
+        {"the note on the held sign recoloured", [&] { note.setColor(Color{0, 0.5f, 1, 1}); }, true},
+        {"the sign lost: its card and note go", [&] { f.ar.recogniser.hideSign("sign"); }, true},
+        {"the camera stopped, the sign placed by a pose", [&] { f.ar.camera.stop(), placeSign(0); }, false},
+        {"the sign moved down the screen", [&] { placeSign(-0.08f); }, true},
+        {"the note turned: drawn in perspective", [&] {
+             note.gameObject().transform().setLocalRotation(Quat::axisAngle({0, 0, 1}, 40) * Quat::euler(90, 0, 0));
+         }, true},
+        {"the sign moved up, the note turned", [&] { placeSign(0.1f); }, true},
+        {"the screen's bar recoloured", [&] { bar.setColor(Color::red()); }, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.change);
+        s.make();
+        const long drawn = f.renderer->framesDrawn();
+        f.ts.step();
+        ASSERT_EQ(f.renderer->framesDrawn(), drawn + 1);
+        const std::vector<std::uint8_t> got = f.renderer->framebuffer().pixels();
+        const PixelBox rows = f.renderer->changedRows();
+        f.renderer->draw();
+        EXPECT_TRUE(got == f.renderer->framebuffer().pixels()) << "the picture differs from a whole drawing";
+        EXPECT_EQ(rows.x0, 0);
+        EXPECT_EQ(rows.x1, 200);
+        if (s.partial) {
+            EXPECT_FALSE(rows.empty());
+            EXPECT_TRUE(rows.y0 > 0 && rows.y1 < 380) << rows.y0 << ".." << rows.y1;
+        } else {
+            EXPECT_EQ(rows.y0, 0);
+            EXPECT_EQ(rows.y1, 400);
+        }
+    }
+}
