@@ -123,6 +123,7 @@
         image.data.set(zq.HEAPU8.subarray(p + top * w * 4, p + bottom * w * 4), top * w * 4);
         frameCtx.putImageData(image, 0, 0, 0, top, w, bottom - top);
         present(top, bottom);
+        if (bottom - top < h) window.zandor.partialFrames = (window.zandor.partialFrames || 0) + 1;
       }
       window.zandor.shown++;
       if (window.zandor.firstFrameAt === null) window.zandor.firstFrameAt = performance.now();
@@ -338,6 +339,25 @@
     return shot.toDataURL("image/png");
   };
   window.zandor.drawMs = (n) => zq._zq_draw_ms(n);
+  // How many pixels of the picture the page holds (put together from the rows each frame drew
+  // again) differ from a whole drawing of the same state; the canvas keeps colours premultiplied,
+  // so a see-through pixel's colour is compared as closely as its opacity allows.
+  window.zandor.shownOff = () => {
+    const shown = frameCtx.getImageData(0, 0, w, h).data;
+    zq._zq_draw_ms(1);
+    const p = zq._zq_pixels();
+    const whole = zq.HEAPU8.subarray(p, p + w * h * 4);
+    let off = 0;
+    for (let i = 0; i < whole.length; i += 4) {
+      const a = whole[i + 3];
+      if (Math.abs(shown[i + 3] - a) > 1) { ++off; continue; }
+      if (a === 0) continue;
+      const tol = Math.ceil(255 / a) + 1;
+      if (Math.abs(shown[i] - whole[i]) > tol || Math.abs(shown[i + 1] - whole[i + 1]) > tol ||
+          Math.abs(shown[i + 2] - whole[i + 2]) > tol) ++off;
+    }
+    return off;
+  };
   window.zandor.ready = true;
   window.zandor.size = [w, h];
   requestAnimationFrame(tick);

@@ -72,11 +72,18 @@ async function play(page) {
   await tapGame(page, ...TORCH);
   await waitForLog(page, "camera torch could not be switched on", beforeTorch);
   if (process.env.ZQ_SHOTS) await page.screenshot({ path: `${process.env.ZQ_SHOTS}/torch.png` });
-  // (Each card turns over before the next tap, as a player waits for it.)
+  // (Each card turns over before the next tap, as a player waits for it.) The cards move with
+  // the sign, and each frame draws again only the rows they cover: what the page shows is still
+  // what a whole drawing shows.
+  const shownOff = [];
   for (let i = 0; i < 3; ++i) {
     await tapGame(page, ...NEXT_ANSWER);
     await pause(1500);
+    shownOff.push(await page.evaluate(() => window.zandor.shownOff()));
   }
+  assert.deepEqual(shownOff, [0, 0, 0], "pixels off a whole drawing, after each card");
+  const rows = await page.evaluate(() => window.zandor.partialFrames);
+  assert.ok(rows > 0, "no frame drew only some rows");
   if (process.env.ZQ_SHOTS) await page.screenshot({ path: `${process.env.ZQ_SHOTS}/third.png` });
   await tapGame(page, ...SELECT_ANSWER);
 
