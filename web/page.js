@@ -347,15 +347,18 @@
     zq._zq_draw_ms(1);
     const p = zq._zq_pixels();
     const whole = zq.HEAPU8.subarray(p, p + w * h * 4);
-    let off = 0;
+    let off = 0, x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (let i = 0; i < whole.length; i += 4) {
       const a = whole[i + 3];
-      if (Math.abs(shown[i + 3] - a) > 1) { ++off; continue; }
-      if (a === 0) continue;
-      const tol = Math.ceil(255 / a) + 1;
-      if (Math.abs(shown[i] - whole[i]) > tol || Math.abs(shown[i + 1] - whole[i + 1]) > tol ||
-          Math.abs(shown[i + 2] - whole[i + 2]) > tol) ++off;
+      const tol = a === 0 ? 255 : Math.ceil(255 / a) + 1;
+      if (Math.abs(shown[i + 3] - a) > 1 || Math.abs(shown[i] - whole[i]) > tol ||
+          Math.abs(shown[i + 1] - whole[i + 1]) > tol || Math.abs(shown[i + 2] - whole[i + 2]) > tol) {
+        ++off;
+        const x = (i >> 2) % w, y = Math.floor((i >> 2) / w);
+        x0 = Math.min(x0, x), y0 = Math.min(y0, y), x1 = Math.max(x1, x), y1 = Math.max(y1, y);
+      }
     }
+    window.zandor.shownOffBox = off ? [x0, y0, x1 + 1, y1 + 1] : null;
     return off;
   };
   window.zandor.ready = true;

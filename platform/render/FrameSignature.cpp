@@ -121,6 +121,20 @@ void addOwn(Digest& d, const GameObject& g, const Input* input)
         d.add(std::uint8_t{1});
 }
 
+// The layout of every rectangle in the tree, from the topmost ones down (canvases on a sign lie
+// under its plain transform).
+void refreshLayouts(GameObject& g)
+{
+    if (!g.activeInHierarchy())
+        return;
+    if (auto* rt = dynamic_cast<RectTransform*>(&g.transform())) {
+        rt->refreshLayout();
+        return;
+    }
+    for (const auto& ch : g.children())
+        refreshLayouts(*ch);
+}
+
 void addObject(Digest& d, const GameObject& g, const Input* input)
 {
     if (!g.activeInHierarchy())
@@ -175,8 +189,7 @@ FrameSignatureParts frameSignatureParts(Engine& engine, FrameRenderer& renderer)
         const Input* input = engine.findService<Input>();
         for (const auto& root : scene->roots()) {
             // Layout is applied lazily, as the painter does first.
-            if (auto* rt = dynamic_cast<RectTransform*>(&root->transform()); rt && root->activeInHierarchy())
-                rt->refreshLayout();
+            refreshLayouts(*root);
             if (root->getComponent<ImageTargetBehaviour>()) {
                 Digest sign;
                 addObject(sign, *root, input);

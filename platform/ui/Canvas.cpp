@@ -65,8 +65,21 @@ Rect rectInCanvas(const Transform& canvas, const RectTransform& rt)
     const Rect r = rt.rect();
     Vec3 a{r.x, r.y, 0}, b{r.x + r.width, r.y + r.height, 0};
     if (&rt != &canvas) {
-        a = canvas.inverseTransformPoint(rt.transformPoint(a));
-        b = canvas.inverseTransformPoint(rt.transformPoint(b));
+        // Through the local transforms up to the canvas where it holds rt, so that the result does
+        // not depend on where the canvas stands in the world (a sign's pose); through the world
+        // otherwise.
+        const Transform* t = &rt;
+        Vec3 pa = a, pb = b;
+        for (; t && t != &canvas; t = t->parent()) {
+            pa = t->localRotation() * pa.scaled(t->localScale()) + t->localPosition();
+            pb = t->localRotation() * pb.scaled(t->localScale()) + t->localPosition();
+        }
+        if (t) {
+            a = pa, b = pb;
+        } else {
+            a = canvas.inverseTransformPoint(rt.transformPoint(a));
+            b = canvas.inverseTransformPoint(rt.transformPoint(b));
+        }
     }
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }

@@ -79,9 +79,9 @@ async function play(page) {
   for (let i = 0; i < 3; ++i) {
     await tapGame(page, ...NEXT_ANSWER);
     await pause(1500);
-    shownOff.push(await page.evaluate(() => window.zandor.shownOff()));
+    shownOff.push(await page.evaluate(() => [window.zandor.shownOff(), window.zandor.shownOffBox]));
   }
-  assert.deepEqual(shownOff, [0, 0, 0], "pixels off a whole drawing, after each card");
+  assert.deepEqual(shownOff, [[0, null], [0, null], [0, null]], "pixels off a whole drawing (and where), after each card");
   const rows = await page.evaluate(() => window.zandor.partialFrames);
   assert.ok(rows > 0, "no frame drew only some rows");
   if (process.env.ZQ_SHOTS) await page.screenshot({ path: `${process.env.ZQ_SHOTS}/third.png` });

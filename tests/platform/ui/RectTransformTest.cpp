@@ -130,3 +130,29 @@ TEST(RectTransform, AnAnchoredPositionWrittenDirectlyWinsOverTheAdoptedOne)
 }
 
 } // namespace
+
+TEST(RectTransform, ARectInItsCanvasDoesNotDependOnWhereTheCanvasStands)
+{
+    // A canvas on a sign: a plain transform moved about by the sign's pose. What its children's
+    // rectangles are in the canvas's units must not pick up rounding from that pose, or a texture
+    // of the canvas drawn at one pose differs from one drawn at the next.
+    TestScene ts;
+    GameObject& sign = ts.make("Sign");
+    GameObject& canvas = test::makeUi(ts, "Card", sign);
+    test::place(canvas, {0.5f, 0.5f}, {0, 0}, {300, 200});
+    canvas.transform().setLocalScale({0.001f, 0.001f, 0.001f});
+    canvas.transform().setLocalEulerAngles({90, 0, 0});
+    GameObject& label = test::makeUi(ts, "Label", canvas);
+    test::place(label, {0.5f, 0.5f}, {13.3f, -41.7f}, {211.9f, 37.1f});
+    const Rect atRest = rectInCanvas(canvas.transform(), static_cast<RectTransform&>(label.transform()));
+    EXPECT_NEAR(atRest.x, 13.3f - 211.9f / 2, 1e-3f);
+    for (const Vec3 at : {Vec3{0.37f, -1.91f, 2.63f}, Vec3{-12.5f, 3.3f, 40.1f}, Vec3{0.013f, 0.2f, 0.77f}}) {
+        sign.transform().setLocalPosition(at);
+        sign.transform().setLocalRotation(Quat::axisAngle({0.3f, 1, 0.2f}, at.x * 37) * Quat::euler(at.y, 20, at.z));
+        const Rect r = rectInCanvas(canvas.transform(), static_cast<RectTransform&>(label.transform()));
+        EXPECT_EQ(r.x, atRest.x);
+        EXPECT_EQ(r.y, atRest.y);
+        EXPECT_EQ(r.width, atRest.width);
+        EXPECT_EQ(r.height, atRest.height);
+    }
+}
