@@ -51,11 +51,12 @@ stage_web() {
         failed+=("web tests")
     fi
     # The site in headless Chromium, served by the ci build's zandor (which stage ci built;
-    # puppeteer-core from the lockfile, which downloads no browser).
+    # puppeteer-core from the lockfile, which downloads no browser). Three files at a time: each
+    # mostly waits on the page's own time (walks, pauses), so on two cores this halves the stage.
     echo "=== web: browser tests"
     if ! bash scripts/build-preset.sh ci zandor ||
         ! (cd tests/browser && { [ -d node_modules/puppeteer-core ] || npm ci --ignore-scripts --no-audit --no-fund; } &&
-            ZQ_ZANDOR_EXE="$root/build/ci/zandor" node --test); then
+            ZQ_ZANDOR_EXE="$root/build/ci/zandor" node --test --test-concurrency=3); then
         failed+=("web browser tests")
     fi
 }
