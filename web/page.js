@@ -150,6 +150,9 @@
     activePointer = e.pointerId;
     canvas.setPointerCapture(e.pointerId);
     zq._zq_pointer(0, ...at(e));
+    // A press on an input field focuses it at once: the page's text box takes the focus within
+    // the touch's own handler, the only place a phone's browser opens its keyboard for.
+    updateField("pointerdown");
     e.preventDefault();
   });
   canvas.addEventListener("pointermove", (e) => {
@@ -159,6 +162,7 @@
     if (e.pointerId !== activePointer) return;
     activePointer = null;
     zq._zq_pointer(2, ...at(e));
+    updateField("pointerup");
   };
   canvas.addEventListener("pointerup", up);
   canvas.addEventListener("pointercancel", up);
@@ -166,13 +170,14 @@
   // An input field of the game that has the focus gets the page's text box (and so the phone's
   // keyboard); what is typed goes to the game as it is typed, Enter submits.
   let fieldShown = false;
-  function updateField() {
+  function updateField(during) {
     const t = zq._zq_field_text();
     if (t && !fieldShown) {
       fieldShown = true;
       field.value = zq.UTF8ToString(t);
       field.style.display = "block";
       field.focus();
+      window.zandor.fieldFocusedIn = during || "frame";
     } else if (!t && fieldShown) {
       fieldShown = false;
       field.style.display = "none";

@@ -74,6 +74,8 @@ test("the bell's name typed on the keyboard is right: «Верно!», and the n
     // when the keyboard does not come, as a player would: the sign sways under the finger).
     await untilItHolds(() => tapObject(page, "/sign_11/Q4_Bell(Clone)/Answer/AnswerField"),
       () => page.waitForFunction(() => document.activeElement?.id === "field", { timeout: 3000 }));
+    assert.equal(await page.evaluate(() => window.zandor.fieldFocusedIn), "pointerdown",
+      "the text box takes the focus within the touch's handler, where a phone opens its keyboard");
     await page.keyboard.type("Благовест");
     await page.waitForFunction(() => document.getElementById("field").value === "Благовест", { timeout: 10000 });
     if (process.env.ZQ_SHOTS) await page.screenshot({ path: `${process.env.ZQ_SHOTS}/typed.png` });
