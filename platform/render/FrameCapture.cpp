@@ -20,7 +20,7 @@ Texture captureFrame(Engine& engine, Rect r, CaptureFormat format)
     if (w < 1 || h < 1 || w > Texture::kMaxSide || h > Texture::kMaxSide)
         throw std::invalid_argument("screen capture: the rectangle " + std::to_string(w) + "x" +
                                     std::to_string(h) + " has no pixels to read");
-    const Framebuffer& fb = renderer->currentFrame();
+    const Framebuffer& fb = renderer->seenFrame();
     std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4, 0);
     for (int row = 0; row < h; ++row) {
         // Texture row 0 is the top of the rectangle; framebuffer row 0 the top of the screen.

@@ -13,7 +13,9 @@ enum class CaptureFormat
     Rgba
 };
 
-// Reads a rectangle of the drawn frame into a texture (rows top to bottom, as every texture).
+// Reads a rectangle of the drawn frame as the player sees it (FrameRenderer::seenFrame: the
+// camera's picture under it where the host shows that below) into a texture (rows top to bottom,
+// as every texture).
 // The rectangle is in screen pixels with the origin at the lower left, as UI positions are;
 // fractions are rounded to whole pixels, and the part outside the screen reads as transparent
 // black. Asks the engine's renderer to draw the current frame if it has not been drawn yet.

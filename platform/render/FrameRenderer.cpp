@@ -414,6 +414,28 @@ const Framebuffer& FrameRenderer::currentFrame()
     return fb_;
 }
 
+const Framebuffer& FrameRenderer::seenFrame()
+{
+    const Framebuffer& frame = currentFrame();
+    std::shared_ptr<const Texture> picture = cameraBelow_ ? cameraPicture() : nullptr;
+    if (!picture || picture->empty())
+        return frame;
+    // The camera view as drawCameraView would draw it, and the frame over it.
+    const int w = frame.width(), h = frame.height();
+    seen_.resize(w, h);
+    seen_.clear(0, 0, 0);
+    Painter p(seen_);
+    p.blit(*picture, 0, 0, float(w), float(h), view_.cropX, view_.cropY, w / view_.scale, h / view_.scale,
+           Color::white());
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* s = frame.row(y);
+        std::uint8_t* d = seen_.row(y);
+        for (int x = 0; x < w; ++x, s += 4, d += 4)
+            blendOver(d, s[0], s[1], s[2], s[3]);
+    }
+    return seen_;
+}
+
 void FrameRenderer::drawPhase(Engine&)
 {
     if (!everyFrame_ && !requested_)

@@ -76,6 +76,9 @@ public:
     // The picture of the current frame: drawn now from the scene as it stands unless this frame
     // has been drawn already.
     const Framebuffer& currentFrame();
+    // The current frame as the player sees it: with the camera's picture under it where the host
+    // shows that below (setCameraShownBelow), the picture a screenshot takes.
+    const Framebuffer& seenFrame();
     // The last picture drawn, as it is (empty before the first).
     const Framebuffer& framebuffer() const { return fb_; }
     // The engine frame whose picture the framebuffer holds; -1 before the first.
@@ -128,6 +131,7 @@ private:
     std::shared_ptr<GlyphRasteriser> glyphs_;
     std::unique_ptr<TextPainter> text_;
     Framebuffer fb_;
+    Framebuffer seen_; // seenFrame's, when the camera is shown below
     std::vector<std::unique_ptr<CanvasTexture>> scratch_; // canvases seen at an angle, as textures
     long drawnFrame_ = -1;
     bool everyFrame_ = false;

@@ -113,6 +113,7 @@ test("without a share sheet the tap downloads the screen as a PNG, and the tap s
 
   await tapGame(page, ...SHARE);
   const png = await waitForFile(downloads, "ZandorScreenshot.png");
+  if (process.env.ZQ_SHOTS) writeFileSync(`${process.env.ZQ_SHOTS}/shared.png`, png);
   const [w, h] = await page.evaluate(() => window.zandor.size);
   assert.deepEqual(pngHeader(png), { width: w, height: h, colourType: 2 }, "the whole screen, RGB");
   const share = await page.evaluate(() => window.zqDevice.stats.shares[0]);

@@ -7,6 +7,7 @@
 #include "platform/ar/ScriptedRecogniser.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/ar/ArView.h"
+#include "platform/render/FrameCapture.h"
 #include "platform/render/FrameSignature.h"
 
 #include "tests/platform/render/RenderFixture.h"
@@ -104,6 +105,15 @@ TEST(SignContentTest, CameraShownBelowLeavesThePictureSeeThroughAndOutOfTheSigna
     f.ar.cameraBackend.setPicture(solid({200, 0, 0, 255}));
     f.ts.step();
     EXPECT_EQ(f.at(100, 200), (P{0, 0, 0, 0})) << "the host shows the picture under the frame";
+    f.box("Panel", 0, 0, 200, 100, Color{0, 0, 1, 0.5f});
+    f.ts.step();
+    {
+        // A screenshot is what the player sees: the picture, the frame over it.
+        const Texture shot = captureScreen(f.ts.engine(), CaptureFormat::Rgb);
+        auto px = [&](int x, int y) { return shot.pixel(x, y); };
+        EXPECT_EQ(px(100, 200), (P{200, 0, 0, 255})) << "the camera's picture";
+        EXPECT_TRUE(near(px(100, 350), P{100, 0, 128, 255})) << "the half see-through panel over it";
+    }
     const std::uint64_t first = frameSignature(f.ts.engine(), *f.renderer);
     f.ar.cameraBackend.setPicture(solid({0, 200, 0, 255}));
     f.ts.step();
