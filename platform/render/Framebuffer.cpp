@@ -31,12 +31,18 @@ void Framebuffer::clearRows(int y0, int y1, std::uint8_t r, std::uint8_t g, std:
     if (pixels_.empty() || y0 >= y1)
         return;
     std::uint8_t* p = row(y0);
-    std::uint8_t first[4] = {r, g, b, a};
-    // Fill one row, then copy it down: memcpy runs at memory speed.
+    const std::size_t size = static_cast<std::size_t>(y1 - y0) * pitch();
+    if (r == g && g == b && b == a) {
+        std::memset(p, r, size); // see-through black: the scratch canvases' clear, and the page's
+        return;
+    }
+    // One row, then copies of what is done so far, doubling: a few long copies at memory speed,
+    // where a copy a row pays a call each (in the browser build, a call out to JavaScript).
+    const std::uint8_t first[4] = {r, g, b, a};
     for (int x = 0; x < width_; ++x)
         std::memcpy(p + x * 4, first, 4);
-    for (int y = y0 + 1; y < y1; ++y)
-        std::memcpy(row(y), p, pitch());
+    for (std::size_t done = pitch(); done < size; done *= 2)
+        std::memcpy(p + done, p, std::min(done, size - done));
 }
 
 } // namespace zq

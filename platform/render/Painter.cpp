@@ -1,11 +1,71 @@
 #include "platform/render/Painter.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 namespace zq {
 
 namespace {
+
+// The loops below read and write a pixel's four bytes as one word, red in the low byte.
+static_assert(std::endian::native == std::endian::little);
+
+std::uint32_t loadPixel(const std::uint8_t* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void storePixel(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+// blendOver onto an opaque pixel d, for a source alpha of 1..254: red and blue, then green and
+// alpha, two channels at once in the halves of a word, with blendOver's rounding. rbA and gaA
+// are the source's channel pairs times its alpha, with the alpha channel counted as 255 (which
+// leaves the pixel opaque, as blendOver does); ia is 255 minus the source's alpha.
+[[gnu::always_inline]] inline std::uint32_t overOpaque(std::uint32_t d, std::uint32_t rbA, std::uint32_t gaA, std::uint32_t ia)
+{
+    // x / 255 rounded in each half, for halves up to 255 * 255.
+    auto div255 = [](std::uint32_t x) {
+        x += 0x00800080u;
+        return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    };
+    return div255((d & 0x00ff00ffu) * ia + rbA) | div255(((d >> 8) & 0x00ff00ffu) * ia + gaA) << 8;
+}
+
+// The source's pairs of overOpaque for the colour s (a word) at alpha a.
+std::uint32_t pairRb(std::uint32_t s, std::uint32_t a) { return (s & 0x00ff00ffu) * a; }
+std::uint32_t pairGa(std::uint32_t s, std::uint32_t a) { return (((s >> 8) & 0xffu) | 0x00ff0000u) * a; }
+
+// blendOver of the straight-alpha colour s (a word) onto the pixel at d.
+[[gnu::always_inline]] inline void over(std::uint8_t* d, std::uint32_t s)
+{
+    const std::uint32_t a = s >> 24;
+    if (a == 255) {
+        storePixel(d, s);
+        return;
+    }
+    if (a == 0)
+        return;
+    const std::uint32_t dp = loadPixel(d);
+    if (dp >> 24 == 255)
+        storePixel(d, overOpaque(dp, pairRb(s, a), pairGa(s, a), 255 - a));
+    else if (dp >> 24 == 0)
+        storePixel(d, s); // over nothing, straight-alpha "over" gives the source itself
+    else
+        blendOver(d, s & 0xffu, (s >> 8) & 0xffu, (s >> 16) & 0xffu, a);
+}
+
+// A texel multiplied by a tint, channel by channel, rounded.
+std::uint32_t tinted(std::uint32_t s, Rgba8 k)
+{
+    auto mul = [](std::uint32_t a, std::uint32_t b) { return (a * b + 127) / 255; };
+    return mul(s & 0xffu, k.r) | mul((s >> 8) & 0xffu, k.g) << 8 | mul((s >> 16) & 0xffu, k.b) << 16 |
+           mul(s >> 24, k.a) << 24;
+}
+
+std::uint32_t wordOf(Rgba8 c) { return c.r | std::uint32_t(c.g) << 8 | std::uint32_t(c.b) << 16 | std::uint32_t(c.a) << 24; }
 
 std::uint8_t to8(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -27,10 +87,29 @@ void Painter::fill(float left, float top, float right, float bottom, Color c)
     Rgba8 k = Rgba8::from(c);
     if (b.empty() || k.a == 0)
         return;
+    const std::uint32_t colour = wordOf(k);
+    const std::size_t rowBytes = static_cast<std::size_t>(b.x1 - b.x0) * 4;
+    if (k.a == 255) {
+        // Opaque: the first row is the colour, the others copies of it.
+        std::uint8_t* first = fb_.row(b.y0) + b.x0 * 4;
+        for (std::size_t i = 0; i < rowBytes; i += 4)
+            storePixel(first + i, colour);
+        for (int y = b.y0 + 1; y < b.y1; ++y)
+            std::memcpy(fb_.row(y) + b.x0 * 4, first, rowBytes);
+        return;
+    }
+    const std::uint32_t rbA = pairRb(colour, k.a), gaA = pairGa(colour, k.a), ia = 255 - k.a;
     for (int y = b.y0; y < b.y1; ++y) {
         std::uint8_t* d = fb_.row(y) + b.x0 * 4;
-        for (int x = b.x0; x < b.x1; ++x, d += 4)
-            blendOver(d, k.r, k.g, k.b, k.a);
+        for (std::uint8_t* end = d + rowBytes; d != end; d += 4) {
+            const std::uint32_t dp = loadPixel(d);
+            if (dp >> 24 == 255)
+                storePixel(d, overOpaque(dp, rbA, gaA, ia));
+            else if (dp >> 24 == 0)
+                storePixel(d, colour);
+            else
+                blendOver(d, k.r, k.g, k.b, k.a);
+        }
     }
 }
 
@@ -54,29 +133,42 @@ void Painter::blit(const Texture& t, float left, float top, float right, float b
         u %= tw;
         columns[static_cast<std::size_t>(x - b.x0)] = (u < 0 ? u + tw : u) * 4;
     }
+    // A row drawn from texels that all came out opaque replaced what was there: a later row
+    // from the same texture row (a picture stretched upwards) is a copy of it.
+    const std::size_t rowBytes = columns.size() * 4;
+    const std::uint8_t* opaqueRow = nullptr;
+    int opaqueV = -1;
     for (int y = b.y0; y < b.y1; ++y) {
         int v = static_cast<int>(std::floor(srcY + (y + 0.5 - top) * sy)) % th;
         if (v < 0)
             v += th;
-        const std::uint8_t* srow = px + static_cast<std::size_t>(v) * tw * 4;
         std::uint8_t* d = fb_.row(y) + b.x0 * 4;
+        if (v == opaqueV) {
+            std::memcpy(d, opaqueRow, rowBytes);
+            continue;
+        }
+        const std::uint8_t* srow = px + static_cast<std::size_t>(v) * tw * 4;
+        std::uint32_t all = 0xffffffffu; // the texels drawn, and-ed: alpha 255 when all were opaque
+        std::uint8_t* p = d;
         if (plain) {
             for (int c : columns) {
-                const std::uint8_t* s = srow + c;
-                if (s[3] == 255)
-                    std::memcpy(d, s, 4); // the common case: an opaque texel replaces the pixel
-                else
-                    blendOver(d, s[0], s[1], s[2], s[3]);
-                d += 4;
+                const std::uint32_t s = loadPixel(srow + c);
+                all &= s;
+                over(p, s);
+                p += 4;
             }
         } else {
             for (int c : columns) {
-                const std::uint8_t* s = srow + c;
-                auto mul = [](std::uint32_t a, std::uint32_t b) { return (a * b + 127) / 255; };
-                blendOver(d, mul(s[0], k.r), mul(s[1], k.g), mul(s[2], k.b), mul(s[3], k.a));
-                d += 4;
+                const std::uint32_t s = tinted(loadPixel(srow + c), k);
+                all &= s;
+                over(p, s);
+                p += 4;
             }
         }
+        if (all >> 24 == 255)
+            opaqueRow = d, opaqueV = v;
+        else
+            opaqueRow = nullptr, opaqueV = -1;
     }
 }
 
@@ -85,12 +177,13 @@ void Painter::mask(const std::uint8_t* coverage, int width, int height, int x, i
     PixelBox b = PixelBox{x, y, x + width, y + height}.intersect(clip_);
     if (b.empty() || c.a == 0)
         return;
+    const std::uint32_t rgb = wordOf(c) & 0x00ffffffu;
     for (int py = b.y0; py < b.y1; ++py) {
         const std::uint8_t* m = coverage + static_cast<std::size_t>(py - y) * width + (b.x0 - x);
         std::uint8_t* d = fb_.row(py) + b.x0 * 4;
         for (int px = b.x0; px < b.x1; ++px, ++m, d += 4)
             if (*m)
-                blendOver(d, c.r, c.g, c.b, (std::uint32_t(*m) * c.a + 127) / 255);
+                over(d, rgb | (c.a == 255 ? std::uint32_t(*m) : (std::uint32_t(*m) * c.a + 127) / 255) << 24);
     }
 }
 
@@ -138,6 +231,13 @@ void Painter::texturedQuad(Pixels t, const Corner (&q)[4], Color tint)
     const int y1 = std::min(clip_.y1, static_cast<int>(std::ceil(maxY - 0.5f)));
     const bool plain = k.r == 255 && k.g == 255 && k.b == 255 && k.a == 255;
     const int tw = t.width, th = t.height;
+    // (In locals: the browser build passes t in memory, where a store to the framebuffer could
+    // change it for all the compiler knows, and would read t.data again for every pixel.)
+    const std::uint8_t* const px = t.data;
+    const std::int64_t spanW = std::int64_t(tw) << 16, spanH = std::int64_t(th) << 16;
+    // Texel coordinates of a texture below 2^15 texels a side fit 32 bits (and so does the
+    // offset of a texel).
+    const bool narrow = tw < (1 << 15) && th < (1 << 15);
 
     for (int y = y0; y < y1; ++y) {
         const float py = y + 0.5f;
@@ -172,6 +272,10 @@ void Painter::texturedQuad(Pixels t, const Corner (&q)[4], Color tint)
         // in between, in 16.16 fixed point: the error of that is far below a texel at the
         // sizes drawn, and it spares a division per pixel.
         constexpr int kRun = 16;
+        // x / kRun as the division rounds (towards zero), in shifts: the compilers make a 64-bit
+        // division of the run's length of it otherwise, at several times the cost of the run.
+        static_assert(kRun == 16);
+        auto divRun = [](std::int64_t x) { return (x + ((x >> 63) & (kRun - 1))) >> 4; };
         auto texel = [&](double i, double u, double v, std::int64_t& tu, std::int64_t& tv) {
             const double depth = 1 / i;
             tu = static_cast<std::int64_t>(std::floor(u * depth * tw * 65536.0));
@@ -179,27 +283,40 @@ void Painter::texturedQuad(Pixels t, const Corner (&q)[4], Color tint)
         };
         std::int64_t tu0, tv0;
         texel(iv, uv, vv, tu0, tv0);
-        const std::int64_t spanW = std::int64_t(tw) << 16, spanH = std::int64_t(th) << 16;
         for (int x = xa; x < xb;) {
             const int n = std::min(kRun, xb - x);
             iv += iz.dx * n, uv += uz.dx * n, vv += vz.dx * n;
             std::int64_t tu1, tv1;
             texel(iv, uv, vv, tu1, tv1);
-            const std::int64_t du = (tu1 - tu0) / n, dv = (tv1 - tv0) / n;
+            const std::int64_t du = n == kRun ? divRun(tu1 - tu0) : (tu1 - tu0) / n;
+            const std::int64_t dv = n == kRun ? divRun(tv1 - tv0) : (tv1 - tv0) / n;
             std::int64_t tu = tu0, tv = tv0;
-            for (int j = 0; j < n; ++j, d += 4, tu += du, tv += dv) {
-                std::int64_t a = tu, b = tv;
-                // Coordinates outside the texture repeat it.
-                if (a < 0 || a >= spanW)
-                    a = ((a % spanW) + spanW) % spanW;
-                if (b < 0 || b >= spanH)
-                    b = ((b % spanH) + spanH) % spanH;
-                const std::uint8_t* s = t.data + ((b >> 16) * tw + (a >> 16)) * 4;
-                if (plain)
-                    blendOver(d, s[0], s[1], s[2], s[3]);
-                else
-                    blendOver(d, (s[0] * k.r + 127u) / 255, (s[1] * k.g + 127u) / 255, (s[2] * k.b + 127u) / 255,
-                              (s[3] * k.a + 127u) / 255);
+            const std::int64_t lastU = tu0 + du * (n - 1), lastV = tv0 + dv * (n - 1);
+            if (narrow && std::min(tu0, lastU) >= 0 && std::max(tu0, lastU) < spanW && std::min(tv0, lastV) >= 0 &&
+                std::max(tv0, lastV) < spanH) {
+                // The whole run inside the texture (the steps are even): no repeats to work out,
+                // and 32 bits will do.
+                std::uint32_t u = std::uint32_t(tu), v = std::uint32_t(tv);
+                const std::uint32_t su = std::uint32_t(du), sv = std::uint32_t(dv);
+                const std::uint32_t w = std::uint32_t(tw);
+                if (plain) {
+                    for (int j = 0; j < n; ++j, d += 4, u += su, v += sv)
+                        over(d, loadPixel(px + ((v >> 16) * w + (u >> 16)) * 4));
+                } else {
+                    for (int j = 0; j < n; ++j, d += 4, u += su, v += sv)
+                        over(d, tinted(loadPixel(px + ((v >> 16) * w + (u >> 16)) * 4), k));
+                }
+            } else {
+                for (int j = 0; j < n; ++j, d += 4, tu += du, tv += dv) {
+                    std::int64_t a = tu, b = tv;
+                    // Coordinates outside the texture repeat it.
+                    if (a < 0 || a >= spanW)
+                        a = ((a % spanW) + spanW) % spanW;
+                    if (b < 0 || b >= spanH)
+                        b = ((b % spanH) + spanH) % spanH;
+                    const std::uint32_t s = loadPixel(px + ((b >> 16) * tw + (a >> 16)) * 4);
+                    over(d, plain ? s : tinted(s, k));
+                }
             }
             x += n;
             tu0 = tu1, tv0 = tv1;
