@@ -10,11 +10,19 @@ endif()
 list(APPEND CMAKE_FIND_ROOT_PATH "${ZQ_WEB_PREFIX}")
 list(APPEND CMAKE_PREFIX_PATH "${ZQ_WEB_PREFIX}")
 
-# Content errors are exceptions: emscripten's default compiles catch blocks away.
-add_compile_options(-fexceptions)
+# Content errors are exceptions: emscripten's default compiles catch blocks away. WebAssembly's
+# own exception handling, not emscripten's older one, which sends every call that may unwind
+# through a JavaScript trampoline; setjmp/longjmp (libpng's and libjpeg's errors) then has to be
+# WebAssembly's too. scripts/web-libs.sh builds the C libraries the same way.
+set(ZQ_WEB_EH -fwasm-exceptions -sSUPPORT_LONGJMP=wasm)
+add_compile_options(${ZQ_WEB_EH})
+# WebAssembly's 128-bit vectors (the painter's loops use them, see platform/render/Painter.cpp)
+# and its memory.copy and memory.fill for memcpy and memset, which otherwise call out to
+# JavaScript for anything longer than a few hundred bytes.
+add_compile_options(-msimd128 -mbulk-memory)
 # Its clang takes the coroutine types from std::experimental (see platform/scene/Coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+add_link_options(${ZQ_WEB_EH} -sALLOW_MEMORY_GROWTH=1)
 
 function(zq_web_imported name lib)
   set(file "${ZQ_WEB_PREFIX}/lib/lib${lib}.a")

@@ -91,10 +91,13 @@ fetch_source() {
 }
 
 # --- the libraries: each its own prefix, named after its source package's version ---
-libs="$cache/libs-em$emver"
+# WebAssembly's own exceptions and setjmp/longjmp, as the game is built (cmake/Web.cmake): code
+# built for emscripten's JavaScript-based ones does not link with it. The flags are part of the
+# folder's name, so that libraries built with other flags are never mixed in.
+common_cflags="-O2 -fwasm-exceptions -sSUPPORT_LONGJMP=wasm"
+libs="$cache/libs-em$emver-$(md5sum <<<"$common_cflags" | cut -c1-8)"
 mkdir -p "$libs"
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-common_cflags="-O2 -fexceptions"
 
 # build_lib NAME SRC_PKG BIN_PKG FUNCTION REVISION: runs FUNCTION SRC_DIR PREFIX in a fresh build
 # folder unless the prefix is there already. REVISION counts changes to the recipe, so that a

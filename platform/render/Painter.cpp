@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace zq {
 
 namespace {
@@ -57,6 +61,54 @@ std::uint32_t pairGa(std::uint32_t s, std::uint32_t a) { return (((s >> 8) & 0xf
         blendOver(d, s & 0xffu, (s >> 8) & 0xffu, (s >> 16) & 0xffu, a);
 }
 
+
+
+#if defined(__wasm_simd128__)
+// The browser build draws four pixels at a time in WebAssembly's 128-bit vectors where it can (a
+// native compiler does about as well with the plain loops).
+
+// overOpaque for four pixels, with the source's pairs and 255 minus its alpha in each lane.
+[[gnu::always_inline]] inline v128_t overOpaque4(v128_t d, v128_t rbA, v128_t gaA, v128_t ia)
+{
+    const v128_t halves = wasm_u32x4_splat(0x00ff00ffu);
+    auto div255 = [&](v128_t x) {
+        x = wasm_i32x4_add(x, wasm_u32x4_splat(0x00800080u));
+        return wasm_v128_and(wasm_u32x4_shr(wasm_i32x4_add(x, wasm_v128_and(wasm_u32x4_shr(x, 8), halves)), 8), halves);
+    };
+    const v128_t rb = div255(wasm_i32x4_add(wasm_i32x4_mul(wasm_v128_and(d, halves), ia), rbA));
+    const v128_t ga = div255(wasm_i32x4_add(wasm_i32x4_mul(wasm_v128_and(wasm_u32x4_shr(d, 8), halves), ia), gaA));
+    return wasm_v128_or(rb, wasm_i32x4_shl(ga, 8));
+}
+
+// over for four straight-alpha colours onto the four pixels at d. Onto opaque pixels the
+// formula of overOpaque holds for any alpha (255 gives the source, 0 the pixel), so one vector
+// sum does all four; onto see-through ones the source is the result where its alpha is not 0.
+[[gnu::always_inline]] inline void over4(std::uint8_t* d, v128_t s)
+{
+    const v128_t alpha = wasm_u32x4_shr(s, 24);
+    if (wasm_i32x4_all_true(wasm_i32x4_eq(alpha, wasm_u32x4_splat(255)))) {
+        wasm_v128_store(d, s);
+        return;
+    }
+    if (!wasm_v128_any_true(alpha))
+        return;
+    const v128_t dp = wasm_v128_load(d), da = wasm_u32x4_shr(dp, 24);
+    if (wasm_i32x4_all_true(wasm_i32x4_eq(da, wasm_u32x4_splat(255)))) {
+        const v128_t rbA = wasm_i32x4_mul(wasm_v128_and(s, wasm_u32x4_splat(0x00ff00ffu)), alpha);
+        const v128_t ga = wasm_v128_or(wasm_v128_and(wasm_u32x4_shr(s, 8), wasm_u32x4_splat(0xffu)),
+                                       wasm_u32x4_splat(0x00ff0000u));
+        wasm_v128_store(d, overOpaque4(dp, rbA, wasm_i32x4_mul(ga, alpha), wasm_i32x4_sub(wasm_u32x4_splat(255), alpha)));
+    } else if (!wasm_v128_any_true(da)) {
+        wasm_v128_store(d, wasm_v128_bitselect(dp, s, wasm_i32x4_eq(alpha, wasm_u32x4_splat(0))));
+    } else {
+        over(d, wasm_u32x4_extract_lane(s, 0));
+        over(d + 4, wasm_u32x4_extract_lane(s, 1));
+        over(d + 8, wasm_u32x4_extract_lane(s, 2));
+        over(d + 12, wasm_u32x4_extract_lane(s, 3));
+    }
+}
+#endif
+
 // A texel multiplied by a tint, channel by channel, rounded.
 std::uint32_t tinted(std::uint32_t s, Rgba8 k)
 {
@@ -99,17 +151,33 @@ void Painter::fill(float left, float top, float right, float bottom, Color c)
         return;
     }
     const std::uint32_t rbA = pairRb(colour, k.a), gaA = pairGa(colour, k.a), ia = 255 - k.a;
+    auto blend = [&](std::uint8_t* d) {
+        const std::uint32_t dp = loadPixel(d);
+        if (dp >> 24 == 255)
+            storePixel(d, overOpaque(dp, rbA, gaA, ia));
+        else if (dp >> 24 == 0)
+            storePixel(d, colour);
+        else
+            blendOver(d, k.r, k.g, k.b, k.a);
+    };
     for (int y = b.y0; y < b.y1; ++y) {
         std::uint8_t* d = fb_.row(y) + b.x0 * 4;
-        for (std::uint8_t* end = d + rowBytes; d != end; d += 4) {
-            const std::uint32_t dp = loadPixel(d);
-            if (dp >> 24 == 255)
-                storePixel(d, overOpaque(dp, rbA, gaA, ia));
-            else if (dp >> 24 == 0)
-                storePixel(d, colour);
-            else
-                blendOver(d, k.r, k.g, k.b, k.a);
+        std::uint8_t* const end = d + rowBytes;
+#if defined(__wasm_simd128__)
+        for (; end - d >= 16; d += 16) {
+            const v128_t dp = wasm_v128_load(d), da = wasm_u32x4_shr(dp, 24);
+            if (wasm_i32x4_all_true(wasm_i32x4_eq(da, wasm_i32x4_splat(255)))) {
+                wasm_v128_store(d, overOpaque4(dp, wasm_u32x4_splat(rbA), wasm_u32x4_splat(gaA), wasm_u32x4_splat(ia)));
+            } else if (!wasm_v128_any_true(da)) {
+                wasm_v128_store(d, wasm_u32x4_splat(colour));
+            } else {
+                for (int i = 0; i < 16; i += 4)
+                    blend(d + i);
+            }
         }
+#endif
+        for (; d != end; d += 4)
+            blend(d);
     }
 }
 
@@ -151,11 +219,23 @@ void Painter::blit(const Texture& t, float left, float top, float right, float b
         std::uint32_t all = 0xffffffffu; // the texels drawn, and-ed: alpha 255 when all were opaque
         std::uint8_t* p = d;
         if (plain) {
-            for (int c : columns) {
-                const std::uint32_t s = loadPixel(srow + c);
+            std::size_t i = 0;
+#if defined(__wasm_simd128__)
+            v128_t all4 = wasm_i32x4_splat(-1);
+            for (; i + 4 <= columns.size(); i += 4, p += 16) {
+                const int* c = columns.data() + i;
+                const v128_t s = wasm_u32x4_make(loadPixel(srow + c[0]), loadPixel(srow + c[1]),
+                                                 loadPixel(srow + c[2]), loadPixel(srow + c[3]));
+                all4 = wasm_v128_and(all4, s);
+                over4(p, s);
+            }
+            all = wasm_u32x4_extract_lane(all4, 0) & wasm_u32x4_extract_lane(all4, 1) &
+                  wasm_u32x4_extract_lane(all4, 2) & wasm_u32x4_extract_lane(all4, 3);
+#endif
+            for (; i < columns.size(); ++i, p += 4) {
+                const std::uint32_t s = loadPixel(srow + columns[i]);
                 all &= s;
                 over(p, s);
-                p += 4;
             }
         } else {
             for (int c : columns) {
@@ -181,7 +261,19 @@ void Painter::mask(const std::uint8_t* coverage, int width, int height, int x, i
     for (int py = b.y0; py < b.y1; ++py) {
         const std::uint8_t* m = coverage + static_cast<std::size_t>(py - y) * width + (b.x0 - x);
         std::uint8_t* d = fb_.row(py) + b.x0 * 4;
-        for (int px = b.x0; px < b.x1; ++px, ++m, d += 4)
+        int px = b.x0;
+#if defined(__wasm_simd128__)
+        if (c.a == 255) // (a label's usual colour: the coverage is the alpha)
+            for (; px + 4 <= b.x1; px += 4, m += 4, d += 16) {
+                std::uint32_t four;
+                std::memcpy(&four, m, 4);
+                if (four == 0)
+                    continue;
+                const v128_t cov = wasm_u32x4_extend_low_u16x8(wasm_u16x8_extend_low_u8x16(wasm_u32x4_splat(four)));
+                over4(d, wasm_v128_or(wasm_u32x4_splat(rgb), wasm_i32x4_shl(cov, 24)));
+            }
+#endif
+        for (; px < b.x1; ++px, ++m, d += 4)
             if (*m)
                 over(d, rgb | (c.a == 255 ? std::uint32_t(*m) : (std::uint32_t(*m) * c.a + 127) / 255) << 24);
     }
@@ -281,13 +373,20 @@ void Painter::texturedQuad(Pixels t, const Corner (&q)[4], Color tint)
             tu = static_cast<std::int64_t>(std::floor(u * depth * tw * 65536.0));
             tv = static_cast<std::int64_t>(std::floor((1 - v * depth) * th * 65536.0));
         };
-        std::int64_t tu0, tv0;
+        // Each run's end is worked out a run ahead, before the pixels of the run before it, so
+        // that the divisions of one run overlap the drawing of the other.
+        std::int64_t tu0, tv0, tu1, tv1;
         texel(iv, uv, vv, tu0, tv0);
+        int n = std::min(kRun, xb - xa);
+        iv += iz.dx * n, uv += uz.dx * n, vv += vz.dx * n;
+        texel(iv, uv, vv, tu1, tv1);
         for (int x = xa; x < xb;) {
-            const int n = std::min(kRun, xb - x);
-            iv += iz.dx * n, uv += uz.dx * n, vv += vz.dx * n;
-            std::int64_t tu1, tv1;
-            texel(iv, uv, vv, tu1, tv1);
+            const int nextN = std::min(kRun, xb - x - n);
+            std::int64_t tu2 = 0, tv2 = 0;
+            if (nextN > 0) {
+                iv += iz.dx * nextN, uv += uz.dx * nextN, vv += vz.dx * nextN;
+                texel(iv, uv, vv, tu2, tv2);
+            }
             const std::int64_t du = n == kRun ? divRun(tu1 - tu0) : (tu1 - tu0) / n;
             const std::int64_t dv = n == kRun ? divRun(tv1 - tv0) : (tv1 - tv0) / n;
             std::int64_t tu = tu0, tv = tv0;
@@ -300,7 +399,24 @@ void Painter::texturedQuad(Pixels t, const Corner (&q)[4], Color tint)
                 const std::uint32_t su = std::uint32_t(du), sv = std::uint32_t(dv);
                 const std::uint32_t w = std::uint32_t(tw);
                 if (plain) {
-                    for (int j = 0; j < n; ++j, d += 4, u += su, v += sv)
+                    int j = 0;
+#if defined(__wasm_simd128__)
+                    const v128_t lanes = wasm_u32x4_make(0, 1, 2, 3), wide = wasm_u32x4_splat(w);
+                    v128_t us = wasm_i32x4_add(wasm_u32x4_splat(u), wasm_i32x4_mul(lanes, wasm_u32x4_splat(su)));
+                    v128_t vs = wasm_i32x4_add(wasm_u32x4_splat(v), wasm_i32x4_mul(lanes, wasm_u32x4_splat(sv)));
+                    const v128_t us4 = wasm_u32x4_splat(su * 4), vs4 = wasm_u32x4_splat(sv * 4);
+                    for (; j + 4 <= n; j += 4, d += 16) {
+                        const v128_t at = wasm_i32x4_shl(
+                            wasm_i32x4_add(wasm_i32x4_mul(wasm_u32x4_shr(vs, 16), wide), wasm_u32x4_shr(us, 16)), 2);
+                        over4(d, wasm_u32x4_make(loadPixel(px + wasm_u32x4_extract_lane(at, 0)),
+                                                 loadPixel(px + wasm_u32x4_extract_lane(at, 1)),
+                                                 loadPixel(px + wasm_u32x4_extract_lane(at, 2)),
+                                                 loadPixel(px + wasm_u32x4_extract_lane(at, 3))));
+                        us = wasm_i32x4_add(us, us4), vs = wasm_i32x4_add(vs, vs4);
+                    }
+                    u += su * std::uint32_t(j), v += sv * std::uint32_t(j);
+#endif
+                    for (; j < n; ++j, d += 4, u += su, v += sv)
                         over(d, loadPixel(px + ((v >> 16) * w + (u >> 16)) * 4));
                 } else {
                     for (int j = 0; j < n; ++j, d += 4, u += su, v += sv)
@@ -319,7 +435,9 @@ void Painter::texturedQuad(Pixels t, const Corner (&q)[4], Color tint)
                 }
             }
             x += n;
+            n = nextN;
             tu0 = tu1, tv0 = tv1;
+            tu1 = tu2, tv1 = tv2;
         }
     }
 }

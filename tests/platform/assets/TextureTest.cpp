@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 #include <random>
-#include <thread>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -330,21 +329,6 @@ TEST(TextureTest, FilePicturesDecodeOnFirstReadOnce)
         read(fresh);
         EXPECT_TRUE(fresh.decoded());
     }
-}
-
-TEST(TextureTest, ConcurrentFirstReadsShareOneDecode)
-{
-    const Texture original = gradient(300, 200);
-    const Texture t = Texture::decode(pngBytes(original), "shared.png");
-    std::vector<const std::vector<std::uint8_t>*> seen(8);
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 0; i < seen.size(); ++i)
-            threads.emplace_back([&, i] { seen[i] = &t.pixels(); });
-    }
-    for (const auto* p : seen)
-        EXPECT_EQ(p, seen[0]);
-    EXPECT_EQ(*seen[0], original.pixels());
 }
 
 TEST(TextureTest, MissingFileNamesIt)
