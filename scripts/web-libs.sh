@@ -91,10 +91,11 @@ fetch_source() {
 }
 
 # --- the libraries: each its own prefix, named after its source package's version ---
-# WebAssembly's own exceptions and setjmp/longjmp, as the game is built (cmake/Web.cmake): code
-# built for emscripten's JavaScript-based ones does not link with it. The flags are part of the
-# folder's name, so that libraries built with other flags are never mixed in.
-common_cflags="-O2 -fwasm-exceptions -sSUPPORT_LONGJMP=wasm"
+# With the game's WebAssembly features (cmake/Web.cmake): its own exceptions and setjmp/longjmp
+# (code built for emscripten's JavaScript-based ones does not link with them), 128-bit vectors
+# and bulk memory. The flags are part of the folder's name, so that libraries built with other
+# flags are never mixed in.
+common_cflags="-O2 -fwasm-exceptions -sSUPPORT_LONGJMP=wasm -msimd128 -mbulk-memory"
 libs="$cache/libs-em$emver-$(md5sum <<<"$common_cflags" | cut -c1-8)"
 mkdir -p "$libs"
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
@@ -179,8 +180,9 @@ build_freetype() {
     cmake_lib "$1" "$2" -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR="$z/include" -DZLIB_LIBRARY="$z/lib/libz.a" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DCMAKE_INSTALL_LIBDIR=lib
 }
-# The recogniser's modules only: no other modules, apps, tests, intrinsics or CPU dispatch, and
-# none of its outside libraries but zlib (core's persistence).
+# The recogniser's modules only: no other modules, apps, tests or CPU dispatch, and none of its
+# outside libraries but zlib (core's persistence). Its intrinsics are WebAssembly's 128-bit
+# vectors (-msimd128 above), which take about a quarter off a detection.
 build_opencv() {
     local z
     z="$(zlib_prefix)"
@@ -190,7 +192,7 @@ build_opencv() {
         -DBUILD_TESTS=OFF -DBUILD_PERF_TESTS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_opencv_apps=OFF -DBUILD_DOCS=OFF \
         -DBUILD_JAVA=OFF -DBUILD_opencv_python3=OFF -DBUILD_opencv_js=OFF -DBUILD_ZLIB=OFF \
         -DZLIB_INCLUDE_DIR="$z/include" -DZLIB_LIBRARY="$z/lib/libz.a" \
-        -DCV_ENABLE_INTRINSICS=OFF -DCPU_BASELINE= -DCPU_DISPATCH= -DCV_TRACE=OFF -DENABLE_PIC=OFF \
+        -DCV_ENABLE_INTRINSICS=ON -DCPU_BASELINE= -DCPU_DISPATCH= -DCV_TRACE=OFF -DENABLE_PIC=OFF \
         -DWITH_PTHREADS_PF=OFF -DWITH_OPENCL=OFF -DWITH_IPP=OFF -DWITH_ITT=OFF -DWITH_EIGEN=OFF \
         -DWITH_LAPACK=OFF -DWITH_PROTOBUF=OFF -DBUILD_PROTOBUF=OFF -DWITH_QUIRC=OFF -DWITH_ADE=OFF \
         -DWITH_OPENEXR=OFF -DWITH_TIFF=OFF -DWITH_WEBP=OFF -DWITH_JPEG=OFF -DWITH_PNG=OFF \
@@ -209,7 +211,7 @@ build_lib png libpng1.6 libpng16-16 build_png 1
 build_lib jpeg libjpeg-turbo libjpeg62-turbo build_jpeg 1
 build_lib gif giflib libgif7 build_gif 1
 build_lib freetype freetype libfreetype6 build_freetype 2
-build_lib opencv opencv libopencv-core406 build_opencv 1
+build_lib opencv opencv libopencv-core406 build_opencv 2
 
 # --- the prefix the build is configured with: all of the above, and Debian's header-only
 # libraries (they cannot be reached in /usr/include, which holds the machine's C headers) ---

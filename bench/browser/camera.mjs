@@ -8,10 +8,9 @@
 // the page against the native build's (bench/render's BM_QuestionScreenFrame; goal: within 2x).
 // (bench/browser/site.mjs gives the site's download, the recogniser included.)
 import { execFileSync } from "node:child_process";
-import { rmSync } from "node:fs";
 import path from "node:path";
-import { serve, launch, tapGame, waitForLog, root } from "../../tests/browser/harness.mjs";
-import { signWalk, fakeCamera } from "../../tests/browser/camera-walk.mjs";
+import { root } from "../../tests/browser/harness.mjs";
+import { questionPage, findTheSign, closeTheQuestion, cardShown } from "./question.mjs";
 
 const seconds = Number(process.env.ZQ_BENCH_SECONDS || 20);
 const nativeBench = process.env.ZQ_RECOGNISER_BENCH || path.join(root, "build/ci/bench/recogniser");
@@ -29,9 +28,7 @@ const nativeDrawMs = JSON.parse(execFileSync(nativeRender, ["--benchmark_filter=
 
 // --- the browser: the demo's first stop in front of a camera holding sign 01 ---
 // (2 s of street first: a find while the start panel is still going away does not count.)
-const walk = signWalk([1], 200, 60, 30, "640x480");
-const site = await serve(`${root}/demo`);
-const chromium = await launch(fakeCamera(walk.file));
+const { site, chromium, close } = await questionPage();
 let ticks = [], worker = [], capture = [], drawMs = [];
 try {
   const page = await chromium.browser.newPage();
@@ -50,13 +47,7 @@ try {
   });
   const game = page;
   await game.goto(site.url);
-  await game.waitForFunction(() => window.zandor && window.zandor.shown > 0, { timeout: 60000 });
-  await waitForLog(game, "recogniser: loaded", 0, 60000);
-  await pause(1000);
-  for (let i = 0; i < 3; ++i) { await tapGame(game, 818, 1800); await pause(1200); }
-  await waitForLog(game, "camera stopped");
-  await tapGame(game, 540, 1620);
-  await waitForLog(game, "tracking sign_01 (/sign_01): NO_POSE -> TRACKED", 0, 60000);
+  await findTheSign(game);
   await game.evaluate(() => { window.zqTicks.length = 0; window.zqCamera.stats.ms.length = 0;
     window.zqCamera.stats.captureMs.length = 0; });
   await pause(seconds * 1000);
@@ -65,16 +56,13 @@ try {
   capture = await game.evaluate(() => window.zqCamera.stats.captureMs.slice());
   // The question's panel closed: its cards over the sign, the busiest screen, timed while the
   // first card is drawn there (the walk's sign comes and goes).
-  await tapGame(game, 540, 1620);
+  await closeTheQuestion(game);
   while (drawMs.length < 5) {
-    await game.waitForFunction(() => window.zandor.aim("/sign_01/Q1_Fountain(Clone)/Answer0/Title").x !== undefined,
-      { timeout: 60000, polling: 100 });
+    await cardShown(game);
     drawMs.push(await game.evaluate(() => window.zandor.drawMs(20)));
   }
 } finally {
-  await chromium.close();
-  site.stop();
-  rmSync(walk.folder, { recursive: true, force: true });
+  await close();
 }
 
 const full = worker.filter(([, d]) => d > 0).map(([ms]) => ms);

@@ -1,6 +1,5 @@
 #include "platform/render/Framebuffer.h"
 
-#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -36,13 +35,12 @@ void Framebuffer::clearRows(int y0, int y1, std::uint8_t r, std::uint8_t g, std:
         std::memset(p, r, size); // see-through black: the scratch canvases' clear, and the page's
         return;
     }
-    // One row, then copies of what is done so far, doubling: a few long copies at memory speed,
-    // where a copy a row pays a call each (in the browser build, a call out to JavaScript).
+    // Fill one row, then copy it down: memcpy runs at memory speed.
     const std::uint8_t first[4] = {r, g, b, a};
     for (int x = 0; x < width_; ++x)
         std::memcpy(p + x * 4, first, 4);
-    for (std::size_t done = pitch(); done < size; done *= 2)
-        std::memcpy(p + done, p, std::min(done, size - done));
+    for (int y = 1; y < height_; ++y)
+        std::memcpy(row(y), p, pitch());
 }
 
 } // namespace zq
