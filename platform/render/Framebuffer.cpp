@@ -39,7 +39,7 @@ void Framebuffer::clearRows(int y0, int y1, std::uint8_t r, std::uint8_t g, std:
     const std::uint8_t first[4] = {r, g, b, a};
     for (int x = 0; x < width_; ++x)
         std::memcpy(p + x * 4, first, 4);
-    for (int y = 1; y < height_; ++y)
+    for (int y = y0 + 1; y < y1; ++y)
         std::memcpy(row(y), p, pitch());
 }
 
