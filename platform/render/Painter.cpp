@@ -28,7 +28,8 @@ void storePixel(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
 // alpha, two channels at once in the halves of a word, with blendOver's rounding. rbA and gaA
 // are the source's channel pairs times its alpha, with the alpha channel counted as 255 (which
 // leaves the pixel opaque, as blendOver does); ia is 255 minus the source's alpha.
-[[gnu::always_inline]] inline std::uint32_t overOpaque(std::uint32_t d, std::uint32_t rbA, std::uint32_t gaA, std::uint32_t ia)
+[[gnu::always_inline]] inline std::uint32_t overOpaque(std::uint32_t d, std::uint32_t rbA, std::uint32_t gaA,
+                                                       std::uint32_t ia)
 {
     // x / 255 rounded in each half, for halves up to 255 * 255.
     auto div255 = [](std::uint32_t x) {
@@ -61,11 +62,8 @@ std::uint32_t pairGa(std::uint32_t s, std::uint32_t a) { return (((s >> 8) & 0xf
         blendOver(d, s & 0xffu, (s >> 8) & 0xffu, (s >> 16) & 0xffu, a);
 }
 
-
-
 #if defined(__wasm_simd128__)
-// The browser build draws four pixels at a time in WebAssembly's 128-bit vectors where it can (a
-// native compiler does about as well with the plain loops).
+// The browser build draws four pixels at a time in WebAssembly's 128-bit vectors where it can.
 
 // overOpaque for four pixels, with the source's pairs and 255 minus its alpha in each lane.
 [[gnu::always_inline]] inline v128_t overOpaque4(v128_t d, v128_t rbA, v128_t gaA, v128_t ia)
@@ -73,11 +71,12 @@ std::uint32_t pairGa(std::uint32_t s, std::uint32_t a) { return (((s >> 8) & 0xf
     const v128_t halves = wasm_u32x4_splat(0x00ff00ffu);
     auto div255 = [&](v128_t x) {
         x = wasm_i32x4_add(x, wasm_u32x4_splat(0x00800080u));
-        return wasm_v128_and(wasm_u32x4_shr(wasm_i32x4_add(x, wasm_v128_and(wasm_u32x4_shr(x, 8), halves)), 8), halves);
+        x = wasm_i32x4_add(x, wasm_v128_and(wasm_u32x4_shr(x, 8), halves));
+        return wasm_v128_and(wasm_u32x4_shr(x, 8), halves);
     };
-    const v128_t rb = div255(wasm_i32x4_add(wasm_i32x4_mul(wasm_v128_and(d, halves), ia), rbA));
-    const v128_t ga = div255(wasm_i32x4_add(wasm_i32x4_mul(wasm_v128_and(wasm_u32x4_shr(d, 8), halves), ia), gaA));
-    return wasm_v128_or(rb, wasm_i32x4_shl(ga, 8));
+    const v128_t rb = wasm_v128_and(d, halves), ga = wasm_v128_and(wasm_u32x4_shr(d, 8), halves);
+    return wasm_v128_or(div255(wasm_i32x4_add(wasm_i32x4_mul(rb, ia), rbA)),
+                        wasm_i32x4_shl(div255(wasm_i32x4_add(wasm_i32x4_mul(ga, ia), gaA)), 8));
 }
 
 // over for four straight-alpha colours onto the four pixels at d. Onto opaque pixels the
@@ -97,7 +96,8 @@ std::uint32_t pairGa(std::uint32_t s, std::uint32_t a) { return (((s >> 8) & 0xf
         const v128_t rbA = wasm_i32x4_mul(wasm_v128_and(s, wasm_u32x4_splat(0x00ff00ffu)), alpha);
         const v128_t ga = wasm_v128_or(wasm_v128_and(wasm_u32x4_shr(s, 8), wasm_u32x4_splat(0xffu)),
                                        wasm_u32x4_splat(0x00ff0000u));
-        wasm_v128_store(d, overOpaque4(dp, rbA, wasm_i32x4_mul(ga, alpha), wasm_i32x4_sub(wasm_u32x4_splat(255), alpha)));
+        const v128_t ia = wasm_i32x4_sub(wasm_u32x4_splat(255), alpha);
+        wasm_v128_store(d, overOpaque4(dp, rbA, wasm_i32x4_mul(ga, alpha), ia));
     } else if (!wasm_v128_any_true(da)) {
         wasm_v128_store(d, wasm_v128_bitselect(dp, s, wasm_i32x4_eq(alpha, wasm_u32x4_splat(0))));
     } else {
@@ -117,7 +117,10 @@ std::uint32_t tinted(std::uint32_t s, Rgba8 k)
            mul(s >> 24, k.a) << 24;
 }
 
-std::uint32_t wordOf(Rgba8 c) { return c.r | std::uint32_t(c.g) << 8 | std::uint32_t(c.b) << 16 | std::uint32_t(c.a) << 24; }
+std::uint32_t wordOf(Rgba8 c)
+{
+    return c.r | std::uint32_t(c.g) << 8 | std::uint32_t(c.b) << 16 | std::uint32_t(c.a) << 24;
+}
 
 std::uint8_t to8(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -167,7 +170,8 @@ void Painter::fill(float left, float top, float right, float bottom, Color c)
         for (; end - d >= 16; d += 16) {
             const v128_t dp = wasm_v128_load(d), da = wasm_u32x4_shr(dp, 24);
             if (wasm_i32x4_all_true(wasm_i32x4_eq(da, wasm_i32x4_splat(255)))) {
-                wasm_v128_store(d, overOpaque4(dp, wasm_u32x4_splat(rbA), wasm_u32x4_splat(gaA), wasm_u32x4_splat(ia)));
+                wasm_v128_store(d, overOpaque4(dp, wasm_u32x4_splat(rbA), wasm_u32x4_splat(gaA),
+                                               wasm_u32x4_splat(ia)));
             } else if (!wasm_v128_any_true(da)) {
                 wasm_v128_store(d, wasm_u32x4_splat(colour));
             } else {
@@ -263,15 +267,17 @@ void Painter::mask(const std::uint8_t* coverage, int width, int height, int x, i
         std::uint8_t* d = fb_.row(py) + b.x0 * 4;
         int px = b.x0;
 #if defined(__wasm_simd128__)
-        if (c.a == 255) // (a label's usual colour: the coverage is the alpha)
+        if (c.a == 255) { // (a label's usual colour: the coverage is the alpha)
             for (; px + 4 <= b.x1; px += 4, m += 4, d += 16) {
                 std::uint32_t four;
                 std::memcpy(&four, m, 4);
                 if (four == 0)
                     continue;
-                const v128_t cov = wasm_u32x4_extend_low_u16x8(wasm_u16x8_extend_low_u8x16(wasm_u32x4_splat(four)));
+                const v128_t cov =
+                    wasm_u32x4_extend_low_u16x8(wasm_u16x8_extend_low_u8x16(wasm_u32x4_splat(four)));
                 over4(d, wasm_v128_or(wasm_u32x4_splat(rgb), wasm_i32x4_shl(cov, 24)));
             }
+        }
 #endif
         for (; px < b.x1; ++px, ++m, d += 4)
             if (*m)
@@ -364,8 +370,9 @@ void Painter::texturedQuad(Pixels t, const Corner (&q)[4], Color tint)
         // in between, in 16.16 fixed point: the error of that is far below a texel at the
         // sizes drawn, and it spares a division per pixel.
         constexpr int kRun = 16;
-        // x / kRun as the division rounds (towards zero), in shifts: the compilers make a 64-bit
-        // division of the run's length of it otherwise, at several times the cost of the run.
+        // A run's steps divide by its length, kRun but at the row's end: that division in shifts
+        // (rounding towards zero, as / does), which compilers would otherwise leave a 64-bit
+        // division by n, dearer than the run's pixels.
         static_assert(kRun == 16);
         auto divRun = [](std::int64_t x) { return (x + ((x >> 63) & (kRun - 1))) >> 4; };
         auto texel = [&](double i, double u, double v, std::int64_t& tu, std::int64_t& tv) {
@@ -391,8 +398,8 @@ void Painter::texturedQuad(Pixels t, const Corner (&q)[4], Color tint)
             const std::int64_t dv = n == kRun ? divRun(tv1 - tv0) : (tv1 - tv0) / n;
             std::int64_t tu = tu0, tv = tv0;
             const std::int64_t lastU = tu0 + du * (n - 1), lastV = tv0 + dv * (n - 1);
-            if (narrow && std::min(tu0, lastU) >= 0 && std::max(tu0, lastU) < spanW && std::min(tv0, lastV) >= 0 &&
-                std::max(tv0, lastV) < spanH) {
+            if (narrow && std::min(tu0, lastU) >= 0 && std::max(tu0, lastU) < spanW &&
+                std::min(tv0, lastV) >= 0 && std::max(tv0, lastV) < spanH) {
                 // The whole run inside the texture (the steps are even): no repeats to work out,
                 // and 32 bits will do.
                 std::uint32_t u = std::uint32_t(tu), v = std::uint32_t(tv);
@@ -401,13 +408,13 @@ void Painter::texturedQuad(Pixels t, const Corner (&q)[4], Color tint)
                 if (plain) {
                     int j = 0;
 #if defined(__wasm_simd128__)
-                    const v128_t lanes = wasm_u32x4_make(0, 1, 2, 3), wide = wasm_u32x4_splat(w);
-                    v128_t us = wasm_i32x4_add(wasm_u32x4_splat(u), wasm_i32x4_mul(lanes, wasm_u32x4_splat(su)));
-                    v128_t vs = wasm_i32x4_add(wasm_u32x4_splat(v), wasm_i32x4_mul(lanes, wasm_u32x4_splat(sv)));
+                    const v128_t wide = wasm_u32x4_splat(w);
+                    v128_t us = wasm_u32x4_make(u, u + su, u + 2 * su, u + 3 * su);
+                    v128_t vs = wasm_u32x4_make(v, v + sv, v + 2 * sv, v + 3 * sv);
                     const v128_t us4 = wasm_u32x4_splat(su * 4), vs4 = wasm_u32x4_splat(sv * 4);
                     for (; j + 4 <= n; j += 4, d += 16) {
-                        const v128_t at = wasm_i32x4_shl(
-                            wasm_i32x4_add(wasm_i32x4_mul(wasm_u32x4_shr(vs, 16), wide), wasm_u32x4_shr(us, 16)), 2);
+                        const v128_t row = wasm_i32x4_mul(wasm_u32x4_shr(vs, 16), wide);
+                        const v128_t at = wasm_i32x4_shl(wasm_i32x4_add(row, wasm_u32x4_shr(us, 16)), 2);
                         over4(d, wasm_u32x4_make(loadPixel(px + wasm_u32x4_extract_lane(at, 0)),
                                                  loadPixel(px + wasm_u32x4_extract_lane(at, 1)),
                                                  loadPixel(px + wasm_u32x4_extract_lane(at, 2)),

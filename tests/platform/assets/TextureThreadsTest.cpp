@@ -23,7 +23,8 @@ TEST(TextureTest, ConcurrentFirstReadsShareOneDecode)
     for (std::size_t i = 0; i < px.size(); ++i)
         px[i] = std::uint8_t(i * 7 + i / 1200);
     const Texture original("gradient", 300, 200, px);
-    const fs::path file = fs::temp_directory_path() / ("zq-texture-threads-" + std::to_string(std::random_device{}()) + ".png");
+    const fs::path file =
+        fs::temp_directory_path() / ("zq-texture-threads-" + std::to_string(std::random_device{}()) + ".png");
     original.savePng(file);
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -18,7 +18,10 @@ namespace {
 
 namespace reference {
 
-int firstCentre(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
+int firstCentre(float v)
+{
+    return static_cast<int>(std::ceil(v - 0.5f));
+}
 
 PixelBox coverage(float left, float top, float right, float bottom)
 {
@@ -74,7 +77,8 @@ void mask(Framebuffer& fb, PixelBox clip, const std::uint8_t* m, int width, int 
 
 // Perspective-correct texel coordinates, exact at the ends of runs of 16 pixels and stepped
 // evenly in between (16.16 fixed point), repeating outside the texture.
-void texturedQuad(Framebuffer& fb, PixelBox clip, Painter::Pixels t, const Painter::Corner (&q)[4], Color tint)
+void texturedQuad(Framebuffer& fb, PixelBox clip, Painter::Pixels t, const Painter::Corner (&q)[4],
+                  Color tint)
 {
     const Rgba8 k = Rgba8::from(tint);
     if (!t.data || t.width < 1 || t.height < 1 || k.a == 0)
@@ -215,13 +219,13 @@ std::string firstDifference(const Framebuffer& a, const Framebuffer& b)
 
 // Draws one random case both ways into copies of one random framebuffer (with a random clip)
 // and says where they part, or "" when they agree.
-template <typename Fast, typename Slow>
-std::string compare(Random& r, int w, int h, Fast fast, Slow slow)
+template <typename Fast, typename Slow> std::string compare(Random& r, int w, int h, Fast fast, Slow slow)
 {
     Framebuffer a = r.target(w, h), b = a;
     Painter p(a);
     if (r.chance(50))
-        p.setClip({r.between(-5, w / 2), r.between(-5, h / 2), r.between(w / 2, w + 5), r.between(h / 2, h + 5)});
+        p.setClip(
+            {r.between(-5, w / 2), r.between(-5, h / 2), r.between(w / 2, w + 5), r.between(h / 2, h + 5)});
     const PixelBox clip = p.clip();
     fast(p);
     slow(b, clip);
@@ -239,7 +243,9 @@ TEST(PainterTest, FillsBlitsMasksAndQuadsGiveThePixelsOfBlendingEachPixel)
         SCOPED_TRACE("case " + std::to_string(i));
         EXPECT_EQ(compare(
                       r, w, h, [&](Painter& p) { p.fill(left, top, right, bottom, c); },
-                      [&](Framebuffer& fb, PixelBox clip) { reference::fill(fb, clip, left, top, right, bottom, c); }),
+                      [&](Framebuffer& fb, PixelBox clip) {
+                          reference::fill(fb, clip, left, top, right, bottom, c);
+                      }),
                   "")
             << "fill";
 
@@ -257,14 +263,17 @@ TEST(PainterTest, FillsBlitsMasksAndQuadsGiveThePixelsOfBlendingEachPixel)
                   "")
             << "blit of " << tw << "x" << th << " from " << sx << "," << sy << " " << sw << "x" << sh;
 
-        const int mw = r.between(1, 30), mh = r.between(1, 30), mx = r.between(-10, w), my = r.between(-10, h);
+        const int mw = r.between(1, 30), mh = r.between(1, 30), mx = r.between(-10, w),
+                  my = r.between(-10, h);
         std::vector<std::uint8_t> cov(std::size_t(mw) * mh);
         for (auto& m : cov)
             m = r.chance(40) ? 0 : r.chance(50) ? 255 : std::uint8_t(r.between(1, 254));
         const Rgba8 k = Rgba8::from(c);
         EXPECT_EQ(compare(
                       r, w, h, [&](Painter& p) { p.mask(cov.data(), mw, mh, mx, my, k); },
-                      [&](Framebuffer& fb, PixelBox clip) { reference::mask(fb, clip, cov.data(), mw, mh, mx, my, k); }),
+                      [&](Framebuffer& fb, PixelBox clip) {
+                          reference::mask(fb, clip, cov.data(), mw, mh, mx, my, k);
+                      }),
                   "")
             << "mask";
 
@@ -274,8 +283,9 @@ TEST(PainterTest, FillsBlitsMasksAndQuadsGiveThePixelsOfBlendingEachPixel)
         const float cx = r.real(-20, w + 20), cy = r.real(-20, h + 20), size = r.real(2, 120);
         for (int k4 = 0; k4 < 4; ++k4) {
             const float angle = k4 * 1.5708f + r.real(-0.4f, 0.4f);
-            q[k4] = {cx + std::cos(angle) * size * r.real(0.5f, 1), cy + std::sin(angle) * size * r.real(0.5f, 1),
-                     r.real(0.3f, 4), r.chance(70) ? float(k4 == 1 || k4 == 2) : r.real(-2, 3),
+            q[k4] = {cx + std::cos(angle) * size * r.real(0.5f, 1),
+                     cy + std::sin(angle) * size * r.real(0.5f, 1), r.real(0.3f, 4),
+                     r.chance(70) ? float(k4 == 1 || k4 == 2) : r.real(-2, 3),
                      r.chance(70) ? float(k4 >= 2) : r.real(-2, 3)};
         }
         const Framebuffer source = r.target(tw, th);
@@ -290,14 +300,15 @@ TEST(PainterTest, FillsBlitsMasksAndQuadsGiveThePixelsOfBlendingEachPixel)
 
 TEST(PainterTest, ClearSetsEveryPixel)
 {
-    for (const auto& [r, g, b, a] : {std::array<std::uint8_t, 4>{0, 0, 0, 0}, {0, 0, 0, 255}, {7, 7, 7, 7},
-                                     {112, 116, 120, 255}}) {
+    for (const auto& [r, g, b, a] :
+         {std::array<std::uint8_t, 4>{0, 0, 0, 0}, {0, 0, 0, 255}, {7, 7, 7, 7}, {112, 116, 120, 255}}) {
         for (const auto& [w, h] : {std::pair{1, 1}, {3, 1}, {1, 5}, {37, 23}, {64, 64}}) {
             Framebuffer fb(w, h);
             std::fill(fb.data(), fb.data() + fb.pixels().size(), std::uint8_t(99));
             fb.clear(r, g, b, a);
             for (std::size_t i = 0; i < fb.pixels().size(); i += 4)
-                ASSERT_TRUE(fb.data()[i] == r && fb.data()[i + 1] == g && fb.data()[i + 2] == b && fb.data()[i + 3] == a)
+                ASSERT_TRUE(fb.data()[i] == r && fb.data()[i + 1] == g && fb.data()[i + 2] == b &&
+                            fb.data()[i + 3] == a)
                     << w << "x" << h << " pixel " << i / 4;
         }
     }
