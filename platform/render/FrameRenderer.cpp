@@ -83,25 +83,30 @@ struct HeldSignCard
     } card; // the white card around it
 };
 
+void FrameRenderer::blitCameraPicture(Painter& p, const Texture& picture) const
+{
+    // Fills the screen, cropping the picture's longer side, as a phone's camera preview does.
+    const int w = p.framebuffer().width(), h = p.framebuffer().height();
+    p.blit(picture, 0, 0, float(w), float(h), view_.cropX, view_.cropY, w / view_.scale, h / view_.scale,
+           Color::white());
+}
+
 void FrameRenderer::drawCameraView(Painter& p, const std::vector<HeldSignCard>& held)
 {
     auto* camera = engine_.findService<CameraDevice>();
     if (!camera || !camera->isRunning())
         return; // the camera is off: the background stays black
-    const int w = fb_.width(), h = fb_.height();
     std::shared_ptr<const Texture> picture = camera->frame().picture;
     if (picture && picture->empty())
         picture = nullptr;
     const PixelBox rows = p.clip();
     if (picture) {
-        // Fills the screen, cropping the picture's longer side, as a phone's camera preview does.
         // Shown under the frame by the host, it leaves the framebuffer see-through.
-        const float cw = w / view_.scale, ch = h / view_.scale;
         if (cameraBelow_) {
             fb_.clearRows(rows.y0, rows.y1, 0, 0, 0, 0);
         } else {
             try {
-                p.blit(*picture, 0, 0, float(w), float(h), view_.cropX, view_.cropY, cw, ch, Color::white());
+                blitCameraPicture(p, *picture);
             } catch (const std::exception& e) {
                 drawFailed(nullptr, e);
             }
@@ -425,8 +430,7 @@ const Framebuffer& FrameRenderer::seenFrame()
     seen_.resize(w, h);
     seen_.clear(0, 0, 0);
     Painter p(seen_);
-    p.blit(*picture, 0, 0, float(w), float(h), view_.cropX, view_.cropY, w / view_.scale, h / view_.scale,
-           Color::white());
+    blitCameraPicture(p, *picture);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* s = frame.row(y);
         std::uint8_t* d = seen_.row(y);
@@ -466,15 +470,6 @@ PixelBox rowsOf(float top, float bottom, int width, int height)
         .intersect({0, 0, width, height});
 }
 
-PixelBox unite(const PixelBox& a, const PixelBox& b)
-{
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
 } // namespace
 
 void FrameRenderer::drawFrame(const FrameSignatureParts& parts, bool mayBePartial)
@@ -488,28 +483,28 @@ void FrameRenderer::drawFrame(const FrameSignatureParts& parts, bool mayBePartia
     Scene* scene = engine_.sceneOrNull();
     std::vector<HeldSignCard> held;
     std::vector<SeenSurface> surfaces;
-    // The rows each sign's content covers this frame.
-    std::vector<std::pair<const GameObject*, PixelBox>> signRows;
+    // The rows each sign's content covers this frame, in the order of parts.signs.
+    std::vector<PixelBox> signRows(parts.signs.size());
     if (scene) {
         // The camera model of this frame, which taps are cast back through too (currentArView).
         view_ = currentArView(engine_, w, h);
         held = heldSigns();
         surfaces = seenSurfaces();
-        auto rowsFor = [&](const GameObject* sign) -> PixelBox& {
-            for (auto& [g, rows] : signRows)
-                if (g == sign)
-                    return rows;
-            return signRows.emplace_back(sign, PixelBox{}).second;
+        // (A sign that is not a root of the scene is part of the rest: its changes draw it all.)
+        auto cover = [&](const GameObject* sign, float top, float bottom) {
+            for (std::size_t i = 0; i < parts.signs.size(); ++i)
+                if (parts.signs[i].first == sign)
+                    signRows[i] = signRows[i].unite(rowsOf(top, bottom, w, h));
         };
         for (const HeldSignCard& s : held)
-            rowsFor(&s.target->gameObject()) = unite(rowsFor(&s.target->gameObject()), rowsOf(s.card.y0, s.card.y1, w, h));
+            cover(&s.target->gameObject(), s.card.y0, s.card.y1);
         for (const SeenSurface& s : surfaces) {
             if (!s.sign)
                 continue;
             float top = s.corners[0].y, bottom = top;
             for (const Painter::Corner& c : s.corners)
                 top = std::min(top, c.y), bottom = std::max(bottom, c.y);
-            rowsFor(s.sign) = unite(rowsFor(s.sign), rowsOf(top, bottom, w, h));
+            cover(s.sign, top, bottom);
         }
     }
     // Only the signs changed since a whole picture was drawn: the rows their content covered
@@ -521,19 +516,10 @@ void FrameRenderer::drawFrame(const FrameSignatureParts& parts, bool mayBePartia
                    [](const auto& a, const auto& b) { return a.first == b.first; });
     if (mayBePartial && sameSize && wholeDrawn_ && !observer_ && !textHidden_ && parts.rest == drawnParts_.rest &&
         signsAlike) {
-        auto rowsIn = [](const std::vector<std::pair<const GameObject*, PixelBox>>& list, const GameObject* sign) {
-            for (const auto& [g, rows] : list)
-                if (g == sign)
-                    return rows;
-            return PixelBox{};
-        };
         change = {};
-        for (std::size_t i = 0; i < parts.signs.size(); ++i) {
-            if (parts.signs[i].second == drawnParts_.signs[i].second)
-                continue;
-            const GameObject* sign = parts.signs[i].first;
-            change = unite(change, unite(rowsIn(signRows_, sign), rowsIn(signRows, sign)));
-        }
+        for (std::size_t i = 0; i < parts.signs.size(); ++i)
+            if (parts.signs[i].second != drawnParts_.signs[i].second)
+                change = change.unite(signRows_[i]).unite(signRows[i]);
         if (!change.empty())
             change = {0, change.y0, w, change.y1};
     }

@@ -121,6 +121,8 @@ private:
     std::vector<SeenSurface> seenSurfaces();
     // Within the painter's clip: the camera view and the held signs, then the seen content.
     void drawCameraView(Painter& p, const std::vector<HeldSignCard>& held);
+    // The camera's picture over the whole framebuffer through view_.
+    void blitCameraPicture(Painter& p, const Texture& picture) const;
     void drawSurfaces(Painter& p, const std::vector<SeenSurface>& surfaces);
     // A part of the picture that could not be drawn (a picture whose data is damaged) is left
     // out and reported once in the debug log, as a failed hook is; the rest is drawn.
@@ -142,7 +144,7 @@ private:
     // What the last picture showed: its parts' signatures, the rows each sign's content covered,
     // and whether it was the whole state (not a drawing for a layout check).
     FrameSignatureParts drawnParts_;
-    std::vector<std::pair<const GameObject*, PixelBox>> signRows_;
+    std::vector<PixelBox> signRows_; // in the order of drawnParts_.signs
     bool wholeDrawn_ = false;
     const CanvasPainter::DrawObserver* observer_ = nullptr;
     bool textHidden_ = false;

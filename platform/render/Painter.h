@@ -17,6 +17,15 @@ struct PixelBox
     {
         return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
     }
+    // The smallest box holding both (an empty one adds nothing).
+    PixelBox unite(const PixelBox& o) const
+    {
+        if (empty())
+            return o;
+        if (o.empty())
+            return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
 };
 
 // A colour as 0..255 integers, straight (not premultiplied) alpha.
